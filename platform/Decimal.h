@@ -1,0 +1,17 @@
+#pragma once
+// The C decimal conversion, locale-independent: the longest leading decimal
+// number (optional leading blanks, sign, digits, point, exponent) and 0 when
+// there is none. Never reads "inf", "nan" or hexadecimal. Out-of-range values
+// give what strtod gives (+-HUGE_VAL, or 0 / a denormal on underflow) and
+// set errno to ERANGE as strtod does. The result is rounded as strtod rounds
+// in the current rounding mode.
+#include <cstddef>
+#include <string_view>
+
+namespace vx {
+
+// consumed (optional) receives the number of bytes the number took (0 when none).
+double ReadDecimal(std::string_view text, std::size_t* consumed = nullptr);
+long double ReadDecimalLong(std::string_view text, std::size_t* consumed = nullptr);
+
+}  // namespace vx

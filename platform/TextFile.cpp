@@ -1,0 +1,191 @@
+#include "platform/TextFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Utf8.h"
+
+namespace vx {
+
+namespace {
+
+// Code points of the bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F
+// (А..я) in order. 0x98 has no character in Windows-1251 and decodes as
+// U+FFFD.
+constexpr char16_t kHigh[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+char32_t ByteToCodePoint(unsigned char b) {
+  if (b < 0x80) return b;
+  if (b >= 0xC0) return 0x0410 + (b - 0xC0);
+  return kHigh[b - 0x80];
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+unsigned char Cp1251Byte(char32_t cp) {
+  if (cp < 0x80) return static_cast<unsigned char>(cp);
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<unsigned char>(0xC0 + (cp - 0x0410));
+  if (cp != 0xFFFD) {
+    for (int i = 0; i < 64; ++i) {
+      if (kHigh[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    }
+  }
+  return '?';
+}
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++pos;
+    } else {
+      out.push_back(static_cast<char>(Cp1251Byte(DecodeUtf8(utf8, pos))));
+    }
+  }
+  return out;
+}
+
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+  std::string out;
+  out.reserve(cp1251.size() + cp1251.size() / 2);
+  for (char c : cp1251) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(out, ByteToCodePoint(b));
+    }
+  }
+  return out;
+}
+
+// Byte-wise unsigned comparison of the CP1251 forms, done code point by
+// code point without building the converted strings.
+int CompareCp1251(std::string_view a, std::string_view b) {
+  std::size_t pa = 0;
+  std::size_t pb = 0;
+  while (pa < a.size() && pb < b.size()) {
+    const unsigned char ca = Cp1251Byte(DecodeUtf8(a, pa));
+    const unsigned char cb = Cp1251Byte(DecodeUtf8(b, pb));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  const bool aLeft = pa < a.size();
+  const bool bLeft = pb < b.size();
+  return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string raw;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) raw.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;  // e.g. the path is a directory
+    }
+    raw.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return Cp1251ToUtf8(raw);
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  const std::string& s = *text;
+  std::size_t start = 0;
+  while (start < s.size()) {
+    std::size_t end = s.find('\n', start);
+    const std::size_t next = end == std::string::npos ? s.size() : end + 1;
+    if (end == std::string::npos) end = s.size();
+    std::size_t stop = end;
+    if (end < s.size() && stop > start && s[stop - 1] == '\r') --stop;  // CRLF
+    lines.emplace_back(s, start, stop - start);
+    start = next;
+  }
+  return lines;
+}
+
+// The temporary file is a hidden file in the target's folder (so that the
+// rename stays within one file system). An existing target's permission
+// bits are carried over; a new file gets 0666 less the umask, as a plain
+// open would. The data is flushed to disk before the rename, so the target
+// holds either its old or its new content, never a part.
+bool WriteTextFile(const std::string& path, std::string_view utf8) {
+  static std::atomic<unsigned> counter{0};
+  if (path.empty() || path.back() == '/') return false;
+  // A target that exists but may not be written (a read-only file) is left
+  // alone, as opening it for writing would fail.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
+  const std::string bytes = Utf8ToCp1251(utf8);
+  const std::string dir = DirectoryOf(path);
+
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + (dir == "/" ? "" : "/") + ".vexora-tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = true;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd, bytes.data(), bytes.size());
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace vx

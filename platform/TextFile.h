@@ -1,0 +1,33 @@
+#pragma once
+// Windows-1251 on disk, UTF-8 in memory. Every file of the program is read
+// and written through these helpers.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// A code point that CP1251 cannot hold becomes '?' (malformed UTF-8 too).
+// The byte 0x98, which has no character in CP1251, decodes as U+FFFD.
+std::string Utf8ToCp1251(std::string_view utf8);
+std::string Cp1251ToUtf8(std::string_view cp1251);
+// CP1251 byte of a code point ('?' when it has none); for sorting by the
+// CP1251 order.
+unsigned char Cp1251Byte(char32_t cp);
+// Compares two UTF-8 texts by their CP1251 bytes as unsigned values, a
+// proper prefix first (negative, 0, positive): Latin sorts before Cyrillic.
+int CompareCp1251(std::string_view a, std::string_view b);
+
+// Whole file as UTF-8, or nullopt when it cannot be opened or read.
+std::optional<std::string> ReadTextFile(const std::string& path);
+// Lines of a file as UTF-8: "\r\n" and "\n" end lines, a final line break
+// adds no empty line. nullopt when the file cannot be opened.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// Writes UTF-8 text as CP1251 through a temporary file beside the target,
+// renamed over it, so a failure never leaves a half-written file. Returns
+// false when the file could not be written (missing or unwritable folder,
+// read-only target, write error); the old file is then untouched.
+bool WriteTextFile(const std::string& path, std::string_view utf8);
+
+}  // namespace vx

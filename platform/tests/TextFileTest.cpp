@@ -1,0 +1,218 @@
+#include "platform/TextFile.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <iconv.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/Utf8.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vexora-textfile-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every byte of the upper half decodes as the C library's CP1251 converter
+// says (0x98, which it rejects, decodes as U+FFFD), and encodes back.
+TEST(Cp1251, UpperHalfMatchesSystemConverterAndRoundTrips) {
+  iconv_t cd = iconv_open("UTF-8", "CP1251");
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP1251 converter in this C library";
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string ours = vx::Cp1251ToUtf8(byte);
+    if (b == 0x98) {
+      EXPECT_EQ(ours, "\uFFFD");
+      EXPECT_EQ(vx::Utf8ToCp1251(ours), "?");
+      continue;
+    }
+    char in[1] = {static_cast<char>(b)};
+    char out[8];
+    char* inp = in;
+    char* outp = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1)) << std::hex << b;
+    EXPECT_EQ(ours, std::string(out, outp)) << "byte 0x" << std::hex << b;
+    EXPECT_EQ(vx::Utf8ToCp1251(ours), byte) << "byte 0x" << std::hex << b;
+  }
+  iconv_close(cd);
+}
+
+TEST(Cp1251, CyrillicTextRoundTripsWithExpectedBytes) {
+  const std::string text = "Съешь ещё «булок» — №5, Ё";
+  const std::string bytes = vx::Utf8ToCp1251(text);
+  EXPECT_EQ(bytes,
+            "\xD1\xFA\xE5\xF8\xFC \xE5\xF9\xB8 \xAB\xE1\xF3\xEB\xEE\xEA\xBB \x97 \xB9"
+            "5, \xA8");
+  EXPECT_EQ(vx::Cp1251ToUtf8(bytes), text);
+}
+
+TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMark) {
+  EXPECT_EQ(vx::Utf8ToCp1251("a∑b😀ĀЯ"), "a?b??\xDF");
+  EXPECT_EQ(vx::Utf8ToCp1251("x\xFFy\xD0"), "x?y?");
+  EXPECT_EQ(vx::Cp1251Byte(U'∑'), '?');
+  EXPECT_EQ(vx::Cp1251Byte(0xFFFD), '?');
+}
+
+TEST(Cp1251, CompareUsesCp1251ByteOrder) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"А", "Я", -1},     // alphabet order
+      {"Я", "а", -1},     // capitals 0xC0..0xDF before small letters
+      {"Z", "А", -1},     // Latin before Cyrillic
+      {"z", "Ё", -1},
+      {"Ё", "А", -1},     // Ё is 0xA8, before the main alphabet
+      {"ё", "а", -1},     // ё is 0xB8
+      {"ab", "abc", -1},  // a proper prefix first
+      {"Мир", "Мир", 0},
+      {"∑", "?", 0},      // both are '?' in CP1251
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    const int ab = vx::CompareCp1251(c.a, c.b);
+    const int ba = vx::CompareCp1251(c.b, c.a);
+    EXPECT_EQ((ab > 0) - (ab < 0), c.sign) << c.a << " vs " << c.b;
+    EXPECT_EQ((ba > 0) - (ba < 0), -c.sign) << c.b << " vs " << c.a;
+  }
+}
+
+TEST(TextFile, ReadLinesSplitsOnLfAndCrlf) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"\n", {""}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"x\ry\n", {"x\ry"}},  // a lone CR is not a line break
+      {"\xCF\xF0\xE8\r\n\xB8", {"При", "ё"}},
+  };
+  TempDir dir;
+  const std::string path = dir.File("lines.txt");
+  for (const Case& c : cases) {
+    WriteBytes(path, c.bytes);
+    const auto lines = vx::ReadTextLines(path);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, c.lines) << "bytes: " << vx::Cp1251ToUtf8(c.bytes);
+  }
+}
+
+TEST(TextFile, ReadFailsForMissingFileOrDirectory) {
+  TempDir dir;
+  EXPECT_FALSE(vx::ReadTextFile(dir.File("missing.pro")).has_value());
+  EXPECT_FALSE(vx::ReadTextLines(dir.File("missing.pro")).has_value());
+  EXPECT_FALSE(vx::ReadTextFile(dir.path().string()).has_value());
+}
+
+TEST(TextFile, WriteStoresCp1251AndReplacesOldContent) {
+  TempDir dir;
+  const std::string path = dir.File("Data.pro");
+  ASSERT_TRUE(vx::WriteTextFile(path, "first version, long enough\n"));
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(vx::WriteTextFile(path, "Ёж\r\nя∑\n"));
+  EXPECT_EQ(ReadBytes(path), "\xA8\xE6\r\n\xFF?\n");
+  EXPECT_EQ(vx::ReadTextFile(path), std::optional<std::string>("Ёж\r\nя?\n"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Data.pro"});  // no temporary left
+}
+
+TEST(TextFile, WriteIntoMissingFolderFailsAndCreatesNothing) {
+  TempDir dir;
+  EXPECT_FALSE(vx::WriteTextFile(dir.File("no-such-folder/Data.pro"), "x"));
+  EXPECT_TRUE(dir.Entries().empty());
+  EXPECT_FALSE(vx::WriteTextFile(dir.path().string(), "x"));  // the target is a folder
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+// A write that fails part-way (the file size limit is hit) must leave the old
+// file as it was and no temporary behind. This works for any user, root too.
+TEST(TextFile, FailedWriteLeavesOldFileUntouched) {
+  TempDir dir;
+  const std::string path = dir.File("Settings.upf");
+  const std::string old = "old content\n";
+  WriteBytes(path, old);
+
+  rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = vx::WriteTextFile(path, std::string(100000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Settings.upf"});
+}
+
+TEST(TextFile, WriteIntoReadOnlyFolderOrFileFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  const std::string path = dir.File("Data.pro");
+  WriteBytes(path, "old");
+  ::chmod(path.c_str(), 0444);
+  EXPECT_FALSE(vx::WriteTextFile(path, "new"));
+  EXPECT_EQ(ReadBytes(path), "old");
+  ::chmod(path.c_str(), 0644);
+  ::chmod(dir.path().c_str(), 0555);
+  EXPECT_FALSE(vx::WriteTextFile(path, "new"));
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Data.pro"});
+}
+
+}  // namespace

@@ -1,0 +1,489 @@
+#include "engine/Evaluate.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/AException.h"
+#include "engine/Builtins.h"
+#include "engine/Globals.h"
+#include "platform/CConv.h"
+#include "platform/FloatControl.h"
+#include "platform/Utf8.h"
+
+using vx::Complex;
+
+namespace {
+
+const char* const kNoTree = "Выражение не задано";
+const char* const kUnknownLetter = "Использование неизвестной константы или параметра";
+const char* const kUnknownFunction = "Вызов неизвестной функции ";
+const char* const kSecondArgument =
+    "Функция имет более одного аргумента. Текущая операция невозможна.";
+const char* const kPowerDomain = "Недопустимый аргумент показательной функции";
+const char* const kPowerRange = "Выход результата за пределы разрядной сетки компьютера";
+const char* const kTooDeep = "Превышена допустимая глубина вложенности функций";
+
+[[noreturn]] void UnknownLetter(char32_t letter) {
+  throw AException(kUnknownLetter + vx::CodePointToUtf8(letter));
+}
+
+void RequireLists() {
+  if (!FunctionNames || !DefinitionFormulas || !ConstantNames || !ConstantValues)
+    throw std::logic_error("Списки функций и констант не построены");
+}
+
+// A stack that lives on the call stack up to N elements and moves to the
+// heap beyond, so that shallow trees evaluate without allocating. T is a
+// trivially copyable value.
+template <class T, std::size_t N>
+class SmallStack {
+ public:
+  SmallStack() = default;
+  SmallStack(const SmallStack&) = delete;
+  SmallStack& operator=(const SmallStack&) = delete;
+
+  void Push(const T& value) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = value;
+  }
+  T Pop() { return data_[--size_]; }
+  T& Top() { return data_[size_ - 1]; }
+  T& operator[](std::size_t k) { return data_[k]; }
+  bool Empty() const { return size_ == 0; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  void Grow() {
+    auto bigger = std::make_unique<T[]>(capacity_ * 2);
+    std::copy(data_, data_ + size_, bigger.get());
+    heap_ = std::move(bigger);
+    data_ = heap_.get();
+    capacity_ *= 2;
+  }
+
+  T local_[N];
+  std::unique_ptr<T[]> heap_;
+  T* data_ = local_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = N;
+};
+
+enum class NodeClass : std::uint8_t { None, Leaf, Unary, Binary };
+
+// The exact class of a node. The type names of the three classes are
+// compared as pointers first (equal pointers mean equal types); only when
+// none matches do the exact-class helpers decide, which may compare the
+// names as text.
+const char* const kLeafTypeName = typeid(Operand).name();
+const char* const kUnaryTypeName = typeid(UnOperator).name();
+const char* const kBinaryTypeName = typeid(BinOperator).name();
+
+inline NodeClass ClassOf(const Operand* node) {
+  if (!node) return NodeClass::None;
+  const char* name = typeid(*node).name();
+  if (name == kLeafTypeName) return NodeClass::Leaf;
+  if (name == kBinaryTypeName) return NodeClass::Binary;
+  if (name == kUnaryTypeName) return NodeClass::Unary;
+  if (IsLeaf(node)) return NodeClass::Leaf;
+  if (IsUnary(node)) return NodeClass::Unary;
+  if (IsBinary(node)) return NodeClass::Binary;
+  return NodeClass::None;
+}
+
+// One pending inner node of a walk, with its class. stage counts the
+// operands already done; owned is the substituted body of a user function
+// call being evaluated.
+struct Frame {
+  const Operand* node;
+  Operand* owned;
+  int code;
+  std::uint8_t stage;
+  NodeClass cls;
+};
+
+constexpr std::size_t kLocalDepth = 48;
+
+// Frees a substituted body when its evaluation ends, also by a failure.
+struct TreeDeleter {
+  void operator()(Operand* tree) const { DestroyTree(tree); }
+};
+using OwnedTree = std::unique_ptr<Operand, TreeDeleter>;
+
+// Nesting below which subtrees are evaluated by plain recursion; deeper
+// subtrees go to the iterative walk, so the call stack stays bounded.
+constexpr int kRecursionLimit = 200;
+
+// The evaluation shared by the evaluators. The policy gives the value
+// type, the leaves, the built-ins and the binary operators:
+//   Value Leaf(const Operand*)
+//   Value Builtin(int code, Value)
+//   bool RightFirst(char32_t op)        - evaluate the right operand first
+//   bool ShortCircuit(char32_t op, Value left, Value& result)
+//   Value Combine(char32_t op, Value left, Value right)
+// Function names are looked up at every call; a user function's body is
+// copied with each '%' replaced by the argument's tree and that copy is
+// evaluated in place of the call, then freed (also when it fails). Shallow
+// trees take the recursive path, which is the fast one; the iterative walk
+// below gives the same results for subtrees of any depth.
+template <class Policy>
+class Evaluator {
+ public:
+  using Value = typename Policy::Value;
+
+  explicit Evaluator(const Policy& policy) : policy_(policy) {}
+
+  Value Run(const Operand* root) {
+    RequireLists();
+    return Eval(root, 0);
+  }
+
+ private:
+  // Code of the node's function; fails for an unknown name.
+  static int FunctionIndex(const Operand* node) {
+    const svec& names = *FunctionNames;
+    const int index = FindFunctionByName(names, static_cast<int>(names.size()), node->name);
+    if (index < 0) throw AException(kUnknownFunction + node->name);
+    return index;
+  }
+
+  // The body of user function index with its argument substituted.
+  Operand* Substitute(int index, const Operand* node) {
+    if (userDepth_ >= MaxUserFunctionDepth) throw AException(kTooDeep);
+    const Operand* body = DefinitionFormulas->at(static_cast<std::size_t>(index)).root;
+    Operand* copy = SubstituteArgument(body, node->right);
+    ++userDepth_;
+    return copy;
+  }
+
+  Value Eval(const Operand* node, int depth) {
+    if (depth >= kRecursionLimit) return Walk(node);
+    switch (ClassOf(node)) {
+      case NodeClass::Leaf:
+        return policy_.Leaf(node);
+      case NodeClass::Unary: {
+        const int index = FunctionIndex(node);
+        if (index < BuiltinFunctionCount) return policy_.Builtin(index, Eval(node->right, depth + 1));
+        const OwnedTree copy(Substitute(index, node));
+        const Value v = Eval(copy.get(), depth + 1);
+        --userDepth_;
+        return v;
+      }
+      case NodeClass::Binary: {
+        const char32_t op = node->letter;
+        if (policy_.RightFirst(op)) {
+          const Value right = Eval(node->right, depth + 1);
+          return policy_.Combine(op, Eval(node->left, depth + 1), right);
+        }
+        const Value left = Eval(node->left, depth + 1);
+        Value decided{};
+        if (policy_.ShortCircuit(op, left, decided)) return decided;
+        return policy_.Combine(op, left, Eval(node->right, depth + 1));
+      }
+      default:
+        // A missing subtree (an empty formula) or a node of no expression class.
+        throw std::invalid_argument(kNoTree);
+    }
+  }
+
+  // The same evaluation with explicit stacks: frames of inner nodes waiting
+  // for their operands, and the values computed so far.
+  Value Walk(const Operand* root) {
+    SmallStack<Frame, kLocalDepth> frames;
+    SmallStack<Value, kLocalDepth> values;
+    struct ReleaseCopies {
+      SmallStack<Frame, kLocalDepth>& frames;
+      ~ReleaseCopies() {
+        for (std::size_t k = 0; k < frames.Size(); ++k) DestroyTree(frames[k].owned);
+      }
+    } releaseCopies{frames};
+    // Leaves are evaluated as soon as they are reached.
+    auto descend = [&](const Operand* child) {
+      const NodeClass cls = ClassOf(child);
+      if (cls == NodeClass::Leaf)
+        values.Push(policy_.Leaf(child));
+      else
+        frames.Push({child, nullptr, 0, 0, cls});
+    };
+
+    descend(root);
+    while (!frames.Empty()) {
+      Frame& frame = frames.Top();
+      const Operand* node = frame.node;
+      if (frame.cls == NodeClass::Unary) {
+        if (frame.stage == 0) {
+          const int index = FunctionIndex(node);
+          if (index < BuiltinFunctionCount) {
+            frame.stage = 1;
+            frame.code = index;
+            descend(node->right);
+          } else {
+            frame.owned = Substitute(index, node);
+            frame.stage = 2;
+            descend(frame.owned);
+          }
+        } else if (frame.stage == 1) {
+          const int code = frame.code;
+          frames.Pop();
+          values.Top() = policy_.Builtin(code, values.Top());
+        } else {
+          DestroyTree(frame.owned);
+          frame.owned = nullptr;
+          --userDepth_;
+          frames.Pop();  // the body's value is the call's value
+        }
+      } else if (frame.cls == NodeClass::Binary) {
+        const char32_t op = node->letter;
+        const bool rightFirst = policy_.RightFirst(op);
+        if (frame.stage == 0) {
+          frame.stage = 1;
+          descend(rightFirst ? node->right : node->left);
+        } else if (frame.stage == 1) {
+          Value decided{};
+          if (!rightFirst && policy_.ShortCircuit(op, values.Top(), decided)) {
+            frames.Pop();
+            values.Top() = decided;
+          } else {
+            frame.stage = 2;
+            descend(rightFirst ? node->left : node->right);
+          }
+        } else {
+          frames.Pop();
+          const Value second = values.Pop();
+          const Value first = values.Top();
+          values.Top() = rightFirst ? policy_.Combine(op, second, first)
+                                    : policy_.Combine(op, first, second);
+        }
+      } else {
+        throw std::invalid_argument(kNoTree);
+      }
+    }
+    return values.Pop();
+  }
+
+  const Policy& policy_;
+  int userDepth_ = 0;  // user function calls being evaluated
+};
+
+template <class Policy>
+typename Policy::Value Evaluate(const Operand* root, const Policy& policy) {
+  return Evaluator<Policy>(policy).Run(root);
+}
+
+// '&' and '|' of the real evaluators: operands are truncated to 32-bit
+// integers (saturating), and the right operand is skipped when the left
+// one decides.
+bool LogicalShortCircuit(char32_t op, double left, double& result) {
+  if (op == U'&' && vx::SaturateToInt32(left) == 0) {
+    result = 0.0;
+    return true;
+  }
+  if (op == U'|' && vx::SaturateToInt32(left) != 0) {
+    result = 1.0;
+    return true;
+  }
+  return false;
+}
+
+// The operators of the real evaluators other than '^'.
+double CombineReal(char32_t op, double left, double right) {
+  switch (op) {
+    case U'+': return vx::FAdd(left, right);
+    case U'-': return vx::FSub(left, right);
+    case U'*': return vx::FMul(left, right);
+    case U'/': return vx::FDiv(left, right);
+    case U'&':
+    case U'|': return vx::SaturateToInt32(right) != 0 ? 1.0 : 0.0;  // left did not decide
+    default: throw std::invalid_argument("Недопустимый оператор");
+  }
+}
+
+double ConstantRealValue(int index) {
+  return ConstantValues->at(static_cast<std::size_t>(index)).RealPart();
+}
+
+struct RealPolicy {
+  using Value = double;
+  char32_t variable;
+  double x;
+  bool useParameters;
+
+  double Leaf(const Operand* node) const {
+    if (node->kind == 1) return node->number;
+    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    const char32_t c = node->letter;
+    const cvec& constants = *ConstantNames;
+    const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
+    if (k >= 0) return ConstantRealValue(k);
+    if (useParameters) {
+      const pvec* list = FunctionPageParameters;
+      const int p = list ? FindParameterByName(*list, static_cast<int>(list->size()), c) : -1;
+      if (p < 0) UnknownLetter(c);
+      return (*list)[static_cast<std::size_t>(p)].value.RealPart();
+    }
+    if (c == variable) return x;
+    throw AException(kSecondArgument);
+  }
+  static double Builtin(int code, double v) { return vx::ApplyRealBuiltin(code, v); }
+  static bool RightFirst(char32_t op) { return op == U'^'; }
+  static bool ShortCircuit(char32_t op, double left, double& result) {
+    return LogicalShortCircuit(op, left, result);
+  }
+  static double Combine(char32_t op, double left, double right) {
+    if (op != U'^') return CombineReal(op, left, right);
+    // Only this call's error indication counts.
+    errno = 0;
+    const double r = std::pow(left, right);
+    if (errno == EDOM) throw AException(kPowerDomain);
+    if (errno == ERANGE) throw AException(kPowerRange);
+    return r;
+  }
+};
+
+struct CellPolicy {
+  using Value = double;
+  std::int32_t i;
+  std::int32_t j;
+
+  double Leaf(const Operand* node) const {
+    if (node->kind == 1) return node->number;
+    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    const char32_t c = node->letter;
+    if (c == U'i') return i;
+    if (c == U'j') return j;
+    const cvec& constants = *ConstantNames;
+    const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
+    if (k < 0) UnknownLetter(c);
+    return ConstantRealValue(k);
+  }
+  static double Builtin(int code, double v) { return vx::ApplyRealBuiltin(code, v); }
+  static bool RightFirst(char32_t op) { return op == U'^'; }
+  static bool ShortCircuit(char32_t op, double left, double& result) {
+    return LogicalShortCircuit(op, left, result);
+  }
+  static double Combine(char32_t op, double left, double right) {
+    if (op == U'^') return std::pow(left, right);  // no error check in cells
+    return CombineReal(op, left, right);
+  }
+};
+
+struct ComplexPolicy {
+  using Value = Complex;
+
+  static Complex Leaf(const Operand* node) {
+    if (node->kind == 1) return {node->number, 0.0};
+    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    const char32_t c = node->letter;
+    const cvec& constants = *ConstantNames;
+    const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
+    if (k >= 0) return ConstantValues->at(static_cast<std::size_t>(k)).ComplexValue();
+    const pvec* list = FunctionPageParameters;
+    const int p = list ? FindParameterByName(*list, static_cast<int>(list->size()), c) : -1;
+    if (p < 0) UnknownLetter(c);
+    return (*list)[static_cast<std::size_t>(p)].value.ComplexValue();
+  }
+  static Complex Builtin(int code, Complex v) { return vx::ApplyComplexBuiltin(code, v); }
+  // Every operator evaluates its right operand first, and both always.
+  static bool RightFirst(char32_t) { return true; }
+  static bool ShortCircuit(char32_t, Complex, Complex&) { return false; }
+  static Complex Combine(char32_t op, Complex left, Complex right) {
+    switch (op) {
+      case U'+':
+        return {vx::FAdd(left.real(), right.real()), vx::FAdd(left.imag(), right.imag())};
+      case U'-':
+        return {vx::FSub(left.real(), right.real()), vx::FSub(left.imag(), right.imag())};
+      case U'*': return vx::CMul(left, right);
+      case U'/': return vx::CDiv(left, right);
+      case U'^': return vx::CPow(left, right);
+      case U'&': return BuiltinAnd(left, right);
+      case U'|': return BuiltinOr(left, right);
+      default: throw std::invalid_argument("Недопустимый оператор");
+    }
+  }
+};
+
+}  // namespace
+
+int FindConstantByName(const cvec& list, int count, char32_t letter) {
+  const int n = std::min(count, static_cast<int>(list.size()));
+  for (int k = 0; k < n; ++k)
+    if (list[static_cast<std::size_t>(k)] == letter) return k;
+  return -1;
+}
+
+int FindParameterByName(const pvec& list, int count, char32_t letter) {
+  const int n = std::min(count, static_cast<int>(list.size()));
+  for (int k = 0; k < n; ++k)
+    if (list[static_cast<std::size_t>(k)].letter == letter) return k;
+  return -1;
+}
+
+int FindFunctionByName(const svec& list, int count, const std::string& name) {
+  const int n = std::min(count, static_cast<int>(list.size()));
+  for (int k = 0; k < n; ++k)
+    if (list[static_cast<std::size_t>(k)] == name) return k;
+  return -1;
+}
+
+double EvaluateReal(const Operand* node, char32_t variable, double x, bool useParameters) {
+  return Evaluate(node, RealPolicy{variable, x, useParameters});
+}
+
+double Calc(const Formula& formula, char32_t variable, double x, double limit) {
+  const double r = EvaluateReal(formula.root, variable, x, false);
+  if (std::fabs(r) > limit) return r >= 0 ? limit : -limit;
+  return r;
+}
+
+double CalcWithParameters(const Formula& formula) {
+  return EvaluateReal(formula.root, 0, 0.0, true);
+}
+
+char32_t FirstFreeVariable(const Operand* node) {
+  if (!ConstantNames) RequireLists();
+  const cvec& constants = *ConstantNames;
+  SmallStack<const Operand*, kLocalDepth> pending;
+  if (node) pending.Push(node);
+  // Left-to-right search: a function node looks at its argument, a binary
+  // node at its left subtree before its right one.
+  while (!pending.Empty()) {
+    const Operand* n = pending.Pop();
+    if (IsLeaf(n)) {
+      if (n->kind == 2 &&
+          FindConstantByName(constants, static_cast<int>(constants.size()), n->letter) < 0)
+        return n->letter;
+    } else if (IsUnary(n)) {
+      if (n->right) pending.Push(n->right);
+    } else {
+      if (n->right) pending.Push(n->right);
+      if (n->left) pending.Push(n->left);
+    }
+  }
+  return 0;
+}
+
+std::complex<double> EvaluateComplex(const Operand* node) {
+  return Evaluate(node, ComplexPolicy{});
+}
+
+Paramether* CalcComplex(const Formula& formula) {
+  if (!formula.root) throw std::invalid_argument(kNoTree);
+  try {
+    const Complex z = EvaluateComplex(formula.root);
+    if (std::fabs(z.imag()) < ZeroTolerance) return new Paramether(z.real());
+    return new Paramether(z);
+  } catch (const AException& e) {
+    throw AException(e);
+  } catch (const std::exception&) {
+    throw std::exception();
+  }
+}
+
+double EvaluateCell(const Operand* node, std::int32_t i, std::int32_t j) {
+  return Evaluate(node, CellPolicy{i, j});
+}

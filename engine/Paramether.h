@@ -1,0 +1,55 @@
+#pragma once
+// The engine's scalar value (real, complex or undefined), the named pair
+// `param` and the parameter list `pvec`.
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+class Formula;
+
+class Paramether {
+ public:
+  enum : std::uint8_t { Real = 0, Complex = 1, Undefined = 2 };
+
+  Paramether() = default;  // undefined
+  explicit Paramether(double value);
+  explicit Paramether(std::complex<double> value);
+  Paramether(const Paramether& other);
+  Paramether(Paramether&& other) noexcept;
+  Paramether& operator=(const Paramether& other);
+  Paramether& operator=(Paramether&& other) noexcept;
+  ~Paramether();
+
+  std::uint8_t Kind() const { return kind_; }
+  // The number as the real evaluator reads it: a real value itself, the real
+  // part of a complex value, 0 for an undefined value.
+  double RealPart() const;
+  // The number as the complex evaluator reads it: a real value v as (v, 0).
+  std::complex<double> ComplexValue() const;
+
+  // Exact comparison, no tolerance; two undefined values are equal.
+  bool operator==(const Paramether& other) const;
+
+ private:
+  void Release();
+
+  std::uint8_t kind_ = Undefined;
+  union {
+    double real;
+    std::complex<double>* complex;  // owned, kind 1 only
+  } value_{0.0};
+};
+
+struct param {
+  char32_t letter;
+  Paramether value;
+  bool operator==(const param& other) const = default;
+};
+
+using pvec = std::vector<param>;
+
+// The free one-letter names of the formula in the order of a pre-order walk,
+// each once, all real 0. With onlyBuiltinConstants, only p and e count as
+// constants; otherwise every entry of ConstantNames does. The caller owns
+// the list. A formula without a tree is refused with std::invalid_argument.
+pvec* CollectParameters(const Formula& formula, bool onlyBuiltinConstants);

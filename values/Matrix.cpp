@@ -1,0 +1,997 @@
+#include "values/Matrix.h"
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/AException.h"
+#include "engine/Globals.h"
+#include "engine/Text.h"
+#include "platform/FloatControl.h"
+#include "platform/IntOps.h"
+
+namespace {
+
+using Complex = std::complex<double>;
+
+const char kSumShape[] = "Матрицы не совпадают. Операция сложения неприменима";
+const char kDifferenceShape[] = "Матрицы не совпадают. Операция вычитания неприменима";
+const char kProductShape[] =
+    "Число столбцов левой матрицы не равно числу строк правой. Операция умножения неприменима";
+const char kComparisonShape[] = "Матрицы не совпадают. Операция сравнения неприменима";
+const char kNotSquare[] =
+    "Число столбцов матрицы не совпадает с числом строк. Вычисление определителя невозможно";
+const char kBadRow[] = "Недопустимый номер строки";
+const char kTransposeShape[] =
+    "Невозможно транспонировать матрицу, у которой число строк не равно числу столбцов";
+const char kSingular[] = "Обратная матрица не существует, т.к. определитель исходной равен нулю";
+const char kNotUnimodular[] =
+    "Обратная матрица не является целочисленной, т.к. определитель исходной не равен ±1";
+const char kTooLargeForFormulas[] = "Размер матрицы слишком велик для символьных вычислений";
+
+// Up to this order numeric determinants, minors, cofactors and inverses use
+// the cofactor expansion; larger ones use elimination (O(n^3), not O(n!)).
+constexpr int kExpansionOrder = 6;
+// Largest formula matrix whose determinant, minors, cofactors or inverse
+// are built: the expanded tree of order n has about e * n! * 5 nodes, and
+// the inverse holds n^2 copies of the determinant.
+constexpr int kFormulaOrder = 8;
+
+template <class T>
+constexpr bool kIsFormula = std::is_same_v<T, Formula>;
+template <class T>
+constexpr bool kIsInteger = std::is_same_v<T, int>;
+template <class T>
+constexpr bool kIsFloating = std::is_same_v<T, double> || std::is_same_v<T, Complex>;
+
+// ---------------------------------------------------------------- cells
+//
+// The arithmetic of one cell, per element type. Real and complex operations
+// are checked against the floating-point control word; integer ones wrap;
+// formula ones build nodes over copies of their operands (or over the
+// operands themselves when they are handed over as rvalues).
+
+void SetZero(double& x) { x = 0.0; }
+void SetZero(int& x) { x = 0; }
+void SetZero(Complex& x) { x = Complex(0.0, 0.0); }
+void SetZero(Formula& x) { x = 0.0; }
+
+// The number +1 or -1 as an element.
+template <class T>
+T Unit(int sign) {
+  if constexpr (kIsFormula<T>) {
+    Formula f;
+    f = static_cast<double>(sign);
+    return f;
+  } else if constexpr (std::is_same_v<T, Complex>) {
+    return Complex(sign, 0.0);
+  } else {
+    return static_cast<T>(sign);
+  }
+}
+
+// Complex arithmetic: part by part, the textbook product, and the standard
+// library's division with its faults told from the operands and the result.
+Complex CAdd(Complex a, Complex b) { return {vx::FAdd(a.real(), b.real()), vx::FAdd(a.imag(), b.imag())}; }
+Complex CSub(Complex a, Complex b) { return {vx::FSub(a.real(), b.real()), vx::FSub(a.imag(), b.imag())}; }
+Complex CMul(Complex a, Complex b) {
+  return {vx::FSub(vx::FMul(a.real(), b.real()), vx::FMul(a.imag(), b.imag())),
+          vx::FAdd(vx::FMul(a.real(), b.imag()), vx::FMul(a.imag(), b.real()))};
+}
+bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+Complex CDiv(Complex a, Complex b) {
+  const Complex q = a / b;
+  if (IsFinite(q) || !IsFinite(a) || !IsFinite(b)) return q;
+  if (b.real() == 0.0 && b.imag() == 0.0) {
+    // x / 0: a zero divide, or for 0 / 0 an invalid operation.
+    const bool zeroDividend = a.real() == 0.0 && a.imag() == 0.0;
+    vx::FDiv(zeroDividend ? 0.0 : 1.0, 0.0);
+    return q;
+  }
+  // Finite operands, a result that is not: overflow (or invalid for NaN).
+  vx::CheckFp(q.real(), 1.0, 1.0);
+  vx::CheckFp(q.imag(), 1.0, 1.0);
+  return q;
+}
+
+double Add(double a, double b) { return vx::FAdd(a, b); }
+int Add(int a, int b) { return vx::WrapAdd(a, b); }
+Complex Add(Complex a, Complex b) { return CAdd(a, b); }
+
+double Sub(double a, double b) { return vx::FSub(a, b); }
+int Sub(int a, int b) { return vx::WrapSub(a, b); }
+Complex Sub(Complex a, Complex b) { return CSub(a, b); }
+
+double Mul(double a, double b) { return vx::FMul(a, b); }
+int Mul(int a, int b) { return vx::WrapMul(a, b); }
+Complex Mul(Complex a, Complex b) { return CMul(a, b); }
+
+double Div(double a, double b) { return vx::FDiv(a, b); }
+int Div(int a, int b) { return vx::CheckedDiv(a, b); }
+Complex Div(Complex a, Complex b) { return CDiv(a, b); }
+
+double Neg(double a) { return -a; }
+int Neg(int a) { return vx::WrapNeg(a); }
+Complex Neg(Complex a) { return {-a.real(), -a.imag()}; }
+
+// A binary node over two trees that the result takes over.
+Formula Join(Formula&& a, Formula&& b, char32_t op) {
+  Formula out;
+  out.root = new BinOperator(a.root, b.root, op);
+  a.root = nullptr;
+  b.root = nullptr;
+  return out;
+}
+
+// Formula cells: copies of lvalue operands, the operands themselves when
+// both are handed over.
+Formula Add(const Formula& a, const Formula& b) { return a + b; }
+Formula Add(Formula&& a, Formula&& b) { return Join(std::move(a), std::move(b), U'+'); }
+Formula Sub(const Formula& a, const Formula& b) { return a - b; }
+Formula Sub(Formula&& a, Formula&& b) { return Join(std::move(a), std::move(b), U'-'); }
+Formula Mul(const Formula& a, const Formula& b) { return a * b; }
+Formula Mul(Formula&& a, Formula&& b) { return Join(std::move(a), std::move(b), U'*'); }
+Formula Div(const Formula& a, const Formula& b) { return a / b; }
+Formula Neg(const Formula& a) { return -a; }
+
+// The size of a cell in tolerance tests: |real|, |integer|, the modulus of
+// a complex value, |number| of a formula that is one number and 1 for any
+// other formula.
+template <class T>
+long double Size(const T& x) {
+  return std::fabs(ToDouble(x));
+}
+
+// Equality of two cells within the tolerance; formula cells are equal when
+// their trees are.
+template <class T>
+bool CellsEqual(const T& a, const T& b, long double tolerance) {
+  if constexpr (kIsFormula<T>) {
+    return TreesEqual(a.root, b.root);
+  } else {
+    return !(Size(Sub(a, b)) > tolerance);
+  }
+}
+
+// True when a checked rerun could raise a fault: one of the emulated
+// invalid, zero-divide and overflow masks is off.
+bool FaultsUnmasked() {
+  constexpr std::uint8_t kFaults = vx::FpInvalid | vx::FpZeroDivide | vx::FpOverflow;
+  return (vx::GetExceptionMask() & kFaults) != kFaults;
+}
+
+// ---------------------------------------------------------------- storage
+
+template <class T>
+T* NewRow(int n) {
+  return new T[static_cast<std::size_t>(n)]();
+}
+
+// Rows under construction: freed with their table unless released.
+template <class T>
+class RowSet {
+ public:
+  explicit RowSet(int n) : n_(n), rows_(n > 0 ? new T*[static_cast<std::size_t>(n)]() : nullptr) {}
+  RowSet(const RowSet&) = delete;
+  RowSet& operator=(const RowSet&) = delete;
+  ~RowSet() {
+    if (!rows_) return;
+    for (int i = 0; i < n_; ++i) delete[] rows_[i];
+    delete[] rows_;
+  }
+  T*& operator[](int i) { return rows_[i]; }
+  // Hands over the table with its rows.
+  T** Release() noexcept {
+    T** r = rows_;
+    rows_ = nullptr;
+    return r;
+  }
+
+ private:
+  int n_;
+  T** rows_;
+};
+
+// A new row of n zero cells.
+template <class T>
+T* NewZeroRow(int n) {
+  T* row = NewRow<T>(n);
+  try {
+    for (int k = 0; k < n; ++k) SetZero(row[k]);
+  } catch (...) {
+    delete[] row;
+    throw;
+  }
+  return row;
+}
+
+// ---------------------------------------------------------------- expansion
+
+// Cofactor expansion along the first column over row views: views[r] points
+// at the first cell of row r still in play. Each level keeps one list of
+// views; no cell is copied.
+template <class T>
+T ExpandDeterminant(const T* const* views, int m) {
+  if (m == 1) return views[0][0];
+  std::vector<const T*> rest(static_cast<std::size_t>(m - 1));
+  T sum;
+  SetZero(sum);
+  for (int i = 0; i < m; ++i) {
+    for (int r = 0, s = 0; r < m; ++r)
+      if (r != i) rest[static_cast<std::size_t>(s++)] = views[r] + 1;
+    T minor = ExpandDeterminant(rest.data(), m - 1);
+    T term = Mul(Mul(Unit<T>(i % 2 == 0 ? 1 : -1), views[i][0]), std::move(minor));
+    sum = Add(std::move(sum), std::move(term));
+  }
+  return sum;
+}
+
+// ---------------------------------------------------------------- elimination kernels
+//
+// Real and complex matrices above kExpansionOrder are eliminated on a
+// contiguous copy with partial pivoting. The kernels first run with raw
+// arithmetic (which vectorises); only when the copy or the result holds a
+// value that is not finite, and the control word unmasks a fault, they run
+// again with the checked operations, which raise the fault the raw run
+// would have raised, or give the same values.
+
+struct RawOps {
+  static double Sub(double a, double b) { return a - b; }
+  static double Mul(double a, double b) { return a * b; }
+  static double Div(double a, double b) { return a / b; }
+  static Complex Sub(Complex a, Complex b) { return {a.real() - b.real(), a.imag() - b.imag()}; }
+  static Complex Mul(Complex a, Complex b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+  }
+  static Complex Div(Complex a, Complex b) { return a / b; }
+};
+
+struct CheckedOps {
+  static double Sub(double a, double b) { return vx::FSub(a, b); }
+  static double Mul(double a, double b) { return vx::FMul(a, b); }
+  static double Div(double a, double b) { return vx::FDiv(a, b); }
+  static Complex Sub(Complex a, Complex b) { return CSub(a, b); }
+  static Complex Mul(Complex a, Complex b) { return CMul(a, b); }
+  static Complex Div(Complex a, Complex b) { return CDiv(a, b); }
+};
+
+bool IsFinite(double x) { return std::isfinite(x); }
+double Magnitude(double x) { return std::fabs(x); }
+double Magnitude(Complex z) { return std::abs(z); }
+
+// A square matrix copied into one contiguous block, addressed through row
+// pointers so that row exchanges move pointers only.
+template <class E>
+struct Work {
+  explicit Work(const Matrix<E>& m)
+      : n(m.rows), cells(static_cast<std::size_t>(n) * n), row(static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i) {
+      row[static_cast<std::size_t>(i)] = cells.data() + static_cast<std::size_t>(i) * n;
+      for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(i)][j] = m.table[i][j];
+    }
+  }
+  bool AllFinite() const {
+    for (const E& x : cells)
+      if (!IsFinite(x)) return false;
+    return true;
+  }
+  E** Rows() { return row.data(); }
+
+  int n;
+  std::vector<E> cells;
+  std::vector<E*> row;
+};
+
+// target[k] -= f * source[k] for k in [from, to).
+template <class Ops, class E>
+inline void SubtractMultiple(E* __restrict target, const E* __restrict source, E f, int from, int to) {
+  for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));
+}
+
+// Row with the largest pivot magnitude in column k from row k down.
+template <class E>
+int PivotRow(E** a, int n, int k) {
+  int p = k;
+  double best = Magnitude(a[k][k]);
+  for (int i = k + 1; i < n; ++i) {
+    const double v = Magnitude(a[i][k]);
+    if (v > best) {
+      best = v;
+      p = i;
+    }
+  }
+  return p;
+}
+
+// LU elimination with partial pivoting, in place; returns the determinant
+// (the product of the pivots, negated for an odd number of exchanges).
+template <class Ops, class E>
+E LuDeterminant(E** a, int n) {
+  E det = E(1.0);
+  bool negate = false;
+  for (int k = 0; k < n; ++k) {
+    const int p = PivotRow(a, n, k);
+    if (Magnitude(a[p][k]) == 0.0) return E(0.0);  // a zero column: singular
+    if (p != k) {
+      std::swap(a[p], a[k]);
+      negate = !negate;
+    }
+    const E pivot = a[k][k];
+    det = Ops::Mul(det, pivot);
+    for (int i = k + 1; i < n; ++i) {
+      const E f = Ops::Div(a[i][k], pivot);
+      a[i][k] = f;
+      SubtractMultiple<Ops>(a[i], a[k], f, k + 1, n);
+    }
+  }
+  return negate ? -det : det;
+}
+
+// Gauss-Jordan inversion with partial pivoting, in place; returns the
+// determinant, exactly 0 once a column has no nonzero pivot (the caller then
+// refuses the matrix; only a zero tolerance lets it divide by that pivot as
+// the cofactor formula would divide by the zero determinant). The row
+// exchanges of the source become column exchanges of its inverse, undone
+// at the end in reverse order.
+template <class Ops, class E>
+E GaussJordan(E** a, int n) {
+  std::vector<int> exchanged(static_cast<std::size_t>(n));
+  E det = E(1.0);
+  bool negate = false, singular = false;
+  const E one = E(1.0);
+  for (int k = 0; k < n; ++k) {
+    const int p = PivotRow(a, n, k);
+    singular = singular || Magnitude(a[p][k]) == 0.0;
+    exchanged[static_cast<std::size_t>(k)] = p;
+    if (p != k) {
+      std::swap(a[p], a[k]);
+      negate = !negate;
+    }
+    const E pivot = a[k][k];
+    det = Ops::Mul(det, pivot);
+    // Other rows first, with the pivot row as it is: a row equal to it
+    // (factor 1) becomes exactly zero. Column k then takes -factor, the
+    // column of the inverse.
+    E* rk = a[k];
+    for (int i = 0; i < n; ++i) {
+      if (i == k) continue;
+      const E f = Ops::Div(a[i][k], pivot);
+      SubtractMultiple<Ops>(a[i], rk, f, 0, n);
+      a[i][k] = -f;
+    }
+    for (int j = 0; j < n; ++j) rk[j] = Ops::Div(rk[j], pivot);
+    rk[k] = Ops::Div(one, pivot);
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    const int p = exchanged[static_cast<std::size_t>(k)];
+    if (p == k) continue;
+    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
+  }
+  if (singular) return E(0.0);
+  return negate ? -det : det;
+}
+
+template <class E>
+E FastDeterminant(const Matrix<E>& m) {
+  Work<E> w(m);
+  const E det = LuDeterminant<RawOps>(w.Rows(), w.n);
+  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return det;
+  Work<E> again(m);
+  return LuDeterminant<CheckedOps>(again.Rows(), again.n);
+}
+
+template <class E>
+Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
+  Work<E> w(m);
+  E det = GaussJordan<RawOps>(w.Rows(), w.n);
+  if (Size(det) < tolerance) throw AException(kSingular);
+  if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
+    Work<E> again(m);
+    GaussJordan<CheckedOps>(again.Rows(), again.n);
+    w = std::move(again);
+  }
+  Matrix<E> out(w.n, w.n);
+  for (int i = 0; i < w.n; ++i)
+    for (int j = 0; j < w.n; ++j) out.table[i][j] = w.row[static_cast<std::size_t>(i)][j];
+  return out;
+}
+
+// ---------------------------------------------------------------- integers modulo 2^32
+//
+// The expansion computes the determinant in wrapping 32-bit arithmetic,
+// that is modulo 2^32. Elimination over the integers modulo 2^32 gives the
+// same value in O(n^3): odd entries are units and serve as pivots; a column
+// whose entries are all even contributes a factor 2 and is halved (the lost
+// top bit is then multiplied away by that factor).
+
+using U32 = std::uint32_t;
+
+// The inverse of an odd number modulo 2^32 (Newton's iteration doubles the
+// correct low bits: 3, 6, 12, 24, 48).
+U32 OddInverse(U32 a) {
+  U32 x = a;
+  for (int i = 0; i < 4; ++i) x *= 2u - a * x;
+  return x;
+}
+
+struct WorkU32 {
+  explicit WorkU32(const Matrix<int>& m)
+      : n(m.rows), cells(static_cast<std::size_t>(n) * n), row(static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i) {
+      row[static_cast<std::size_t>(i)] = cells.data() + static_cast<std::size_t>(i) * n;
+      for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(i)][j] = static_cast<U32>(m.table[i][j]);
+    }
+  }
+  int n;
+  std::vector<U32> cells;
+  std::vector<U32*> row;
+};
+
+inline void SubtractMultipleU32(U32* __restrict target, const U32* __restrict source, U32 f, int from,
+                                int to) {
+  for (int k = from; k < to; ++k) target[k] -= f * source[k];
+}
+
+int ModularDeterminant(const Matrix<int>& m) {
+  WorkU32 w(m);
+  U32** a = w.row.data();
+  const int n = w.n;
+  U32 det = 1;
+  int halvings = 0;
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (;;) {
+      while (p < n && (a[p][k] & 1u) == 0) ++p;
+      if (p < n) break;
+      bool zero = true;
+      for (int i = k; i < n; ++i) zero = zero && a[i][k] == 0;
+      if (zero) return 0;
+      for (int i = k; i < n; ++i) a[i][k] >>= 1;
+      if (++halvings >= 32) return 0;  // a factor 2^32
+      p = k;
+    }
+    if (p != k) {
+      std::swap(a[p], a[k]);
+      det = 0u - det;
+    }
+    const U32 pivot = a[k][k];
+    det *= pivot;
+    const U32 reciprocal = OddInverse(pivot);
+    for (int i = k + 1; i < n; ++i) {
+      const U32 f = a[i][k] * reciprocal;
+      if (f != 0) SubtractMultipleU32(a[i], a[k], f, k + 1, n);
+    }
+  }
+  return static_cast<int>(det << halvings);
+}
+
+// The inverse modulo 2^32 of a matrix whose determinant is odd, by
+// Gauss-Jordan elimination on odd pivots. For a determinant of +-1 it is the
+// integer inverse, the adjugate times the determinant.
+Matrix<int> ModularInverse(const Matrix<int>& m) {
+  WorkU32 w(m);
+  U32** a = w.row.data();
+  const int n = w.n;
+  std::vector<int> exchanged(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    while (p < n && (a[p][k] & 1u) == 0) ++p;
+    // An odd determinant leaves an odd entry in every column.
+    if (p == n) throw AException(kNotUnimodular);
+    exchanged[static_cast<std::size_t>(k)] = p;
+    std::swap(a[p], a[k]);
+    const U32 reciprocal = OddInverse(a[k][k]);
+    U32* rk = a[k];
+    rk[k] = 1;
+    for (int j = 0; j < n; ++j) rk[j] *= reciprocal;
+    for (int i = 0; i < n; ++i) {
+      if (i == k) continue;
+      const U32 f = a[i][k];
+      a[i][k] = 0;
+      if (f != 0) SubtractMultipleU32(a[i], rk, f, 0, n);
+    }
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    const int p = exchanged[static_cast<std::size_t>(k)];
+    if (p == k) continue;
+    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
+  }
+  Matrix<int> out(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) out.table[i][j] = static_cast<int>(a[i][j]);
+  return out;
+}
+
+// ---------------------------------------------------------------- products
+
+// C = A * B with C's cells zero on entry. Each cell sums its products in
+// the order k = 0, 1, ... from the zero element; the raw loops run over k
+// outside j so that they vectorise, which keeps every cell's order. A
+// checked rerun in the plain order raises the first fault, if any.
+template <class E>
+void NumericProduct(const Matrix<E>& A, const Matrix<E>& B, Matrix<E>& C) {
+  const int n = A.cols, c = B.cols;
+  for (int i = 0; i < A.rows; ++i) {
+    E* __restrict out = C.table[i];
+    for (int k = 0; k < n; ++k) {
+      const E a = A.table[i][k];
+      const E* __restrict b = B.table[k];
+      for (int j = 0; j < c; ++j) out[j] = out[j] + RawOps::Mul(a, b[j]);
+    }
+  }
+  if (!FaultsUnmasked()) return;
+  bool finite = true;
+  for (int i = 0; i < C.rows && finite; ++i)
+    for (int j = 0; j < c; ++j) finite = finite && IsFinite(C.table[i][j]);
+  if (finite) return;
+  for (int i = 0; i < A.rows; ++i)
+    for (int j = 0; j < c; ++j) {
+      E sum = E(0.0);
+      for (int k = 0; k < n; ++k) sum = Add(sum, Mul(A.table[i][k], B.table[k][j]));
+      C.table[i][j] = sum;
+    }
+}
+
+void IntegerProduct(const Matrix<int>& A, const Matrix<int>& B, Matrix<int>& C) {
+  // Sums modulo 2^32 do not depend on their order.
+  const int n = A.cols, c = B.cols;
+  std::vector<U32> acc(static_cast<std::size_t>(c));
+  for (int i = 0; i < A.rows; ++i) {
+    U32* __restrict out = acc.data();
+    for (int j = 0; j < c; ++j) out[j] = 0;
+    for (int k = 0; k < n; ++k) {
+      const U32 a = static_cast<U32>(A.table[i][k]);
+      const int* __restrict b = B.table[k];
+      for (int j = 0; j < c; ++j) out[j] += a * static_cast<U32>(b[j]);
+    }
+    for (int j = 0; j < c; ++j) C.table[i][j] = static_cast<int>(out[j]);
+  }
+}
+
+void FormulaProduct(const Matrix<Formula>& A, const Matrix<Formula>& B, Matrix<Formula>& C) {
+  for (int i = 0; i < A.rows; ++i)
+    for (int j = 0; j < B.cols; ++j) {
+      Formula sum;
+      sum = 0.0;
+      for (int k = 0; k < A.cols; ++k) sum = Add(std::move(sum), Mul(A.table[i][k], B.table[k][j]));
+      C.table[i][j] = std::move(sum);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifetime
+
+template <class T>
+Matrix<T>::Matrix(int r, int c) : rows(r), cols(c) {
+  RowSet<T> made(r);
+  for (int i = 0; i < r; ++i) made[i] = NewRow<T>(c);
+  table = made.Release();
+}
+
+template <class T>
+Matrix<T>::Matrix(int r, int c, const T& fill) : Matrix(r, c) {
+  for (int i = 0; i < r; ++i)
+    for (int j = 0; j < c; ++j) table[i][j] = fill;
+}
+
+template <class T>
+Matrix<T>::Matrix(const Matrix& other) : rows(other.rows), cols(other.cols) {
+  RowSet<T> made(rows);
+  for (int i = 0; i < rows; ++i) {
+    made[i] = NewRow<T>(cols);
+    for (int j = 0; j < cols; ++j) made[i][j] = other.table[i][j];
+  }
+  table = made.Release();
+}
+
+template <class T>
+Matrix<T>::Matrix(Matrix&& other) noexcept : rows(other.rows), cols(other.cols), table(other.table) {
+  other.rows = 0;
+  other.cols = 0;
+  other.table = nullptr;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::operator=(const Matrix& other) {
+  if (this == &other) return *this;
+  // Copy first, so that a failed copy leaves this matrix as it was.
+  Matrix copy(other);
+  *this = std::move(copy);
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::operator=(Matrix&& other) noexcept {
+  if (this == &other) return *this;
+  FreeStorage();
+  rows = other.rows;
+  cols = other.cols;
+  table = other.table;
+  other.rows = 0;
+  other.cols = 0;
+  other.table = nullptr;
+  return *this;
+}
+
+template <class T>
+Matrix<T>::~Matrix() {
+  FreeStorage();
+}
+
+template <class T>
+void Matrix<T>::FreeStorage() noexcept {
+  if (!table) return;
+  for (int i = 0; i < rows; ++i) delete[] table[i];
+  delete[] table;
+  table = nullptr;
+}
+
+// ---------------------------------------------------------------- shape edits
+//
+// Each edit builds every new table and row first and changes the matrix
+// only when nothing can fail any more. Row edits move row pointers; column
+// edits move the kept cells into new rows.
+
+template <class T>
+Matrix<T>& Matrix<T>::AddRows(int n) {
+  if (n == 0) return *this;
+  RowSet<T> fresh(n);
+  for (int k = 0; k < n; ++k) fresh[k] = NewZeroRow<T>(cols);
+  T** t = new T*[static_cast<std::size_t>(rows + n)];
+  for (int i = 0; i < rows; ++i) t[i] = table[i];
+  T** added = fresh.Release();
+  for (int k = 0; k < n; ++k) t[rows + k] = added[k];
+  delete[] added;
+  delete[] table;
+  table = t;
+  rows += n;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::RemoveRows(int n) {
+  if (n == 0) return *this;
+  const int kept = rows - n;
+  T** t = kept > 0 ? new T*[static_cast<std::size_t>(kept)] : nullptr;
+  for (int i = 0; i < kept; ++i) t[i] = table[i];
+  for (int i = kept; i < rows; ++i) delete[] table[i];
+  delete[] table;
+  table = t;
+  rows = kept;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::AddCols(int n) {
+  if (n == 0) return *this;
+  const int wide = cols + n;
+  RowSet<T> fresh(rows);
+  for (int i = 0; i < rows; ++i) {
+    fresh[i] = NewRow<T>(wide);
+    for (int k = cols; k < wide; ++k) SetZero(fresh[i][k]);
+  }
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0; k < cols; ++k) fresh[i][k] = std::move(table[i][k]);
+    delete[] table[i];
+    table[i] = fresh[i];
+  }
+  delete[] fresh.Release();
+  cols = wide;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::RemoveCols(int n) {
+  if (n == 0) return *this;
+  const int narrow = cols - n;
+  RowSet<T> fresh(rows);
+  for (int i = 0; i < rows; ++i) fresh[i] = NewRow<T>(narrow);
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0; k < narrow; ++k) fresh[i][k] = std::move(table[i][k]);
+    delete[] table[i];
+    table[i] = fresh[i];
+  }
+  delete[] fresh.Release();
+  cols = narrow;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::InsertRow(int i) {
+  T* row = NewZeroRow<T>(cols);
+  T** t;
+  try {
+    t = new T*[static_cast<std::size_t>(rows + 1)];
+  } catch (...) {
+    delete[] row;
+    throw;
+  }
+  for (int r = 0; r < i; ++r) t[r] = table[r];
+  t[i] = row;
+  for (int r = i; r < rows; ++r) t[r + 1] = table[r];
+  delete[] table;
+  table = t;
+  ++rows;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::InsertCol(int j) {
+  RowSet<T> fresh(rows);
+  for (int i = 0; i < rows; ++i) {
+    fresh[i] = NewRow<T>(cols + 1);
+    SetZero(fresh[i][j]);
+  }
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0; k < j; ++k) fresh[i][k] = std::move(table[i][k]);
+    for (int k = j; k < cols; ++k) fresh[i][k + 1] = std::move(table[i][k]);
+    delete[] table[i];
+    table[i] = fresh[i];
+  }
+  delete[] fresh.Release();
+  ++cols;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::DeleteRow(int i) {
+  T** t = rows > 1 ? new T*[static_cast<std::size_t>(rows - 1)] : nullptr;
+  for (int r = 0, s = 0; r < rows; ++r)
+    if (r != i) t[s++] = table[r];
+  delete[] table[i];
+  delete[] table;
+  table = t;
+  --rows;
+  return *this;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::DeleteCol(int j) {
+  RowSet<T> fresh(rows);
+  for (int i = 0; i < rows; ++i) fresh[i] = NewRow<T>(cols - 1);
+  for (int i = 0; i < rows; ++i) {
+    for (int k = 0, s = 0; k < cols; ++k)
+      if (k != j) fresh[i][s++] = std::move(table[i][k]);
+    delete[] table[i];
+    table[i] = fresh[i];
+  }
+  delete[] fresh.Release();
+  --cols;
+  return *this;
+}
+
+// ---------------------------------------------------------------- arithmetic
+
+template <class T>
+Matrix<T> Matrix<T>::operator+(const T& s) const {
+  Matrix out(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out.table[i][j] = Add(table[i][j], s);
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator-(const T& s) const {
+  Matrix out(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out.table[i][j] = Sub(table[i][j], s);
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator*(const T& s) const {
+  Matrix out(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out.table[i][j] = Mul(table[i][j], s);
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator/(const T& s) const {
+  Matrix out(rows, cols);
+  if constexpr (kIsInteger<T>) {
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < cols; ++j) out.table[i][j] = vx::CheckedDiv(table[i][j], s);
+  } else {
+    // One reciprocal for all cells (formula: one tree 1 / s).
+    const T reciprocal = Div(Unit<T>(1), s);
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < cols; ++j) out.table[i][j] = Mul(table[i][j], reciprocal);
+  }
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator-() const {
+  Matrix out(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out.table[i][j] = Neg(table[i][j]);
+  return out;
+}
+
+template <class T>
+Matrix<T>& Matrix<T>::operator*=(const T& s) {
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      if constexpr (kIsFormula<T>)
+        table[i][j] *= s;
+      else
+        table[i][j] = Mul(table[i][j], s);
+    }
+  return *this;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator+(const Matrix& b) const {
+  if (rows != b.rows || cols != b.cols) throw AException(kSumShape);
+  Matrix out(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out.table[i][j] = Add(table[i][j], b.table[i][j]);
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator-(const Matrix& b) const {
+  if (rows != b.rows || cols != b.cols) throw AException(kDifferenceShape);
+  Matrix out(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) out.table[i][j] = Sub(table[i][j], b.table[i][j]);
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator*(const Matrix& b) const {
+  if (cols != b.rows) throw AException(kProductShape);
+  Matrix out(rows, b.cols);
+  if constexpr (kIsFormula<T>)
+    FormulaProduct(*this, b, out);
+  else if constexpr (kIsInteger<T>)
+    IntegerProduct(*this, b, out);
+  else
+    NumericProduct(*this, b, out);
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::operator/(const Matrix& b) const {
+  const Matrix inverse = b.Inverse(ComparisonTolerance);
+  return *this * inverse;
+}
+
+template <class T>
+bool Matrix<T>::operator==(const Matrix& b) const {
+  if (rows != b.rows || cols != b.cols) throw AException(kComparisonShape);
+  const long double tolerance = std::fabs(static_cast<long double>(ComparisonTolerance));
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j)
+      if (!CellsEqual(table[i][j], b.table[i][j], tolerance)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- determinant and inverse
+
+template <class T>
+T Matrix<T>::Determinant() const {
+  if (rows != cols) throw AException(kNotSquare);
+  if constexpr (kIsFormula<T>) {
+    if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
+  } else if (rows > kExpansionOrder) {
+    if constexpr (kIsInteger<T>)
+      return ModularDeterminant(*this);
+    else
+      return FastDeterminant(*this);
+  }
+  if (rows == 0) return Unit<T>(1);
+  return ExpandDeterminant(static_cast<const T* const*>(table), rows);
+}
+
+template <class T>
+T Matrix<T>::Minor(int i, int j) const {
+  if (rows != cols) throw AException(kNotSquare);
+  if constexpr (kIsFormula<T>)
+    if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
+  Matrix reduced(rows - 1, cols - 1);
+  for (int r = 0, s = 0; r < rows; ++r) {
+    if (r == i) continue;
+    for (int c = 0, t = 0; c < cols; ++c)
+      if (c != j) reduced.table[s][t++] = table[r][c];
+    ++s;
+  }
+  return reduced.Determinant();
+}
+
+template <class T>
+T Matrix<T>::Cofactor(int i, int j) const {
+  T minor = Minor(i, j);
+  return Mul(Unit<T>((i + j) % 2 == 0 ? 1 : -1), std::move(minor));
+}
+
+template <class T>
+void Matrix<T>::SwapRows(int i, int j) {
+  if (i < 0 || i >= rows || j < 0 || j >= rows) throw AException(kBadRow);
+  std::swap(table[i], table[j]);
+}
+
+template <class T>
+Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly) const {
+  Matrix w(*this);
+  // A negative tolerance would pass every zero pivot.
+  const long double tol = std::fabs(static_cast<long double>(tolerance));
+  const int r = rows, c = cols;
+  for (int i = 0; i < r - 1 && i < c; ++i) {
+    if (!(Size(w.table[i][i]) >= tol)) {
+      int j = i + 1;
+      while (j < r && !(Size(w.table[j][i]) > tol)) ++j;
+      if (j == r) continue;  // no usable pivot: column i stays as it is
+      w.SwapRows(i, j);
+    }
+    const T* pivotRow = w.table[i];
+    for (int j = i + 1; j < r; ++j) {
+      const T f = Div(w.table[j][i], pivotRow[i]);
+      T* row = w.table[j];
+      for (int k = i; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+    }
+  }
+  if (triangularOnly) return w;
+  // Backward pass. A diagonal cell below the tolerance is skipped: a row
+  // from above exchanged into it would carry cells left of the diagonal
+  // that this pass never clears.
+  for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
+    if (!(Size(w.table[d][d]) >= tol)) continue;
+    const T* pivotRow = w.table[d];
+    for (int i = d - 1; i >= 0; --i) {
+      const T f = Div(w.table[i][d], pivotRow[d]);
+      T* row = w.table[i];
+      for (int k = d; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+    }
+  }
+  return w;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::Transpose() const {
+  if (rows != cols) throw AException(kTransposeShape);
+  Matrix out(cols, rows);
+  for (int i = 0; i < cols; ++i)
+    for (int j = 0; j < rows; ++j) out.table[i][j] = table[j][i];
+  return out;
+}
+
+template <class T>
+Matrix<T> Matrix<T>::Inverse(double tolerance) const {
+  if (rows != cols) throw AException(kNotSquare);
+  // A negative tolerance would pass a zero determinant.
+  const long double tol = std::fabs(static_cast<long double>(tolerance));
+  if constexpr (kIsFormula<T>) {
+    if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
+  } else if constexpr (kIsFloating<T>) {
+    if (rows > kExpansionOrder) return FastInverse(*this, tol);
+  }
+  T det = Determinant();
+  if (Size(det) < tol) throw AException(kSingular);
+  if constexpr (kIsInteger<T>) {
+    // The integer quotient 1 / det is 0 for any other determinant.
+    if (det != 1 && det != -1) throw AException(kNotUnimodular);
+    if (rows > kExpansionOrder) return ModularInverse(*this);
+  }
+  // The transposed matrix of cofactors, built row by row of the cofactors.
+  Matrix adjugate(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) adjugate.table[j][i] = Cofactor(i, j);
+  T reciprocal;
+  if constexpr (kIsFormula<T>)
+    reciprocal = Join(Unit<Formula>(1), std::move(det), U'/');
+  else
+    reciprocal = Div(Unit<T>(1), det);
+  adjugate *= reciprocal;
+  return adjugate;
+}
+
+template class Matrix<double>;
+template class Matrix<int>;
+template class Matrix<std::complex<double>>;
+template class Matrix<Formula>;

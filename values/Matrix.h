@@ -1,0 +1,125 @@
+#pragma once
+// The dense matrix value of the typed layer, one template for the four
+// element types: DMat (real), IMat (integer, 32-bit wrapping arithmetic),
+// CMat (complex) and FMat (formula cells, built with the formula builders
+// and never simplified).
+//
+// Storage is a row table: table[i] is row i, its own array of cols cells.
+// Row edits and SwapRows move row pointers; column edits rebuild every row.
+// The empty matrix has 0 rows, 0 columns and a null table.
+//
+// Failures: AException with the program's sentences for shape and
+// singularity errors; integer division by zero gives IntegerDivisionFault;
+// real and complex arithmetic runs through the checked floating-point
+// operations and gives FloatingPointFault where the control word unmasks it.
+// Tolerance tests compare the size of a cell (ToDouble: absolute value,
+// complex modulus, formula number or 1) with the tolerance's absolute value.
+#include <complex>
+
+#include "engine/Formula.h"
+
+template <class T>
+class Matrix {
+ public:
+  // The empty matrix.
+  Matrix() = default;
+  // rows x cols: real and integer cells 0, complex (0, 0), formula cells
+  // empty formulas (no tree).
+  Matrix(int rows, int cols);
+  // rows x cols, every cell a copy of fill (formula: its own deep copy).
+  Matrix(int rows, int cols, const T& fill);
+  Matrix(const Matrix& other);
+  Matrix(Matrix&& other) noexcept;
+  Matrix& operator=(const Matrix& other);
+  Matrix& operator=(Matrix&& other) noexcept;
+  ~Matrix();
+
+  // Row i (0-based); cell (i, j) is m[i][j].
+  T* operator[](int i) { return table[i]; }
+  const T* operator[](int i) const { return table[i]; }
+
+  // Shape edits, in place. New cells hold the zero element (formula: the
+  // number 0). Arguments are preconditions the callers keep:
+  // AddRows/AddCols n >= 0; RemoveRows n <= rows; RemoveCols n <= cols;
+  // InsertRow 0 <= i <= rows; InsertCol 0 <= j <= cols; DeleteRow and
+  // DeleteCol an existing index. A failed allocation leaves the matrix as
+  // it was.
+  Matrix& AddRows(int n);
+  Matrix& RemoveRows(int n);
+  Matrix& AddCols(int n);
+  Matrix& RemoveCols(int n);
+  Matrix& InsertRow(int i);
+  Matrix& InsertCol(int j);
+  Matrix& DeleteRow(int i);
+  Matrix& DeleteCol(int j);
+
+  // Element-wise arithmetic (a scalar on the right).
+  Matrix operator+(const T& s) const;
+  Matrix operator-(const T& s) const;
+  Matrix operator*(const T& s) const;
+  // Real and complex: every cell times the reciprocal of s, computed once;
+  // integer: the truncating quotient of every cell; formula: cell * (1 / s).
+  Matrix operator/(const T& s) const;
+  Matrix operator-() const;
+  // Every cell := cell * s; returns this matrix.
+  Matrix& operator*=(const T& s);
+
+  // Shapes must agree: "Матрицы не совпадают. Операция сложения
+  // неприменима" / "... вычитания неприменима".
+  Matrix operator+(const Matrix& b) const;
+  Matrix operator-(const Matrix& b) const;
+  // cols must equal b.rows: "Число столбцов левой матрицы не равно числу
+  // строк правой. Операция умножения неприменима".
+  Matrix operator*(const Matrix& b) const;
+  // this * b.Inverse(ComparisonTolerance).
+  Matrix operator/(const Matrix& b) const;
+
+  // True when no cell differs by more than ComparisonTolerance (formula
+  // cells: structurally equal trees). Shapes must agree: "Матрицы не
+  // совпадают. Операция сравнения неприменима".
+  bool operator==(const Matrix& b) const;
+
+  // Square matrices only: "Число столбцов матрицы не совпадает с числом
+  // строк. Вычисление определителя невозможно". The 0 x 0 determinant is 1.
+  // Formula matrices above 8 x 8 are refused (the result would not fit in
+  // memory), with the determinant, minors, cofactors and the inverse.
+  T Determinant() const;
+  // Determinant without row i and column j (0 <= i < rows, 0 <= j < cols).
+  T Minor(int i, int j) const;
+  // (-1)^(i+j) * Minor(i, j).
+  T Cofactor(int i, int j) const;
+  // Exchanges rows i and j in place: "Недопустимый номер строки" for an
+  // index outside the rows.
+  void SwapRows(int i, int j);
+  // Gaussian elimination on a copy: triangular form, or with
+  // triangularOnly false also the backward pass to diagonal form. Pivots
+  // are not scaled; a column without a usable pivot is skipped.
+  Matrix Eliminate(double tolerance, bool triangularOnly) const;
+  // Square matrices only: "Невозможно транспонировать матрицу, у которой
+  // число строк не равно числу столбцов".
+  Matrix Transpose() const;
+  // The determinant's message; "Обратная матрица не существует, т.к.
+  // определитель исходной равен нулю" when the determinant's size is below
+  // the tolerance; integer matrices whose determinant is not +-1: "Обратная
+  // матрица не является целочисленной, т.к. определитель исходной не равен
+  // ±1".
+  Matrix Inverse(double tolerance) const;
+
+  int rows = 0;
+  int cols = 0;
+  T** table = nullptr;
+
+ private:
+  void FreeStorage() noexcept;
+};
+
+using DMat = Matrix<double>;
+using IMat = Matrix<int>;
+using CMat = Matrix<std::complex<double>>;
+using FMat = Matrix<Formula>;
+
+// Defined and instantiated in Matrix.cpp for the four element types only.
+extern template class Matrix<double>;
+extern template class Matrix<int>;
+extern template class Matrix<std::complex<double>>;
+extern template class Matrix<Formula>;

@@ -1,12 +1,12 @@
-#include <QApplication>
 #include <QWidget>
 
+#include "forms/Application.h"
 #include "mainwindow/Startup.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  forms::Application app(argc, argv);
   PrepareApplication(app);
-  auto window = CreateMainWindow();
-  window->show();
+  WindowSet windows;
+  windows.MainWindow().show();
   return app.exec();
 }

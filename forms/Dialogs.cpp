@@ -1,0 +1,162 @@
+#include "forms/Dialogs.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "forms/Application.h"
+#include "forms/Colors.h"
+#include "forms/Controls.h"
+
+namespace forms {
+
+namespace {
+
+std::vector<std::string> SplitBars(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = text.find('|', start);
+    parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return parts;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string StripDot(const std::string& extension) {
+  return !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
+}
+
+class QtDialogService final : public DialogService {
+ public:
+  void Error(const std::string& text, const std::string& caption) override {
+    QMessageBox::critical(QApplication::activeWindow(), ToQ(caption), ToQ(text));
+  }
+  void Warning(const std::string& text, const std::string& caption) override {
+    QMessageBox::warning(QApplication::activeWindow(), ToQ(caption), ToQ(text));
+  }
+  void Information(const std::string& text, const std::string& caption) override {
+    QMessageBox::information(QApplication::activeWindow(), ToQ(caption), ToQ(text));
+  }
+  bool Question(const std::string& text, const std::string& caption) override {
+    return QMessageBox::question(QApplication::activeWindow(), ToQ(caption), ToQ(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  }
+  void Notice(const std::string& text) override {
+    QMessageBox box(QMessageBox::NoIcon, ToQ(ApplicationTitle()), ToQ(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override {
+    return Run(request, QFileDialog::AcceptOpen);
+  }
+  std::optional<std::string> SaveFile(const FileDialogRequest& request) override {
+    return Run(request, QFileDialog::AcceptSave);
+  }
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial) override {
+    const QColor color = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow());
+    if (!color.isValid()) return std::nullopt;
+    return FromQColor(color);
+  }
+
+ private:
+  static std::optional<std::string> Run(const FileDialogRequest& request,
+                                        QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.startFolder));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    // The program asks its own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.filter.empty()) dialog.setNameFilter(ToQ(ToQtFilter(request.filter)));
+    dialog.setDefaultSuffix(ToQ(StripDot(request.defaultExtension)));
+    if (!request.fileName.empty()) dialog.selectFile(ToQ(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ToStd(dialog.selectedFiles().front());
+  }
+};
+
+QtDialogService& QtDialogs() {
+  static QtDialogService service;
+  return service;
+}
+
+DialogService* g_service = nullptr;
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::path(path), error);
+}
+
+}  // namespace
+
+DialogService& Dialogs() { return g_service ? *g_service : QtDialogs(); }
+
+void SetDialogService(DialogService* service) { g_service = service; }
+
+std::string ToQtFilter(const std::string& filter) {
+  if (filter.empty()) return {};
+  const std::vector<std::string> parts = SplitBars(filter);
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); i += 2) {
+    const std::string& description = parts[i];
+    std::string patterns = i + 1 < parts.size() ? parts[i + 1] : std::string();
+    for (char& c : patterns)
+      if (c == ';') c = ' ';
+    if (!out.empty()) out += ";;";
+    out += description;
+    if (!patterns.empty() && !EndsWith(description, "(" + patterns + ")")) out += " (" + patterns + ")";
+  }
+  return out;
+}
+
+std::string WithDefaultExtension(const std::string& fileName, const std::string& extension) {
+  const std::string ext = StripDot(extension);
+  if (ext.empty() || fileName.empty()) return fileName;
+  const std::size_t slash = fileName.find_last_of('/');
+  const std::string last = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  if (last.empty() || last.find('.') != std::string::npos) return fileName;
+  return fileName + "." + ext;
+}
+
+std::string OverwriteQuestion(const std::string& fileName) {
+  return "Файл с именем " + fileName + " существует. Перезаписать?";
+}
+
+bool OpenDialog::Execute() {
+  const auto chosen = Dialogs().OpenFile({Title, InitialDir, FileName, DefaultExt, Filter});
+  if (!chosen) return false;
+  FileName = WithDefaultExtension(*chosen, DefaultExt);
+  return true;
+}
+
+bool SaveDialog::Execute() {
+  for (;;) {
+    const auto chosen = Dialogs().SaveFile({Title, InitialDir, FileName, DefaultExt, Filter});
+    if (!chosen) return false;
+    const std::string name = WithDefaultExtension(*chosen, DefaultExt);
+    if (!FileExists(name) || Dialogs().Question(OverwriteQuestion(name), OverwriteCaption)) {
+      FileName = name;
+      return true;
+    }
+  }
+}
+
+bool ColorDialog::Execute() {
+  const auto chosen = Dialogs().ChooseColor(Color);
+  if (!chosen) return false;
+  Color = *chosen;
+  return true;
+}
+
+}  // namespace forms

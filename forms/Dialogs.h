@@ -1,0 +1,91 @@
+#pragma once
+// Every message box, notice, question and file or colour dialog of the
+// program goes through one replaceable service. The application uses the
+// Qt implementation; tests install a scripted one (forms/Testing.h) that
+// records what was shown and answers from queues.
+//
+// File filters use the program's syntax: "description|patterns|..." with
+// patterns separated by ';' ("Файлы настроек (*.upf)|*.upf").
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace forms {
+
+struct FileDialogRequest {
+  std::string title;          // empty: the dialog's own title
+  std::string startFolder;
+  std::string fileName;       // proposed name
+  std::string defaultExtension;  // with or without the leading '.'
+  std::string filter;
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+  // Message boxes with an icon and a caption.
+  virtual void Error(const std::string& text, const std::string& caption) = 0;
+  virtual void Warning(const std::string& text, const std::string& caption) = 0;
+  virtual void Information(const std::string& text, const std::string& caption) = 0;
+  // Yes/No with the question icon; true for Yes.
+  virtual bool Question(const std::string& text, const std::string& caption) = 0;
+  // A plain message window under the application's title.
+  virtual void Notice(const std::string& text) = 0;
+  // The chosen file, or nullopt when the dialog was cancelled.
+  virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
+  // The raw save dialog, which asks nothing about existing files (see
+  // SaveDialog for the overwrite question).
+  virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
+  // The chosen colour, or nullopt when cancelled.
+  virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial) = 0;
+};
+
+// The installed service (the Qt one unless another is installed).
+DialogService& Dialogs();
+// Installs a service the caller keeps alive; nullptr restores the Qt one.
+void SetDialogService(DialogService* service);
+
+// "d1|p1|d2|p2" in Qt's form "d1 (p1);;d2 (p2)"; a description that already
+// ends with its patterns in brackets is taken as it is.
+std::string ToQtFilter(const std::string& filter);
+// The name with ".ext" added when its last path component has no '.';
+// an empty extension adds nothing.
+std::string WithDefaultExtension(const std::string& fileName, const std::string& extension);
+
+// The caption and text of the overwrite question.
+inline constexpr const char* OverwriteCaption = "Запрос перед сохранением";
+std::string OverwriteQuestion(const std::string& fileName);
+
+// The dialog components a window keeps: their settings persist between runs.
+class OpenDialog {
+ public:
+  std::string Title;
+  std::string InitialDir;
+  std::string FileName;
+  std::string DefaultExt;
+  std::string Filter;
+  // True when a file was chosen; FileName then holds it.
+  bool Execute();
+};
+
+class SaveDialog {
+ public:
+  std::string Title;
+  std::string InitialDir;
+  std::string FileName;
+  std::string DefaultExt;
+  std::string Filter;
+  // Runs the dialog until the chosen file does not exist or the user agrees
+  // to replace it ("No" opens the dialog again). True when a file was
+  // chosen; FileName then holds it.
+  bool Execute();
+};
+
+class ColorDialog {
+ public:
+  std::int32_t Color = 0;
+  // True when a colour was chosen; Color then holds it.
+  bool Execute();
+};
+
+}  // namespace forms

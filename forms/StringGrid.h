@@ -1,0 +1,112 @@
+#pragma once
+// A table of texts addressed Cells[col][row], with column and row counts,
+// fixed (heading) rows and columns at the top and left, and a selection of
+// cells. Fixed cells are drawn as headings and can be neither edited nor
+// selected. Reading a cell outside the table gives an empty text; writing
+// one is ignored.
+#include <string>
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace forms {
+
+// Selected cells, inclusive: columns Left..Right, rows Top..Bottom.
+struct GridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  bool operator==(const GridRect&) const = default;
+};
+
+class StringGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  // One cell, readable as and assignable from a text.
+  class CellRef {
+   public:
+    CellRef(StringGrid* grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
+    operator std::string() const { return grid_->Cell(col_, row_); }
+    std::string str() const { return grid_->Cell(col_, row_); }
+    CellRef& operator=(const std::string& text) {
+      grid_->SetCell(col_, row_, text);
+      return *this;
+    }
+    CellRef& operator=(const CellRef& other) { return *this = other.str(); }
+    bool operator==(const std::string& text) const { return str() == text; }
+
+   private:
+    StringGrid* grid_;
+    int col_;
+    int row_;
+  };
+  class Column {
+   public:
+    Column(StringGrid* grid, int col) : grid_(grid), col_(col) {}
+    CellRef operator[](int row) const { return CellRef(grid_, col_, row); }
+
+   private:
+    StringGrid* grid_;
+    int col_;
+  };
+  class CellTable {
+   public:
+    explicit CellTable(StringGrid* grid) : grid_(grid) {}
+    Column operator[](int col) const { return Column(grid_, col); }
+
+   private:
+    StringGrid* grid_;
+  };
+
+  // A grid of 5 columns and 5 rows with one fixed row and column.
+  explicit StringGrid(QWidget* parent = nullptr);
+
+  // grid->Cells[col][row]
+  CellTable Cells{this};
+  std::string Cell(int col, int row) const;
+  void SetCell(int col, int row, const std::string& text);
+
+  int ColCount() const { return columnCount(); }
+  int RowCount() const { return rowCount(); }
+  // Added cells are empty; removed cells are lost. Negative counts are 0.
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  int FixedCols() const { return fixedCols_; }
+  int FixedRows() const { return fixedRows_; }
+  // Kept within 0 .. the count.
+  void SetFixedCols(int count);
+  void SetFixedRows(int count);
+
+  int DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
+  int DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+  void SetDefaultColWidth(int width);
+  void SetDefaultRowHeight(int height);
+
+  // Whether the user may edit the cells that are not fixed.
+  void SetEditing(bool editing);
+
+  // The current cell (-1 when there is none).
+  int Col() const { return currentColumn(); }
+  int Row() const { return currentRow(); }
+  // Makes the cell current and the only one selected; fixed cells and
+  // cells outside the table are refused (returns false).
+  bool SelectCell(int col, int row);
+  // The selected block; the current cell alone when nothing larger is
+  // selected; all -1 when there is no current cell.
+  GridRect Selection() const;
+  // Selects a block of cells that are not fixed (clipped to them); the
+  // top-left cell becomes current. Returns false when nothing is left.
+  bool SetSelection(const GridRect& rect);
+
+ private:
+  void RefreshCell(int col, int row);
+  void RefreshAll();
+  bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+
+  int fixedCols_ = 0;
+  int fixedRows_ = 0;
+  bool editing_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,85 @@
+#pragma once
+// Support for tests of windows: the application object, a scripted dialog
+// service and a temporary base folder. Tests run offscreen
+// (QT_QPA_PLATFORM=offscreen) and never show a real dialog.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/Dialogs.h"
+
+namespace forms::testing {
+
+// The one application object of the test process, created on first use.
+void EnsureApplication();
+
+// One dialog that was shown.
+struct ShownDialog {
+  enum Kind { Error, Warning, Information, Question, Notice, OpenFile, SaveFile, ChooseColor };
+  Kind kind;
+  std::string text;     // message text (empty for file and colour dialogs)
+  std::string caption;  // caption (empty for notices, file and colour dialogs)
+  FileDialogRequest request;  // file dialogs only
+};
+
+// Records every dialog and answers from queues. An empty queue answers
+// "No", a cancelled file dialog and a cancelled colour dialog.
+// Installed for its lifetime; the previous service comes back after.
+class ScriptedDialogs final : public DialogService {
+ public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+  std::vector<ShownDialog> shown;
+  std::deque<bool> answers;                          // questions
+  std::deque<std::optional<std::string>> files;      // open and save dialogs
+  std::deque<std::optional<std::int32_t>> colors;    // colour dialog
+
+  // The dialogs of one kind, in order.
+  std::vector<ShownDialog> Of(ShownDialog::Kind kind) const;
+  void Clear() { shown.clear(); }
+
+  void Error(const std::string& text, const std::string& caption) override;
+  void Warning(const std::string& text, const std::string& caption) override;
+  void Information(const std::string& text, const std::string& caption) override;
+  bool Question(const std::string& text, const std::string& caption) override;
+  void Notice(const std::string& text) override;
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
+  std::optional<std::int32_t> ChooseColor(std::int32_t initial) override;
+
+ private:
+  std::optional<std::string> NextFile();
+  DialogService* previous_;
+};
+
+// A fresh temporary folder made the current directory for its lifetime;
+// the folder and its contents are removed after.
+class TempBaseFolder {
+ public:
+  TempBaseFolder();
+  ~TempBaseFolder();
+  TempBaseFolder(const TempBaseFolder&) = delete;
+  TempBaseFolder& operator=(const TempBaseFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // path_ + "/" + relative
+  std::string File(const std::string& relative) const;
+  // Makes a folder under the base (with its parents).
+  void MakeFolder(const std::string& relative) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Whole file as raw bytes (no conversion); nullopt when it cannot be read.
+std::optional<std::string> ReadBytes(const std::string& path);
+// Writes raw bytes; false on failure.
+bool WriteBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace forms::testing

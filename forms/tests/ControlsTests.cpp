@@ -1,0 +1,189 @@
+#include "forms/Controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QRadioButton>
+
+#include "forms/Colors.h"
+#include "forms/Testing.h"
+
+namespace {
+
+using forms::ToQ;
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { forms::testing::EnsureApplication(); }
+};
+
+TEST_F(ControlsTest, CheckBoxRunsClickOnEveryChangeAndOnlyThen) {
+  forms::CheckBox box("Проверка");
+  int clicks = 0;
+  QObject::connect(&box, &forms::CheckBox::Click, [&] { ++clicks; });
+
+  box.SetChecked(true);  // from code
+  EXPECT_EQ(clicks, 1);
+  box.SetChecked(true);  // no change, no click
+  EXPECT_EQ(clicks, 1);
+  box.click();  // as the user clicks
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(box.Checked());
+}
+
+TEST_F(ControlsTest, CheckBoxClickSeesTheNewState) {
+  forms::CheckBox box("x");
+  forms::Edit edit;
+  QObject::connect(&box, &forms::CheckBox::Click, [&] { edit.setEnabled(box.Checked()); });
+  box.SetChecked(true);
+  EXPECT_TRUE(edit.isEnabled());
+  box.SetChecked(false);
+  EXPECT_FALSE(edit.isEnabled());
+}
+
+TEST_F(ControlsTest, RadioGroupItemIndexIncludesMinusOne) {
+  forms::RadioGroup group("Тип", {"Простое", "Глубокое", "Третье"});
+  EXPECT_EQ(group.ItemIndex(), -1);
+  group.SetItemIndex(1);
+  EXPECT_EQ(group.ItemIndex(), 1);
+  group.SetItemIndex(-1);
+  EXPECT_EQ(group.ItemIndex(), -1);
+  for (QRadioButton* b : group.findChildren<QRadioButton*>()) EXPECT_FALSE(b->isChecked());
+  group.SetItemIndex(2);
+  group.SetItemIndex(3);  // outside the items: none chosen
+  EXPECT_EQ(group.ItemIndex(), -1);
+  group.SetItemIndex(0);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  EXPECT_EQ(group.Item(1), "Глубокое");
+  EXPECT_EQ(group.Count(), 3);
+}
+
+TEST_F(ControlsTest, RadioGroupClickOnlyForTheUser) {
+  forms::RadioGroup group("", {"a", "b"});
+  int clicks = 0;
+  QObject::connect(&group, &forms::RadioGroup::Click, [&] { ++clicks; });
+  group.SetItemIndex(0);
+  EXPECT_EQ(clicks, 0);
+  group.findChildren<QRadioButton*>().at(1)->click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(group.ItemIndex(), 1);
+}
+
+TEST_F(ControlsTest, MemoLines) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\n\n", {"a", ""}},
+      {"\n", {""}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"строка\nещё", {"строка", "ещё"}},
+  };
+  forms::Memo memo;
+  for (const Case& c : cases) {
+    memo.SetText(c.text);
+    EXPECT_EQ(memo.Lines(), c.lines) << c.text;
+    EXPECT_EQ(memo.LineCount(), static_cast<int>(c.lines.size())) << c.text;
+  }
+}
+
+TEST_F(ControlsTest, MemoAddLineAndSetLines) {
+  forms::Memo memo;
+  memo.AddLine("первая");
+  EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"первая"}));
+  memo.SetText("a\n");
+  memo.AddLine("b");
+  EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"a", "b"}));
+  memo.SetLines({"x", "", "y"});
+  EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"x", "", "y"}));
+  memo.SetLines({});
+  EXPECT_TRUE(memo.Lines().empty());
+}
+
+TEST_F(ControlsTest, ListAndComboIndexMinusOneForNoItem) {
+  forms::ListBox list;
+  list.SetItems({"a", "b"});
+  EXPECT_EQ(list.ItemIndex(), -1);
+  list.SetItemIndex(1);
+  EXPECT_EQ(list.ItemIndex(), 1);
+  list.SetItemIndex(2);
+  EXPECT_EQ(list.ItemIndex(), -1);
+  EXPECT_EQ(list.Item(5), "");
+
+  forms::ComboBox combo;
+  combo.SetItems({"Вещественные", "Целые"});
+  combo.SetItemIndex(-1);
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_EQ(combo.Text(), "");
+  combo.SetItemIndex(1);
+  EXPECT_EQ(combo.Text(), "Целые");
+  combo.SetItemIndex(7);
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  combo.SetText("Вещественные");
+  EXPECT_EQ(combo.ItemIndex(), 0);
+}
+
+TEST_F(ControlsTest, StoredColoursMapToQtColours) {
+  EXPECT_EQ(forms::ToQColor(0x0000FF), QColor(255, 0, 0));       // low byte red
+  EXPECT_EQ(forms::ToQColor(16711680), QColor(0, 0, 255));        // blue
+  EXPECT_EQ(forms::ToQColor(0x00804020), QColor(0x20, 0x40, 0x80));
+  EXPECT_EQ(forms::FromQColor(QColor(0x20, 0x40, 0x80)), 0x00804020);
+  EXPECT_EQ(forms::ColorButtonFace, -2147483633);
+  EXPECT_TRUE(forms::IsSystemColor(forms::ColorButtonFace));
+  EXPECT_EQ(forms::ToQColor(forms::ColorButtonFace), QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(forms::ToQColor(forms::ColorWindow), QApplication::palette().color(QPalette::Base));
+}
+
+TEST_F(ControlsTest, PanelAndEditKeepTheirStoredColour) {
+  forms::Panel panel;
+  EXPECT_EQ(panel.Color(), forms::ColorButtonFace);
+  panel.SetColor(forms::ColorBlue);
+  EXPECT_EQ(panel.Color(), forms::ColorBlue);
+  EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(0, 0, 255));
+  panel.SetWidth(120);
+  EXPECT_EQ(panel.Width(), 120);
+
+  forms::Edit edit("текст");
+  EXPECT_EQ(edit.Text(), "текст");
+  edit.SetColor(forms::ColorButtonFace);
+  EXPECT_EQ(edit.Color(), forms::ColorButtonFace);
+  EXPECT_EQ(edit.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+}
+
+TEST_F(ControlsTest, PageControlIgnoresPagesThatDoNotExist) {
+  forms::PageControl pages;
+  EXPECT_EQ(pages.ActivePageIndex(), -1);
+  pages.AddPage("Функции");
+  pages.AddPage("Калькулятор");
+  pages.SetActivePageIndex(1);
+  EXPECT_EQ(pages.ActivePageIndex(), 1);
+  pages.SetActivePageIndex(5);
+  EXPECT_EQ(pages.ActivePageIndex(), 1);
+  EXPECT_EQ(pages.PageCaption(0), "Функции");
+}
+
+TEST_F(ControlsTest, FormShownAndHiddenFollowVisibility) {
+  forms::Form form;
+  int shown = 0, hidden = 0;
+  QObject::connect(&form, &forms::Form::Shown, [&] { ++shown; });
+  QObject::connect(&form, &forms::Form::Hidden, [&] { ++hidden; });
+  form.show();
+  EXPECT_EQ(shown, 1);
+  form.show();  // already visible
+  EXPECT_EQ(shown, 1);
+  form.close();  // the title bar's close hides
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(form.isVisible());
+  form.hide();
+  EXPECT_EQ(hidden, 1);
+  form.SetCaption("Параметры");
+  EXPECT_EQ(form.Caption(), "Параметры");
+}
+
+}  // namespace

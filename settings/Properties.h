@@ -1,0 +1,209 @@
+#pragma once
+// The options window "Параметры" and, at the same time, the settings record
+// of the whole program, reached through Form2. Its controls are an edited
+// copy; the members below are the settings in force and change only when
+// the controls are applied (ApplySettings: "ОК", "Применить" and start-up).
+// ShowSettings puts the members back into the controls.
+//
+// Applying also writes the engine's ZeroTolerance, ComparisonTolerance,
+// NumberFromZero and OutputFormat, four fields of RandomGenerator and the
+// virtual floating-point control word.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/OutputFormat.h"
+#include "forms/Controls.h"
+#include "forms/Dialogs.h"
+#include "settings/MatrixClipBrd.h"
+#include "settings/RandContainer.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsValues.h"
+
+// The graph window as the options window sizes and redraws it: the window,
+// its panel framing the drawing field, its filler panel and its plot
+// command. The window set fills it in when it creates the graph window;
+// while it is empty the graph field settings change without resizing
+// anything.
+struct GraphWindowLink {
+  forms::Form* Window = nullptr;
+  forms::Panel* Panel1 = nullptr;
+  forms::Panel* Panel2 = nullptr;
+  std::function<void(QObject* Sender)> Button1Click;
+};
+
+class TForm2 : public forms::Form {
+  Q_OBJECT
+ public:
+  // Builds the window with the controls in their initial states, then runs
+  // FormCreate (reads and applies "\Properties\default.upf" under the
+  // current directory).
+  explicit TForm2(QWidget* Owner = nullptr);
+  // Runs FormDestroy.
+  ~TForm2() override;
+
+  // ---- controls
+  forms::PageControl* PageControl1;
+  forms::TabSheet *TabSheet1, *TabSheet2, *TabSheet4, *TabSheet6, *TabSheet7, *TabSheet3,
+      *TabSheet8, *TabSheet9, *TabSheet10;
+  forms::PageControl* PageControl2;
+  forms::TabSheet *TabSheet11, *TabSheet12;
+
+  forms::CheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6,
+      *CheckBox7, *CheckBox8, *CheckBox9, *CheckBox10, *CheckBox11, *CheckBox12, *CheckBox13,
+      *CheckBox14, *CheckBox15, *CheckBox16, *CheckBox17, *CheckBox18, *CheckBox19, *CheckBox20,
+      *CheckBox21, *CheckBox22, *CheckBox23, *CheckBox24, *CheckBox25, *CheckBox26, *CheckBox27,
+      *CheckBox28, *CheckBox29, *CheckBox30, *CheckBox31, *CheckBox32, *CheckBox33, *CheckBox34,
+      *CheckBox35, *CheckBox36, *CheckBox37, *CheckBox38, *CheckBox39, *CheckBox40, *CheckBox41,
+      *CheckBox42, *CheckBox43, *CheckBox44, *CheckBox45, *CheckBox46, *CheckBox47, *CheckBox48,
+      *CheckBox49;
+  forms::RadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3, *RadioGroup4, *RadioGroup5,
+      *RadioGroup6, *RadioGroup7, *RadioGroup8, *RadioGroup9, *RadioGroup10, *RadioGroup11,
+      *RadioGroup12, *RadioGroup13, *RadioGroup14;
+  forms::Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
+      *Edit11, *Edit12, *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20,
+      *Edit21, *Edit22, *Edit23, *Edit24, *Edit25, *Edit26, *Edit27, *Edit28, *Edit29, *Edit30;
+  forms::Panel *Panel1, *Panel2, *Panel3;
+  forms::Button *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
+      *Button9, *Button10, *Button11, *Button12, *Button13, *Button14, *Button15, *Button16;
+  forms::Memo* Memo1;
+
+  forms::ColorDialog ColorDialog1;
+  // Borrowed by every save-as-HTML command of the program.
+  forms::SaveDialog SaveDialog1;
+  forms::SaveDialog SaveDialog2;
+  forms::OpenDialog OpenDialog1;
+
+  // ---- the settings in force (and the record's other members)
+  RandContainer RandomGenerator;
+  std::string FormulaDir, MatrixDir, BaseDir, NumbersDir, ForbiddenChars, GraphDir;
+  std::int32_t DerivativeOrder = 0;
+  bool SimplifyDerivative = false, SimpleSimplification = false, MultiPassSimplification = false,
+       LoadUserFunctionsAtStart = false, LoadUserConstantsAtStart = false, CheckForbidden = false,
+       SimplifyDefinitionFunctions = false, SimplifyMatrixElements = false;
+  std::int32_t GraphWidth = 0, GraphHeight = 0, LineWidth = 0, AppliedGraphWidth = 0,
+               AppliedGraphHeight = 0;
+  double MaxY = 0;
+  std::int32_t LineColor = 0, GridColor = 0, WindowColor = 0;
+  bool DrawWithLines = false, ShowGrid = false, ShowAxisGraduation = false, GridOnIntegers = false;
+  std::int32_t UndoDepth = 0;
+  bool RepeatOperandOnOperation = false, RepeatOperandOnEquals = false, AllowRepeatedEquals = false,
+       UnaryOnPreviousResult = false, EqualsBeforeMemoryStore = false,
+       ClearLeftOperandOnUnary = false, ConstantsAsVariables = false, InverseTrigInDegrees = false;
+  std::int32_t MemoryCellCount = 0;
+  bool ConvertDisplayOnBaseChange = false, ConvertAnsOnBaseChange = false, ChangeAnsBase = false,
+       AnsToCommonBase = false, ConvertAnglesOnUnitChange = false, AlwaysAppendDigits = false,
+       LoadDefaultUnnamedConstants = false, ManualInput = false, InsertConstantsDecimal = false,
+       KeepMemoryCells = false, StaticMachineViews = false, ExtendShortWords = false,
+       IntegerSamples = false, ReseedEachRun = false, AppendSample = false,
+       AutoIntervalCount = false, HistogramBars = false, SortKeepsFirstUnit = false,
+       HotKeys = false, DisableDigitKeys = false, AnsEditable = false, AutoTranslate = false,
+       UpperCaseDigits = false, DropKeyFocus = false, MemoryCellsVisible = false,
+       RedrawOnResize = false, ExponentDecimalOnly = false, FirstApply = true,
+       GraphRedrawLock = false, ClosingByOk = false;
+  std::int32_t UniformGenerator = 0, NormalGenerator = 0, OtherGenerator = 0, IntervalCount = 0,
+               IterationFactor = 0, PartitionCount = 0, IntegerReadField = 0, RealReadField = 0,
+               MaxSeriesIterations = 0, DoubleClickAction = 0;
+  // The output-format settings in force are the engine's OutputFormat,
+  // which the engine reads at every call; these name its members.
+  const std::uint8_t& Notation = OutputFormat.Notation;
+  const std::string& FormatString = OutputFormat.FormatString;
+  const std::int32_t& DoublePrecision = OutputFormat.DoublePrecision;
+  const std::int32_t& DoubleDigits = OutputFormat.DoubleDigits;
+  const std::int32_t& ExtendedPrecision = OutputFormat.ExtendedPrecision;
+  const std::int32_t& ExtendedDigits = OutputFormat.ExtendedDigits;
+  std::int32_t CellHeight = 0, CellWidth = 0, BaseFractionDigits = 0;
+  MatrixClipBrd TableClipboard;
+  // Installed by the main window at its first show.
+  std::function<void()> OnSaveUserLists;
+  std::function<void(int count, bool load)> OnMemoryCellCount;
+  std::vector<long double>* MemoryCells = nullptr;
+  std::uint8_t SavedExceptionMask = 0, SavedPrecisionMode = 0, SavedRoundingMode = 0;
+
+  // The windows this one drives, filled in by the window set: the graph
+  // window and the memory-cell window.
+  GraphWindowLink GraphWindow;
+  QWidget* MemoryCellWindow = nullptr;
+
+  // Largest counts an apply accepts; a larger entry is lowered with a
+  // notice and the edit shows the value set.
+  static constexpr std::int32_t MaxMemoryCellCount = 1000;
+  static constexpr std::int32_t MaxUndoDepth = 1000;
+  static constexpr std::int32_t MaxIntervalCount = 1000;
+  static constexpr std::int32_t MaxPartitionCount = 1000;
+  static constexpr std::int32_t MaxIterationFactor = 1000;
+  static constexpr std::int32_t MaxCellHeight = 200;
+  static constexpr std::int32_t MaxCellWidth = 500;
+
+  // ---- operations
+  void ApplySettings();
+  void ShowSettings();
+  void ApplyFpuSettings();
+  void ShowFpuSettings();
+  // Target takes the edit's text, a leading "$CURRENTDIR\" expanded against
+  // the current directory of this moment.
+  void ExpandCurrentDir(std::string& Target, const forms::Edit* Source);
+  void ExpandDirectorySettings();
+  // Sizes the graph window from Edit5, Edit6 and CheckBox42.
+  void ApplyGraphFieldSize();
+
+  // ---- event handlers
+  void FormCreate(QObject* Sender);
+  void FormShow(QObject* Sender);
+  void FormHide(QObject* Sender);
+  void FormDestroy(QObject* Sender);
+  void Button1Click(QObject* Sender);
+  void Button2Click(QObject* Sender);
+  void Button3Click(QObject* Sender);
+  void Button4Click(QObject* Sender);
+  void Button5Click(QObject* Sender);
+  void Button6Click(QObject* Sender);
+  void Button7Click(QObject* Sender);
+  void Button8Click(QObject* Sender);
+  void Button9Click(QObject* Sender);
+  void Button10Click(QObject* Sender);
+  void Button11Click(QObject* Sender);
+  void Button12Click(QObject* Sender);
+  void Button13Click(QObject* Sender);
+  void Button14Click(QObject* Sender);
+  void Button15Click(QObject* Sender);
+  void Button16Click(QObject* Sender);
+  void CheckBox3Click(QObject* Sender);
+  void CheckBox12Click(QObject* Sender);
+  void CheckBox14Click(QObject* Sender);
+
+ private:
+  friend void WriteSettingsFile(TForm2& form, const std::string& fileName);
+  friend void ReadSettingsFile(TForm2& form, const std::string& fileName);
+
+  void BuildControls();
+  void FirstApplyStep();
+  void ColorCommand(forms::Panel* panel);
+  // The count of an edit: an empty edit, or a leading integer below low,
+  // gives fallback; above high, a notice and high (also into the edit).
+  std::int32_t Count(forms::Edit* edit, std::int32_t low, std::int32_t fallback, std::int32_t high,
+                     const char* what);
+  // The graph field sizes' upper limits (the screen's) and their notices.
+  std::int32_t LimitGraphWidth(std::int32_t width);
+  std::int32_t LimitGraphHeight(std::int32_t height);
+
+  std::array<forms::CheckBox*, SettingsCheckBoxCount> checkBoxes_{};
+  std::array<forms::RadioGroup*, SettingsRadioGroupCount> radioGroups_{};
+  std::array<forms::Edit*, SettingsEditCount> edits_{};
+  std::array<forms::Panel*, SettingsColorCount> panels_{};
+};
+
+// The one settings record; set by the window set when it creates the window.
+extern TForm2* Form2;
+
+// Writes the window's controls (not the settings in force) to a settings
+// file, replacing it through a temporary file. AException "Не удаётся
+// открыть файл для записи" when the file cannot be written.
+void WriteSettingsFile(TForm2& form, const std::string& fileName);
+// Fills the window's controls from a settings file without applying them.
+// AException "Не удаётся открыть файл для чтения" when it cannot be read
+// (no control changes then). A value that cannot be read, is missing, or
+// names a radio item that does not exist leaves its control as it was.
+void ReadSettingsFile(TForm2& form, const std::string& fileName);

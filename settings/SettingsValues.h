@@ -1,0 +1,38 @@
+#pragma once
+// The options window's rules that need no window: reading numbers from its
+// edits, the round-trip text it shows them in, the "$CURRENTDIR\" folder
+// expansion, the forbidden-character check of typed expressions and the text
+// of the memory-cell file it writes at exit.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Leading integer of an edit text: leading blanks, an optional sign and the
+// decimal digits up to the first other character; 0 when there is no digit;
+// saturated at the 32-bit limits ("12abc" gives 12, "abc" and "" give 0).
+std::int32_t LeadingInteger(const std::string& text);
+// Leading real: every ',' read as '.', then the leading decimal number
+// (sign, digits, point, exponent); 0 when there is none.
+double LeadingReal(const std::string& text);
+
+// The shortest decimal text that LeadingReal reads back as exactly the same
+// value, with the given decimal separator ("1.5e-10", "12,7", "4000").
+// Infinities are written as a number too large for a double, so that they
+// read back as themselves.
+std::string RoundTripText(double value, char decimalSeparator);
+// The same for an extended value, always with '.'.
+std::string RoundTripText(long double value);
+
+// "$CURRENTDIR\rest" (exactly so, case included) becomes the folder
+// currentDir followed by rest, with rest's backslashes read as folder
+// separators; any other text is returned unchanged.
+std::string ExpandCurrentDir(const std::string& text, const std::string& currentDir);
+
+// Raises AException "Недопустимый символ: 'c'" for the first character of
+// the text (a code point) that is in the set and is not a blank. An empty
+// text or set passes.
+void CheckForbiddenChars(const std::string& text, const std::string& set);
+
+// The memory-cell file: the first `count` cells (never more than there
+// are), one per line in round-trip form, each line ended.
+std::string MemoryFileText(const std::vector<long double>& cells, int count);

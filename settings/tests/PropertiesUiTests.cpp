@@ -1,0 +1,505 @@
+// The options window driven as a user drives it: start-up, applying,
+// cancelling, the graph field, the dependent boxes, the floating-point
+// page, the folder and colour buttons and the work done at exit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "OptionsWindowFixture.h"
+#include "platform/Decimal.h"
+#include "platform/Paths.h"
+
+namespace {
+
+TEST_F(OptionsWindowTest, StartUpAppliesTheDeliveredDefaults) {
+  TForm2& f = Start();
+  EXPECT_TRUE(dialogs->shown.empty());
+  EXPECT_FALSE(f.FirstApply);
+  EXPECT_EQ(f.BaseDir, base->Path());
+  EXPECT_EQ(f.FormulaDir, base->Path() + "/Formula");
+  EXPECT_EQ(f.GraphDir, base->Path() + "/Graph");
+  EXPECT_EQ(f.Edit1->Text(), "$CURRENTDIR\\Formula");  // the edit keeps what was typed
+  EXPECT_EQ(f.ForbiddenChars, "{}[]\"'\\:;?><~`@#$=");
+  EXPECT_FALSE(f.CheckForbidden);
+  EXPECT_TRUE(f.SimpleSimplification);
+  EXPECT_TRUE(f.MultiPassSimplification);
+  EXPECT_EQ(f.DerivativeOrder, 1);
+  EXPECT_EQ(f.MaxSeriesIterations, 10000);
+  EXPECT_EQ(f.MemoryCellCount, 5);
+  EXPECT_EQ(f.GraphWidth, 353);
+  EXPECT_EQ(f.GraphHeight, 353);
+  EXPECT_EQ(f.MaxY, 4000.0);
+  EXPECT_EQ(f.LineColor, 0);
+  EXPECT_EQ(f.GridColor, 16711680);
+  EXPECT_EQ(f.WindowColor, forms::ColorButtonFace);
+  EXPECT_EQ(f.UndoDepth, 20);
+  EXPECT_EQ(f.IntervalCount, 16);
+  EXPECT_EQ(f.IntegerReadField, 3);
+  EXPECT_EQ(f.CellHeight, 20);
+  EXPECT_EQ(f.CellWidth, 36);
+  EXPECT_EQ(f.BaseFractionDigits, 18);
+  EXPECT_EQ(ZeroTolerance, 1e-255);
+  EXPECT_EQ(ComparisonTolerance, 1e-255);
+  EXPECT_EQ(NumberFromZero, 1);
+  EXPECT_EQ(f.RandomGenerator.resolution, 1000);
+  EXPECT_EQ(f.RandomGenerator.modulus, 2147483647);
+  EXPECT_EQ(f.FormatString, "0.#######");
+  EXPECT_EQ(f.DoublePrecision, 15);
+  EXPECT_EQ(vx::GetExceptionMask(), 0x32);
+  EXPECT_EQ(vx::GetPrecisionControl(), 3);
+  EXPECT_EQ(vx::GetRoundingControl(), 0);
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(OptionsWindowTest, AMissingDefaultFileIsReportedAndTheInitialStatesApply) {
+  std::filesystem::remove(DefaultFile());
+  TForm2& f = Start();
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].kind, Shown::Error);
+  EXPECT_EQ(dialogs->shown[0].text, "Не удаётся открыть файл для чтения");
+  EXPECT_EQ(dialogs->shown[0].caption, "Vexora");
+  EXPECT_EQ(f.MemoryCellCount, 5);
+  EXPECT_EQ(f.RandomGenerator.resolution, 1000);
+  EXPECT_EQ(f.DoublePrecision, 15);
+  EXPECT_EQ(f.GraphWidth, 353);
+  EXPECT_EQ(f.MaxSeriesIterations, 10000);
+  EXPECT_EQ(vx::GetPrecisionControl(), 3);
+}
+
+TEST_F(OptionsWindowTest, ApplyRules) {
+  TForm2& f = Start();
+  struct Case {
+    forms::Edit* TForm2::*edit;
+    const char* text;
+    std::function<double(const TForm2&)> member;
+    double expected;
+  };
+  auto increment = [](const TForm2& t) { return double(t.RandomGenerator.increment); };
+  auto zero = [](const TForm2&) { return ZeroTolerance; };
+  auto compare = [](const TForm2&) { return ComparisonTolerance; };
+  auto maxY = [](const TForm2& t) { return t.MaxY; };
+  const Case cases[] = {
+      {&TForm2::Edit15, "", increment, 59346533},
+      {&TForm2::Edit15, "abc", increment, 0},
+      {&TForm2::Edit15, "-4", increment, 59346533},
+      {&TForm2::Edit3, "0", zero, 1e-255},
+      {&TForm2::Edit3, "1,5e-10", zero, 1.5e-10},
+      {&TForm2::Edit3, "-1", zero, 1},  // a negative tolerance counts by its size
+      {&TForm2::Edit26, "-2e-9", compare, 2e-9},
+      {&TForm2::Edit26, "abc", compare, 1e-255},
+      {&TForm2::Edit8, "-5", maxY, 1},
+      {&TForm2::Edit8, "0", maxY, 1},
+      {&TForm2::Edit8, "abc", maxY, 1},
+      {&TForm2::Edit8, "12,7", maxY, 12.7},
+      {&TForm2::Edit29, "0", [](const TForm2& t) { return double(t.BaseFractionDigits); }, 18},
+      {&TForm2::Edit25, "-3", [](const TForm2& t) { return double(t.MaxSeriesIterations); }, 10000},
+      {&TForm2::Edit25, "", [](const TForm2& t) { return double(t.MaxSeriesIterations); }, 10000},
+      {&TForm2::Edit4, "-2", [](const TForm2& t) { return double(t.DerivativeOrder); }, 1},
+      {&TForm2::Edit4, "3x", [](const TForm2& t) { return double(t.DerivativeOrder); }, 3},
+      {&TForm2::Edit5, "10", [](const TForm2& t) { return double(t.GraphWidth); }, 30},
+      {&TForm2::Edit27, "5", [](const TForm2& t) { return double(t.CellHeight); }, 10},
+      {&TForm2::Edit28, "", [](const TForm2& t) { return double(t.CellWidth); }, 20},
+      {&TForm2::Edit13, "0", [](const TForm2& t) { return double(t.RandomGenerator.modulus); }, 2147483647},
+      {&TForm2::Edit17, "", [](const TForm2& t) { return double(t.RandomGenerator.resolution); }, 1000},
+  };
+  for (const Case& c : cases) {
+    forms::Edit* edit = f.*c.edit;
+    const std::string before = edit->Text();
+    edit->SetText(c.text);
+    f.ApplySettings();
+    EXPECT_EQ(c.member(f), c.expected) << "'" << c.text << "'";
+    EXPECT_EQ(edit->Text(), c.text);  // the control keeps what was typed
+    edit->SetText(before);
+  }
+  EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(OptionsWindowTest, LargeCountsAreLoweredWithANotice) {
+  TForm2& f = Start();
+  struct Case {
+    forms::Edit* TForm2::*edit;
+    std::int32_t TForm2::*member;
+    std::int32_t limit;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {&TForm2::Edit11, &TForm2::MemoryCellCount, 1000,
+       "Число ячеек памяти не может быть больше 1000. Выставлено 1000"},
+      {&TForm2::Edit10, &TForm2::UndoDepth, 1000,
+       "Число запоминаемых операций не может быть больше 1000. Выставлено 1000"},
+      {&TForm2::Edit16, &TForm2::IntervalCount, 1000,
+       "Число интервалов не может быть больше 1000. Выставлено 1000"},
+      {&TForm2::Edit18, &TForm2::IterationFactor, 1000,
+       "Итерационный коэффициент не может быть больше 1000. Выставлено 1000"},
+      {&TForm2::Edit19, &TForm2::PartitionCount, 1000,
+       "Число разбиений совокупности не может быть больше 1000. Выставлено 1000"},
+      {&TForm2::Edit27, &TForm2::CellHeight, 200,
+       "Высота ячеек таблиц не может быть больше 200. Выставлено 200"},
+      {&TForm2::Edit28, &TForm2::CellWidth, 500,
+       "Ширина ячеек таблиц не может быть больше 500. Выставлено 500"},
+  };
+  for (const Case& c : cases) {
+    for (const char* text : {"100000000", "99999999999"}) {
+      dialogs->Clear();
+      (f.*c.edit)->SetText(text);
+      f.ApplySettings();
+      EXPECT_EQ(f.*c.member, c.limit) << c.notice;
+      EXPECT_EQ(Notices(), std::vector<std::string>{c.notice});
+      EXPECT_EQ((f.*c.edit)->Text(), std::to_string(c.limit));
+      dialogs->Clear();
+      f.ApplySettings();  // the edit now holds the limit: no second notice
+      EXPECT_TRUE(dialogs->shown.empty()) << c.notice;
+    }
+  }
+  // The largest value itself passes silently.
+  f.Edit11->SetText("1000");
+  f.ApplySettings();
+  EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(OptionsWindowTest, AppliedGraphSizesStayWithinTheScreen) {
+  TForm2& f = Start();
+  f.Edit5->SetText("100000000");
+  f.Edit6->SetText("5000");
+  f.ApplySettings();
+  EXPECT_EQ(f.GraphWidth, 799);
+  EXPECT_EQ(f.GraphHeight, 658);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{
+                           "Ширина поля не может быть больше ширины экрана (1024). Выставлено "
+                           "значение ширины экрана",
+                           "Высота поля не может быть больше высоты рабочего поля (738). "
+                           "Выставлено наибольшее допустимое значение"}));
+  EXPECT_EQ(f.Edit5->Text(), "799");
+  EXPECT_EQ(f.Edit6->Text(), "658");
+}
+
+TEST_F(OptionsWindowTest, ShownValuesApplyBackUnchanged) {
+  TForm2& f = Start();
+  f.show();
+  f.Edit3->SetText("1,5e-10");
+  f.Edit26->SetText("2.5e-300");
+  f.Edit8->SetText("12,7");
+  f.RadioGroup6->SetItemIndex(3);  // the user's format "0.#######" would show 1.5e-10 as 0
+  f.Button12Click(&f);
+  f.Button3Click(&f);  // "Отмена" reloads the controls
+  EXPECT_EQ(f.Edit3->Text(), "1,5e-10");
+  EXPECT_EQ(f.Edit26->Text(), "2,5e-300");
+  EXPECT_EQ(f.Edit8->Text(), "12,7");
+  f.show();
+  f.Button2Click(&f);
+  EXPECT_EQ(ZeroTolerance, 1.5e-10);
+  EXPECT_EQ(ComparisonTolerance, 2.5e-300);
+  EXPECT_EQ(f.MaxY, 12.7);
+}
+
+TEST_F(OptionsWindowTest, CancelDiscardsTheEditsAndOkKeepsWhatWasTyped) {
+  TForm2& f = Start();
+  f.show();
+  f.CheckBox1->SetChecked(false);
+  f.Edit4->SetText("7");
+  f.Button3Click(&f);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(f.CheckBox1->Checked());
+  EXPECT_EQ(f.Edit4->Text(), "1");
+  EXPECT_TRUE(f.LoadUserFunctionsAtStart);
+  EXPECT_EQ(f.DerivativeOrder, 1);
+
+  f.show();
+  f.Edit4->SetText("0");
+  f.CheckBox1->SetChecked(false);
+  f.Button2Click(&f);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_FALSE(f.ClosingByOk);
+  EXPECT_EQ(f.DerivativeOrder, 1);
+  EXPECT_FALSE(f.LoadUserFunctionsAtStart);
+  EXPECT_EQ(f.Edit4->Text(), "0");  // not reloaded by "ОК"
+
+  f.show();
+  f.Edit4->SetText("4");
+  f.Button12Click(&f);  // "Применить" keeps the window open
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.DerivativeOrder, 4);
+  f.close();  // the title bar's close is a cancel
+  EXPECT_EQ(f.Edit4->Text(), "4");
+}
+
+TEST_F(OptionsWindowTest, GraphFieldWidthNotices) {
+  TForm2& f = Start();
+  GraphWindowStandIn& g = LinkGraph();
+  f.show();
+  EXPECT_TRUE(dialogs->shown.empty());  // showing changes nothing
+  f.Edit5->SetText("0");
+  f.Button2Click(&f);
+  EXPECT_EQ(Notices(), std::vector<std::string>{"Ширина поля не может быть меньше 1. Выставлено 1"});
+  EXPECT_EQ(f.GraphWidth, 1);
+  EXPECT_EQ(f.Edit5->Text(), "1");
+  EXPECT_EQ(g.window.Width(), 226);
+  EXPECT_EQ(g.panel1->Width(), 33);
+  dialogs->Clear();
+  f.show();
+  f.Button2Click(&f);
+  EXPECT_TRUE(dialogs->shown.empty());
+
+  f.show();
+  f.Edit5->SetText("2000");
+  f.Button12Click(&f);
+  EXPECT_EQ(f.GraphWidth, 799);
+  EXPECT_EQ(Notices().back(),
+            "Ширина поля не может быть больше ширины экрана (1024). Выставлено значение ширины экрана");
+  EXPECT_EQ(g.window.Width(), 1024);
+  EXPECT_EQ(g.panel1->Width(), 831);
+}
+
+TEST_F(OptionsWindowTest, GraphFieldHeights) {
+  TForm2& f = Start();
+  GraphWindowStandIn& g = LinkGraph();
+  f.show();
+  struct Case {
+    const char* text;
+    int window, filler, panel;
+  };
+  const Case cases[] = {{"344", 420, 0, 376}, {"345", 425, 17, 377}, {"600", 680, 272, 632}};
+  for (const Case& c : cases) {
+    f.Edit6->SetText(c.text);
+    f.Button12Click(&f);
+    EXPECT_EQ(g.window.Height(), c.window) << c.text;
+    EXPECT_EQ(g.panel2->Height(), c.filler) << c.text;
+    EXPECT_EQ(g.panel1->Height(), c.panel) << c.text;
+  }
+  EXPECT_TRUE(dialogs->shown.empty());
+  f.Edit6->SetText("-3");
+  f.Button12Click(&f);
+  EXPECT_EQ(Notices(), std::vector<std::string>{"Высота поля не может быть меньше 1. Выставлено 1"});
+  EXPECT_EQ(f.Edit6->Text(), "1");
+}
+
+TEST_F(OptionsWindowTest, RedrawRunsUnderTheLockOnlyWhenAsked) {
+  TForm2& f = Start();
+  GraphWindowStandIn& g = LinkGraph();
+  f.Button12Click(&f);
+  ASSERT_EQ(g.plots, std::vector<bool>{true});
+  EXPECT_EQ(g.lastSender, &f);
+  EXPECT_FALSE(f.GraphRedrawLock);
+  f.CheckBox42->SetChecked(false);
+  f.Button12Click(&f);
+  EXPECT_EQ(g.plots.size(), 1u);
+  EXPECT_FALSE(f.RedrawOnResize);
+}
+
+TEST_F(OptionsWindowTest, DependentBoxes) {
+  TForm2& f = Start();
+  EXPECT_FALSE(f.Edit2->isEnabled());
+  EXPECT_EQ(f.Edit2->Color(), forms::ColorButtonFace);
+  f.CheckBox3->SetChecked(true);
+  EXPECT_TRUE(f.Edit2->isEnabled());
+  EXPECT_EQ(f.Edit2->Color(), forms::ColorWindow);
+
+  EXPECT_FALSE(f.CheckBox16->isEnabled());
+  f.CheckBox14->SetChecked(true);
+  EXPECT_TRUE(f.CheckBox16->isEnabled());
+  EXPECT_TRUE(f.CheckBox16->Checked());
+  f.ApplySettings();
+  EXPECT_TRUE(f.ClearLeftOperandOnUnary);
+  // As a loaded file may leave them: CheckBox14 off, CheckBox16 on.
+  f.CheckBox14->SetChecked(false);
+  f.CheckBox16->SetChecked(true);
+  f.ApplySettings();
+  EXPECT_FALSE(f.UnaryOnPreviousResult);
+  EXPECT_FALSE(f.ClearLeftOperandOnUnary);
+
+  f.CheckBox11->SetChecked(true);
+  f.CheckBox12->SetChecked(false);
+  EXPECT_FALSE(f.CheckBox11->isEnabled());
+  f.ApplySettings();
+  EXPECT_FALSE(f.RepeatOperandOnEquals);
+  f.CheckBox12->SetChecked(true);
+  f.ApplySettings();
+  EXPECT_TRUE(f.RepeatOperandOnEquals);
+
+  // Reloading puts CheckBox16 back to its own value after CheckBox14's click.
+  f.CheckBox14->SetChecked(true);
+  f.CheckBox16->SetChecked(false);
+  f.ApplySettings();
+  f.CheckBox14->SetChecked(false);
+  f.ShowSettings();
+  EXPECT_TRUE(f.CheckBox14->Checked());
+  EXPECT_TRUE(f.CheckBox16->isEnabled());
+  EXPECT_FALSE(f.CheckBox16->Checked());
+}
+
+TEST_F(OptionsWindowTest, FloatingPointPage) {
+  TForm2& f = Start();
+  f.RadioGroup13->SetItemIndex(1);
+  f.RadioGroup14->SetItemIndex(3);
+  f.CheckBox43->SetChecked(true);
+  f.ApplySettings();
+  EXPECT_EQ(vx::GetPrecisionControl(), 2);
+  EXPECT_EQ(vx::GetRoundingControl(), 3);
+  EXPECT_EQ(vx::GetExceptionMask(), 0x33);
+
+  // The reserved precision value leaves the choice as it was.
+  vx::SetPrecisionControl(1);
+  f.RadioGroup13->SetItemIndex(0);
+  f.ShowFpuSettings();
+  EXPECT_EQ(f.RadioGroup13->ItemIndex(), 0);
+  EXPECT_EQ(f.RadioGroup14->ItemIndex(), 3);
+  EXPECT_TRUE(f.CheckBox43->Checked());
+
+  // "По умолчанию" restores the word found at start, not the page.
+  f.Button11Click(&f);
+  EXPECT_EQ(vx::GetControlWord() & 0x0F3F, f.SavedExceptionMask | (f.SavedPrecisionMode << 8) |
+                                                 (f.SavedRoundingMode << 10));
+  EXPECT_EQ(f.RadioGroup14->ItemIndex(), 3);
+
+  // No item chosen: single precision, rounding to nearest.
+  f.RadioGroup13->SetItemIndex(-1);
+  f.RadioGroup14->SetItemIndex(-1);
+  f.ApplySettings();
+  EXPECT_EQ(vx::GetPrecisionControl(), 0);
+  EXPECT_EQ(vx::GetRoundingControl(), 0);
+}
+
+TEST_F(OptionsWindowTest, ExitRestoresTheControlWordFoundAtStart) {
+  const std::uint16_t before = vx::GetControlWord();
+  Start();
+  EXPECT_NE(vx::GetControlWord(), before);  // the defaults unmask three exceptions
+  form.reset();
+  EXPECT_EQ(vx::GetControlWord(), before);
+}
+
+TEST_F(OptionsWindowTest, FolderDefaultsTakeEffectAtOnce) {
+  TForm2& f = Start();
+  f.show();
+  f.Edit1->SetText("$currentdir\\Formula");
+  f.Edit9->SetText("/data/matrices");
+  f.Button12Click(&f);
+  EXPECT_EQ(f.FormulaDir, "$currentdir\\Formula");
+  EXPECT_EQ(f.MatrixDir, "/data/matrices");
+  forms::testing::TempBaseFolder elsewhere;  // the current directory moves
+  f.Button1Click(&f);
+  EXPECT_EQ(f.FormulaDir, elsewhere.Path() + "/Formula");
+  EXPECT_EQ(f.MatrixDir, elsewhere.Path() + "/Matrix");
+  f.Button3Click(&f);
+  EXPECT_EQ(f.Edit9->Text(), elsewhere.Path() + "/Matrix");
+  EXPECT_EQ(f.Edit30->Text(), elsewhere.Path() + "/Graph");
+}
+
+TEST_F(OptionsWindowTest, ColourButtonsEditThePanels) {
+  TForm2& f = Start();
+  dialogs->colors = {0x00FF00, std::nullopt, 0x123456};
+  f.Button5Click(&f);
+  f.Button6Click(&f);  // cancelled
+  f.Button9Click(&f);
+  EXPECT_EQ(f.Panel1->Color(), 0x00FF00);
+  EXPECT_EQ(f.Panel2->Color(), forms::ColorBlue);
+  EXPECT_EQ(f.Panel3->Color(), 0x123456);
+  EXPECT_EQ(f.LineColor, 0);  // in force only after applying
+  f.Button12Click(&f);
+  EXPECT_EQ(f.LineColor, 0x00FF00);
+  EXPECT_EQ(f.GridColor, forms::ColorBlue);
+  EXPECT_EQ(f.WindowColor, 0x123456);
+}
+
+TEST_F(OptionsWindowTest, FormatStringTestAndRejection) {
+  TForm2& f = Start();
+  f.Edit22->SetText("0;0");
+  f.Button8Click(&f);
+  f.Button8Click(&f);
+  f.Edit22->SetText("0.0.0");
+  f.Button8Click(&f);
+  ASSERT_EQ(dialogs->shown.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(dialogs->shown[i].kind, Shown::Information);
+    EXPECT_EQ(dialogs->shown[i].text, "Строка удовлетворяет правилам формата");
+    EXPECT_EQ(dialogs->shown[i].caption, "Результат проверки");
+  }
+  EXPECT_EQ(dialogs->shown[2].kind, Shown::Warning);
+  EXPECT_EQ(dialogs->shown[2].text, "Строка не удовлетворяет правилам формата");
+
+  dialogs->Clear();
+  f.Edit22->SetText("#,##0");
+  f.RadioGroup6->SetItemIndex(3);
+  f.Button12Click(&f);
+  ASSERT_EQ(dialogs->Of(Shown::Warning).size(), 1u);
+  EXPECT_EQ(dialogs->Of(Shown::Warning)[0].text, FormatStringRejectedText);
+  EXPECT_EQ(f.FormatString, "0.#######");
+  EXPECT_EQ(f.Notation, 3);
+  EXPECT_EQ(f.Edit22->Text(), "#,##0");
+}
+
+TEST_F(OptionsWindowTest, GeneratorDefaultsAndFields) {
+  TForm2& f = Start();
+  f.Edit13->SetText("1000");
+  f.Edit14->SetText("7");
+  f.Edit15->SetText("0");
+  f.Edit17->SetText("50");
+  const auto table = f.RandomGenerator.table;
+  f.Button12Click(&f);
+  EXPECT_EQ(f.RandomGenerator.modulus, 1000);
+  EXPECT_EQ(f.RandomGenerator.multiplier, 7);
+  EXPECT_EQ(f.RandomGenerator.increment, 0);
+  EXPECT_EQ(f.RandomGenerator.resolution, 50);
+  EXPECT_EQ(f.RandomGenerator.table, table);  // not re-seeded
+  f.Button7Click(&f);
+  EXPECT_EQ(f.Edit13->Text(), "2147483647");
+  EXPECT_EQ(f.Edit14->Text(), "62089911");
+  EXPECT_EQ(f.Edit15->Text(), "59346533");
+  EXPECT_EQ(f.RandomGenerator.modulus, 1000);
+}
+
+TEST_F(OptionsWindowTest, MemoryCellWindowAndCountFollowEveryApplyAfterTheFirst) {
+  TForm2& f = Start();
+  forms::Form cells;
+  std::vector<std::pair<int, bool>> calls;
+  f.MemoryCellWindow = &cells;
+  f.OnMemoryCellCount = [&](int count, bool load) { calls.emplace_back(count, load); };
+
+  f.Button10Click(&f);  // "Показать ячейки"
+  EXPECT_TRUE(cells.isVisible());
+  f.Edit11->SetText("8");
+  f.Button12Click(&f);
+  EXPECT_FALSE(cells.isVisible());  // MemoryCellsVisible is off
+  EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{8, false}}));
+  f.CheckBox40->SetChecked(true);
+  f.show();
+  f.Button3Click(&f);  // reloading runs the step too, with the count in force
+  EXPECT_FALSE(cells.isVisible());
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls.back(), std::make_pair(8, false));
+  f.CheckBox40->SetChecked(true);
+  f.Button12Click(&f);
+  EXPECT_TRUE(cells.isVisible());
+  cells.hide();
+}
+
+TEST_F(OptionsWindowTest, ExitWritesTheMemoryCellsThatExistIntoTheBaseFolder) {
+  TForm2& f = Start();
+  std::vector<long double> cells = {0.5L, 1e10L, 1.0L / 3};
+  f.MemoryCells = &cells;  // five cells in the settings, three in the vector
+  std::vector<std::string> order;
+  f.OnSaveUserLists = [&] {
+    order.push_back(std::filesystem::exists(base->File("System/Memory.pro")) ? "after" : "before");
+  };
+  const std::string memory = base->File("System/Memory.pro");
+  {
+    forms::testing::TempBaseFolder elsewhere;  // dialogs moved the current directory
+    form.reset();
+  }
+  EXPECT_EQ(order, std::vector<std::string>{"after"});
+  const auto bytes = forms::testing::ReadBytes(memory);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, "0.5\n1e+10\n" + RoundTripText(1.0L / 3) + "\n");
+  EXPECT_EQ(vx::ReadDecimalLong(RoundTripText(1.0L / 3)), 1.0L / 3);
+}
+
+TEST_F(OptionsWindowTest, ExitWritesNoCellsWhenNotKept) {
+  TForm2& f = Start();
+  std::vector<long double> cells = {1.0L};
+  f.MemoryCells = &cells;
+  f.CheckBox33->SetChecked(false);
+  f.Button12Click(&f);
+  form.reset();
+  EXPECT_FALSE(std::filesystem::exists(base->File("System/Memory.pro")));
+}
+
+}  // namespace

@@ -283,20 +283,45 @@ Complex BuiltinFract(Complex z) { return {BuiltinFract(z.real()), BuiltinFract(z
 Complex BuiltinRound(Complex z) { return {BuiltinRound(z.real()), BuiltinRound(z.imag())}; }
 Complex BuiltinInt(Complex z) { return {BuiltinInt(z.real()), BuiltinInt(z.imag())}; }
 
+// The normal integral far out in the sector |Im z| < |Re z|: its limit less
+// the asymptotic tail e^(-w^2/2)/w * (1 - 1/w^2 + 3/w^4 - ...), w = +-z in the
+// right half-plane. The tail terms are summed while they decrease. There the
+// series would lose every digit to cancellation, and on the real axis this
+// meets the real routine's limit.
+static Complex ErfAsymptotic(Complex z) {
+  const double sign = z.real() > 0 ? 1.0 : -1.0;
+  const Complex w = sign * z;
+  const Complex inverseSquare = 1.0 / (w * w);
+  Complex term(1.0, 0.0), sum(1.0, 0.0);
+  for (int k = 1; k < 60; ++k) {
+    const Complex next = term * inverseSquare * -(2.0 * k - 1.0);
+    if (std::abs(next) >= std::abs(term)) break;
+    term = next;
+    sum += term;
+  }
+  const Complex tail = std::exp(-0.5 * w * w) / w * sum;
+  return sign * (kErfLimit - kErfScale * tail);
+}
+
 Complex BuiltinErf(Complex z) {
   // On the real axis the real routine, which bounds the range.
   if (z.imag() == 0) return {BuiltinErf(z.real()), 0.0};
-  const Complex z2 = z * z;
+  if (std::fabs(z.real()) > kErfSeriesBound && std::fabs(z.imag()) < std::fabs(z.real()))
+    return ErfAsymptotic(z);
+  // The series in checked arithmetic: an overflow of its terms raises the
+  // floating-point fault where the control word unmasks it.
+  const Complex z2 = vx::CMul(z, z);
   Complex s = z, t = z, p(0.0, 0.0);
   int k = 0;
   // Terminates also when the terms overflow: the difference becomes NaN.
   while (std::abs(p - s) > 1e-15) {
-    t = -z2 * ((2 * k + 1) / (2.0 * (k + 1) * (2 * k + 3))) * t;
+    const double c = (2 * k + 1) / (2.0 * (k + 1) * (2 * k + 3));
+    t = vx::CMul(vx::CMul(-z2, Complex(c, 0.0)), t);
     p = s;
-    s = s + t;
+    s = Complex(vx::FAdd(s.real(), t.real()), vx::FAdd(s.imag(), t.imag()));
     ++k;
   }
-  return s * kErfScale;
+  return vx::CMul(s, Complex(kErfScale, 0.0));
 }
 
 Complex BuiltinRe(Complex z) { return {z.real(), 0.0}; }

@@ -76,24 +76,15 @@ class SmallStack {
 
 enum class NodeClass : std::uint8_t { None, Leaf, Unary, Binary };
 
-// The exact class of a node. The type names of the three classes are
-// compared as pointers first (equal pointers mean equal types); only when
-// none matches do the exact-class helpers decide, which may compare the
-// names as text.
-const char* const kLeafTypeName = typeid(Operand).name();
-const char* const kUnaryTypeName = typeid(UnOperator).name();
-const char* const kBinaryTypeName = typeid(BinOperator).name();
-
+// The exact class of a node; a null pointer or a bracket is no expression node.
 inline NodeClass ClassOf(const Operand* node) {
   if (!node) return NodeClass::None;
-  const char* name = typeid(*node).name();
-  if (name == kLeafTypeName) return NodeClass::Leaf;
-  if (name == kBinaryTypeName) return NodeClass::Binary;
-  if (name == kUnaryTypeName) return NodeClass::Unary;
-  if (IsLeaf(node)) return NodeClass::Leaf;
-  if (IsUnary(node)) return NodeClass::Unary;
-  if (IsBinary(node)) return NodeClass::Binary;
-  return NodeClass::None;
+  switch (node->nodeClass) {
+    case Operand::Class::Leaf: return NodeClass::Leaf;
+    case Operand::Class::Unary: return NodeClass::Unary;
+    case Operand::Class::Binary: return NodeClass::Binary;
+    default: return NodeClass::None;
+  }
 }
 
 // One pending inner node of a walk, with its class. stage counts the
@@ -105,6 +96,7 @@ struct Frame {
   int code;
   std::uint8_t stage;
   NodeClass cls;
+  std::size_t copied = 0;  // nodes of owned
 };
 
 constexpr std::size_t kLocalDepth = 48;
@@ -152,13 +144,52 @@ class Evaluator {
     return index;
   }
 
-  // The body of user function index with its argument substituted.
-  Operand* Substitute(int index, const Operand* node) {
+  // The body of user function index with its argument substituted; size
+  // receives the number of nodes of the copy. The copies alive at once are
+  // bounded as well as their nesting: a function whose argument grows at
+  // every call (f(%+%) calling itself) would otherwise exhaust memory long
+  // before the nesting limit.
+  Operand* Substitute(int index, const Operand* node, std::size_t& size) {
     if (userDepth_ >= MaxUserFunctionDepth) throw AException(kTooDeep);
     const Operand* body = DefinitionFormulas->at(static_cast<std::size_t>(index)).root;
+    size = SubstitutedSize(body, node->right);
+    if (size > MaxCopiedNodes - copiedNodes_) throw AException(kTooDeep);
     Operand* copy = SubstituteArgument(body, node->right);
+    copiedNodes_ += size;
     ++userDepth_;
     return copy;
+  }
+
+  void Release(std::size_t size) {
+    copiedNodes_ -= size;
+    --userDepth_;
+  }
+
+  // Node count of a tree, and of the '%' leaves in it.
+  static std::size_t CountNodes(const Operand* tree, std::size_t* placeholders) {
+    std::size_t count = 0;
+    SmallStack<const Operand*, kLocalDepth> work;
+    if (tree) work.Push(tree);
+    while (!work.Empty()) {
+      const Operand* n = work.Pop();
+      ++count;
+      if (placeholders && n->nodeClass == Operand::Class::Leaf && n->kind == 2 &&
+          n->letter == U'%')
+        ++*placeholders;
+      if (n->left) work.Push(n->left);
+      if (n->right) work.Push(n->right);
+    }
+    return count;
+  }
+
+  static std::size_t SubstitutedSize(const Operand* body, const Operand* argument) {
+    std::size_t placeholders = 0;
+    const std::size_t bodyNodes = CountNodes(body, &placeholders);
+    if (placeholders == 0) return bodyNodes;
+    const std::size_t argumentNodes = CountNodes(argument, nullptr);
+    // Saturate rather than wrap: the budget test only needs "too many".
+    if (argumentNodes > MaxCopiedNodes / placeholders) return MaxCopiedNodes + 1;
+    return bodyNodes - placeholders + placeholders * argumentNodes;
   }
 
   Value Eval(const Operand* node, int depth) {
@@ -169,9 +200,10 @@ class Evaluator {
       case NodeClass::Unary: {
         const int index = FunctionIndex(node);
         if (index < BuiltinFunctionCount) return policy_.Builtin(index, Eval(node->right, depth + 1));
-        const OwnedTree copy(Substitute(index, node));
+        std::size_t size = 0;
+        const OwnedTree copy(Substitute(index, node, size));
         const Value v = Eval(copy.get(), depth + 1);
-        --userDepth_;
+        Release(size);
         return v;
       }
       case NodeClass::Binary: {
@@ -208,7 +240,7 @@ class Evaluator {
       if (cls == NodeClass::Leaf)
         values.Push(policy_.Leaf(child));
       else
-        frames.Push({child, nullptr, 0, 0, cls});
+        frames.Push({child, nullptr, 0, 0, cls, 0});
     };
 
     descend(root);
@@ -223,7 +255,9 @@ class Evaluator {
             frame.code = index;
             descend(node->right);
           } else {
-            frame.owned = Substitute(index, node);
+            std::size_t size = 0;
+            frame.owned = Substitute(index, node, size);
+            frame.copied = size;
             frame.stage = 2;
             descend(frame.owned);
           }
@@ -234,7 +268,7 @@ class Evaluator {
         } else {
           DestroyTree(frame.owned);
           frame.owned = nullptr;
-          --userDepth_;
+          Release(frame.copied);
           frames.Pop();  // the body's value is the call's value
         }
       } else if (frame.cls == NodeClass::Binary) {
@@ -268,6 +302,7 @@ class Evaluator {
 
   const Policy& policy_;
   int userDepth_ = 0;  // user function calls being evaluated
+  std::size_t copiedNodes_ = 0;  // nodes of the substituted bodies alive
 };
 
 template <class Policy>

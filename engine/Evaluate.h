@@ -8,6 +8,7 @@
 // root) or any node that is not an expression node raises
 // std::invalid_argument.
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "engine/Tables.h"
 
 inline constexpr int MaxUserFunctionDepth = 1000;
+// Nodes that the substituted bodies of nested user function calls may hold
+// at once; beyond it the call is refused like too deep a nesting.
+inline constexpr std::size_t MaxCopiedNodes = 4000000;
 
 // Value of the tree as a double. Letters resolve to a constant first, then
 // (useParameters) to FunctionPageParameters, or (otherwise) to the variable.

@@ -219,10 +219,33 @@ TEST_F(BuiltinsTest, RealMembers) {
 
 // The normal integral, against the library's error function.
 TEST_F(BuiltinsTest, ErfStaysAccurateOverTheWholeLine) {
-  for (double x = -15; x <= 15; x += 0.05) {
+  // The series and the limit meet near 6.25, where both are off by under 1e-9.
+  for (double x = -15; x <= 15; x += 0.01) {
     const double reference = 0.39894228 * std::sqrt(2 * kPi) * 0.5 * std::erf(x / std::sqrt(2.0));
-    EXPECT_NEAR(BuiltinErf(x), reference, 5e-10) << x;
+    EXPECT_NEAR(BuiltinErf(x), reference, 1e-9) << x;
   }
+}
+
+// Complex erf off the real axis: continuous with the real values, symmetric
+// under conjugation, continuous where the series hands over to the
+// asymptotic form, and an overflow of the series terms is a fault.
+TEST_F(BuiltinsTest, ComplexErfAwayFromTheRealAxis) {
+  using C = std::complex<double>;
+  for (double x : {-20.0, -8.0, 0.5, 3.0, 6.3, 10.0, 40.0}) {
+    const C near = BuiltinErf(C(x, 1e-9));
+    EXPECT_NEAR(near.real(), BuiltinErf(x), 1e-8) << x;
+    EXPECT_NEAR(near.imag(), 0.0, 1e-8) << x;
+  }
+  for (const C z : {C(2, 1), C(7, 3), C(-9, 2), C(12, -0.5)}) {
+    const C a = BuiltinErf(z), b = BuiltinErf(std::conj(z));
+    EXPECT_NEAR(a.real(), b.real(), 1e-12) << z;
+    EXPECT_NEAR(a.imag(), -b.imag(), 1e-12) << z;
+  }
+  for (double y : {0.5, 1.0, 2.0}) {
+    const C inside = BuiltinErf(C(6.2499, y)), outside = BuiltinErf(C(6.2501, y));
+    EXPECT_LT(std::abs(inside - outside), 1e-5) << y;
+  }
+  EXPECT_THROW(BuiltinErf(C(0, 40)), FloatingPointFault);
 }
 
 // Real rnd: k + 1/r. A 15-bit draw of 0 must not give 1/0.

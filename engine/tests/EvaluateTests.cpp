@@ -201,6 +201,22 @@ TEST_F(EvaluateTest, RecursiveUserFunctionsStopWithAMessage) {
   }
 }
 
+// A self-call whose argument doubles at every level would exhaust memory
+// long before the nesting limit: the copies alive at once are bounded too.
+TEST_F(EvaluateTest, GrowingRecursiveArgumentsStopWithAMessage) {
+  AddUserFunction("f", "f(%+%)");
+  Formula f("f(x)");
+  EXPECT_EQ(ThrownMessage([&] { Calc(f, U'x', 1, kInf); }), kTooDeep);
+  EXPECT_EQ(ThrownMessage([&] { EvaluateComplex(f.root); }), kTooDeep);
+  // A large argument that fits is still evaluated.
+  AddUserFunction("g", "%*%");
+  std::string sum = "g(x";
+  for (int i = 0; i < 100000; ++i) sum += "+x";
+  sum += ")";
+  Formula big(sum.c_str());
+  EXPECT_EQ(Calc(big, U'x', 1, kInf), 100001.0 * 100001.0);
+}
+
 TEST_F(EvaluateTest, FirstFreeVariable) {
   const std::pair<const char*, char32_t> cases[] = {
       {"2*p+sin(q)*t", U'q'}, {"2*p+e", 0}, {"p*(e+z)", U'z'}, {"5", 0}, {"-ж", U'ж'}};

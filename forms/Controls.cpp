@@ -223,6 +223,7 @@ Panel::Panel(QWidget* parent) : QFrame(parent), color_(ColorButtonFace), caption
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   caption_->setAlignment(Qt::AlignCenter);
+  caption_->setVisible(false);  // shown once it has a text
   layout->addWidget(caption_);
   SetColor(color_);
 }
@@ -235,7 +236,14 @@ void Panel::SetColor(std::int32_t color) {
 }
 
 std::string Panel::Caption() const { return ToStd(caption_->text()); }
-void Panel::SetCaption(const std::string& caption) { caption_->setText(ToQ(caption)); }
+void Panel::SetCaption(const std::string& caption) {
+  caption_->setText(ToQ(caption));
+  caption_->setVisible(!caption.empty());
+}
+
+void Panel::SetContentLayout(QLayout* content) {
+  static_cast<QBoxLayout*>(layout())->addLayout(content, 1);
+}
 
 // ---------------------------------------------------------------- PageControl
 

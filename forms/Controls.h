@@ -203,6 +203,10 @@ class Panel : public QFrame {
   // Sizes a panel keeps also inside a layout.
   void SetWidth(int width) { setFixedWidth(width); }
   void SetHeight(int height) { setFixedHeight(height); }
+  // Lays out the panel's controls: the layout fills the panel below its
+  // caption (a panel already has a layout of its own for the caption, so
+  // a layout must not be installed on it directly).
+  void SetContentLayout(QLayout* layout);
 
  private:
   std::int32_t color_;

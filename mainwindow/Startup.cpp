@@ -2,12 +2,21 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
 
 #include <clocale>
+#include <cstdlib>
 
 #include "forms/Application.h"
+#include "mainwindow/MainForm.h"
 #include "platform/FloatFormat.h"
+#include "settings/AddDef.h"
+#include "settings/Btns.h"
+#include "settings/ChCnst.h"
+#include "settings/ChConst.h"
+#include "settings/ChFun.h"
+#include "settings/ChPar.h"
+#include "settings/Editing.h"
+#include "settings/Nonamed.h"
 #include "settings/Properties.h"
 
 void PrepareApplication(QApplication& app) {
@@ -21,18 +30,55 @@ void PrepareApplication(QApplication& app) {
   vx::SetNumberSeparators(point == QStringLiteral(",") ? ',' : '.');
 }
 
-WindowSet::WindowSet() {
-  auto window = std::make_unique<QMainWindow>();
-  window->setWindowTitle("Vexora");
-  window->resize(800, 600);
-  main_ = std::move(window);
-  // The settings record reads and applies "\Properties\default.upf" of the
-  // base folder (the current directory) while it is created.
-  Form2 = new TForm2();
+template <class Window>
+void WindowSet::Create(Window*& global) {
+  destroy_.reserve(destroy_.size() + 1);
+  global = new Window();
+  destroy_.push_back([&global] {
+    delete global;
+    global = nullptr;
+  });
 }
 
-WindowSet::~WindowSet() {
-  delete Form2;
-  Form2 = nullptr;
-  main_.reset();
+WindowSet::WindowSet() {
+  try {
+    // The main window builds the engine's lists; without them nothing can
+    // run. Its constructor has shown the fatal error box.
+    Create(Form1);
+  } catch (...) {
+    std::exit(EXIT_FAILURE);
+  }
+  try {
+    // The settings record reads and applies "\Properties\default.upf" of
+    // the base folder (the current directory) while it is created; every
+    // window that reads settings while it is created comes after it.
+    Create(Form2);
+    Create(Form3);
+    Create(Form4);
+    Create(Form5);
+    Create(Form6);
+    Create(Form7);
+    // TForm8, TForm9, TForm11 and TForm10 come here as they are built.
+    Create(Form12);
+    // TFormN and TForm13 ... TForm18 come here as they are built.
+    // The function-keys window reads the unnamed constants of the settings
+    // record's base folder while it is created.
+    Create(Form19);
+    Create(Form20);
+  } catch (...) {
+    DestroyAll();
+    throw;
+  }
 }
+
+WindowSet::~WindowSet() { DestroyAll(); }
+
+void WindowSet::DestroyAll() {
+  while (!destroy_.empty()) {
+    const std::function<void()> destroy = std::move(destroy_.back());
+    destroy_.pop_back();
+    destroy();
+  }
+}
+
+QWidget& WindowSet::MainWindow() { return *Form1; }

@@ -1,6 +1,7 @@
 #pragma once
 // Program start-up shared by the entry point and the GUI tests.
-#include <memory>
+#include <functional>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -10,15 +11,27 @@ class QWidget;
 // and the regional decimal separator for the numbers the program shows.
 void PrepareApplication(QApplication& app);
 
-// The windows of the program, created in their fixed order and destroyed in
-// the reverse order. Until the main window exists, the first window is an
-// empty window titled "Vexora".
+// The windows of the program, created in their fixed order (the main
+// window first, then the settings record, then the tool windows), each
+// global window pointer set as its window is created, and destroyed in the
+// reverse order, so that the files written at exit are written in the
+// program's order. The main window's first-show work runs when it is first
+// shown. A failure to construct the main window (already reported by it)
+// ends the program.
 class WindowSet {
  public:
   WindowSet();
   ~WindowSet();
-  QWidget& MainWindow() { return *main_; }
+  WindowSet(const WindowSet&) = delete;
+  WindowSet& operator=(const WindowSet&) = delete;
+
+  QWidget& MainWindow();
 
  private:
-  std::unique_ptr<QWidget> main_;
+  // Creates a window, sets its global pointer and records how to destroy it.
+  template <class Window>
+  void Create(Window*& global);
+  void DestroyAll();
+
+  std::vector<std::function<void()>> destroy_;
 };

@@ -10,19 +10,21 @@
 
 #include "engine/Globals.h"
 #include "forms/Testing.h"
+#include "mainwindow/MainForm.h"
 #include "settings/Properties.h"
 
 namespace {
 
-// Start-up in a base folder holding the delivered settings: the window set
-// comes up with its title, the settings record exists and has applied
-// default.upf, and the C library formats numbers with '.'.
+// Start-up in a base folder seeded with the delivered files: the window set
+// comes up with its title, the settings record has applied default.upf,
+// nothing is reported, and the C library formats numbers with '.'.
 TEST(Startup, WindowSetOverTheDeliveredSettings) {
   forms::testing::EnsureApplication();
   forms::testing::ScriptedDialogs dialogs;
   forms::testing::TempBaseFolder base;
-  base.MakeFolder("Properties");
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR "/default.upf", base.File("Properties/default.upf"));
+  // As the launcher seeds a new base folder: the delivered files.
+  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"));
+  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"));
   PrepareApplication(*qApp);
   ZeroTolerance = 0.5;  // the file's value replaces it
   {
@@ -30,7 +32,13 @@ TEST(Startup, WindowSetOverTheDeliveredSettings) {
     EXPECT_EQ(windows.MainWindow().windowTitle(), QString("Vexora"));
     ASSERT_NE(Form2, nullptr);
     EXPECT_EQ(ZeroTolerance, 1e-255);
-    EXPECT_TRUE(dialogs.shown.empty());
+    // The first show reads the user lists and key bindings: a fresh base
+    // folder starts without a single error box.
+    windows.MainWindow().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form1->UserFunctionsLoaded);
+    EXPECT_TRUE(Form1->UserConstantsLoaded);
+    for (const auto& d : dialogs.shown) ADD_FAILURE() << d.caption << ": " << d.text;
   }
   EXPECT_EQ(Form2, nullptr);
   char buf[32];

@@ -1,0 +1,306 @@
+#include "mainwindow/MainForm.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+
+#include "engine/AException.h"
+#include "engine/Tables.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "settings/AddDef.h"
+#include "settings/Btns.h"
+#include "settings/Editing.h"
+#include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr const char* kOpenFileCaption = "Ошибка при открытии файла";
+constexpr const char* kLoadListCaption = "Ошибка при загрузке списка";
+constexpr const char* kRestoreListCaption = "Ошибка при восстановлении списка";
+
+// Shows a window, gives it the focus and turns it to a page.
+void ShowOnPage(forms::Form* window, forms::PageControl* pages, int page) {
+  if (!window) return;
+  window->show();
+  window->raise();
+  window->activateWindow();
+  pages->SetActivePageIndex(page);
+}
+
+// Merges a user list file into its lists. `loaded` ends true exactly when
+// the lists then hold the whole file; a file that is missing counts as an
+// empty one only where missingIsEmpty (the save at exit, which writes it
+// at once). A file that cannot be read, or is missing otherwise, fails
+// with noFileText; a damaged file fails with the reader's message.
+void MergeListFile(const std::string& path, const char* noFileText,
+                   void (*merge)(const std::string&), bool& loaded, bool missingIsEmpty) {
+  std::string text;
+  switch (userdefs::ReadDataFile(path, text)) {
+    case userdefs::FileState::Read:
+      break;
+    case userdefs::FileState::Missing:
+      if (missingIsEmpty) {
+        loaded = true;
+        return;
+      }
+      throw AException(noFileText);
+    case userdefs::FileState::Unreadable:
+      throw AException(noFileText);
+  }
+  // Counted as loaded only once every group is in: a save must not
+  // rewrite a file it could not read to its end.
+  loaded = false;
+  merge(text);
+  loaded = true;
+}
+
+// Reads a binding file into the key list of the function-keys window:
+// line k into item k-1, the items past the file's last line kept. `read`
+// is set when the list then holds what the file stores (or the file was
+// missing).
+void ReadBindings(const std::string& path, int count, forms::ListBox* list, bool& read) {
+  std::vector<std::string> lines;
+  switch (userdefs::ReadKeyBindings(path, count, lines)) {
+    case userdefs::FileState::Read:
+      break;
+    case userdefs::FileState::Missing:
+      read = true;
+      throw AException(NoKeysFileText);
+    case userdefs::FileState::Unreadable:
+      throw AException(NoKeysFileText);
+  }
+  while (list->Count() < count) list->AddItem("");
+  for (std::size_t k = 0; k < lines.size(); ++k) list->SetItem(static_cast<int>(k), lines[k]);
+  read = true;
+}
+
+}  // namespace
+
+// ==================================================================== construction
+
+TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
+  try {
+    setWindowTitle("Vexora");
+    resize(800, 600);
+    BaseFolder = vx::CurrentDirectory();
+    BuildMenu();
+    InitEngineLists();
+    UserFunctionsLoaded = false;
+    UserConstantsLoaded = false;
+  } catch (...) {
+    forms::Dialogs().Error(
+        "Ошибка при конструировании главного окна приложения. Переустановите приложение",
+        "Фатальная ошибка");
+    throw;
+  }
+}
+
+TForm1::~TForm1() {
+  try {
+    FormDestroy(this);
+  } catch (...) {
+    forms::ReportFailure(std::current_exception());
+  }
+}
+
+void TForm1::BuildMenu() {
+  SettingsMenu = menuBar()->addMenu("&Настройки");
+  FunctionListMenu = SettingsMenu->addMenu("&Список функций");
+  N12 = FunctionListMenu->addAction("&Добавить функцию");
+  N11 = FunctionListMenu->addAction("&Загрузить список");
+  N13 = FunctionListMenu->addAction("&Редактировать список");
+  N17 = FunctionListMenu->addAction("Восс&тановить умолчания");
+  ConstantListMenu = SettingsMenu->addMenu("C&писок именованных констант");
+  N15 = ConstantListMenu->addAction("&Добавить константу");
+  N14 = ConstantListMenu->addAction("&Загрузить список");
+  N16 = ConstantListMenu->addAction("&Редактировать список");
+  N18 = ConstantListMenu->addAction("Восс&тановить умолчания");
+
+  auto bind = [this](QAction* item, void (TForm1::*handler)(QObject*)) {
+    connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+  };
+  bind(N11, &TForm1::N11Click);
+  bind(N12, &TForm1::N12Click);
+  bind(N13, &TForm1::N13Click);
+  bind(N14, &TForm1::N14Click);
+  bind(N15, &TForm1::N15Click);
+  bind(N16, &TForm1::N16Click);
+  bind(N17, &TForm1::N17Click);
+  bind(N18, &TForm1::N18Click);
+}
+
+// ==================================================================== show, close, destroy
+
+// The first show only: restoring a minimised window is no new start.
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstShowDone_) return;
+  firstShowDone_ = true;
+  FormShow(this);
+}
+
+// Closing the main window ends the program, whatever else is open.
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QCoreApplication::quit();
+}
+
+void TForm1::FormShow(QObject*) {
+  const bool functions = Form2 && Form2->LoadUserFunctionsAtStart;
+  const bool constants = Form2 && Form2->LoadUserConstantsAtStart;
+  // Each loader in a guard of its own, so that a failure of one file
+  // leaves the others read.
+  forms::RunCommand({kOpenFileCaption, ""}, [&] { LoadUserFunctions(functions, true); });
+  forms::RunCommand({kOpenFileCaption, ""}, [&] { LoadUserConstants(constants, true); });
+  if (Form2) Form2->OnSaveUserLists = [this] { SaveUserLists(); };
+  // The matrices page's selector, the memory cells and the calculator keys
+  // are handed over here as the window grows them; then the bindings read
+  // above are applied to the keys.
+  if (Form19) forms::RunCommand({kOpenFileCaption, ""}, [] { Form19->Button7Click(Form19); });
+}
+
+void TForm1::FormDestroy(QObject*) {
+  // The settings record must not call back into a window that is gone.
+  if (Form2) Form2->OnSaveUserLists = nullptr;
+  FreeEngineLists();
+}
+
+// ==================================================================== loaders and save
+
+void TForm1::LoadUserFunctions(bool loadFunctions, bool loadKeys) {
+  std::exception_ptr failure;
+  if (loadFunctions) {
+    try {
+      MergeListFile(vx::ProgramPath(BaseFolder, UserFunctionsFile), NoUserFunctionsFileText,
+                    &userdefs::MergeUserFunctions, UserFunctionsLoaded, false);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (loadKeys && Form19) {
+    try {
+      ReadBindings(vx::ProgramPath(BaseFolder, FunctionKeysFile), TForm19::FunctionKeyCount,
+                   Form19->ListBox3, Form19->FunctionBindingsRead);
+      Form19->Button7Click(Form19);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TForm1::LoadUserConstants(bool loadConstants, bool loadKeys) {
+  std::exception_ptr failure;
+  if (loadConstants) {
+    try {
+      MergeListFile(vx::ProgramPath(BaseFolder, UserConstantsFile), NoUserConstantsFileText,
+                    &userdefs::MergeUserConstants, UserConstantsLoaded, false);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (loadKeys && Form19) {
+    try {
+      ReadBindings(vx::ProgramPath(BaseFolder, ConstantKeysFile), TForm19::ConstantKeyCount,
+                   Form19->ListBox4, Form19->ConstantBindingsRead);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TForm1::SaveUserLists() {
+  if (!FunctionNames || !ConstantNames) return;
+  const std::string functionsPath = vx::ProgramPath(BaseFolder, UserFunctionsFile);
+  const std::string constantsPath = vx::ProgramPath(BaseFolder, UserConstantsFile);
+  // Entries of a file that was not loaded in this run come back before it
+  // is rewritten; a list whose file could not be read is not written.
+  if (!UserFunctionsLoaded) {
+    forms::RunCommand({kOpenFileCaption, ""}, [&] {
+      MergeListFile(functionsPath, NoUserFunctionsFileText, &userdefs::MergeUserFunctions,
+                    UserFunctionsLoaded, true);
+    });
+  }
+  if (!UserConstantsLoaded) {
+    forms::RunCommand({kOpenFileCaption, ""}, [&] {
+      MergeListFile(constantsPath, NoUserConstantsFileText, &userdefs::MergeUserConstants,
+                    UserConstantsLoaded, true);
+    });
+  }
+  // A file that cannot be written is left as it was, without a report.
+  if (UserFunctionsLoaded) vx::WriteTextFile(functionsPath, userdefs::UserFunctionsText());
+  if (UserConstantsLoaded) vx::WriteTextFile(constantsPath, userdefs::UserConstantsText());
+}
+
+// ==================================================================== menu commands
+
+void TForm1::N11Click(QObject*) {
+  forms::RunCommand({kLoadListCaption, ""}, [this] {
+    // The groups merged before a failure are listed too.
+    try {
+      LoadUserFunctions(true, false);
+    } catch (...) {
+      FillFunctionLists();
+      throw;
+    }
+    FillFunctionLists();
+  });
+}
+
+void TForm1::N14Click(QObject*) {
+  forms::RunCommand({kLoadListCaption, ""}, [this] {
+    try {
+      LoadUserConstants(true, false);
+    } catch (...) {
+      FillConstantLists();
+      throw;
+    }
+    FillConstantLists();
+  });
+}
+
+void TForm1::N17Click(QObject*) {
+  forms::RunCommand({kRestoreListCaption, ""}, [this] {
+    RestoreDefaultFunctionLists();
+    UserFunctionsLoaded = false;
+    FillFunctionLists();
+  });
+}
+
+void TForm1::N18Click(QObject*) {
+  forms::RunCommand({kRestoreListCaption, ""}, [this] {
+    RestoreDefaultConstantLists();
+    UserConstantsLoaded = false;
+    FillConstantLists();
+  });
+}
+
+void TForm1::N12Click(QObject*) {
+  if (Form3) ShowOnPage(Form3, Form3->PageControl1, TForm3::FunctionsPage);
+}
+
+void TForm1::N15Click(QObject*) {
+  if (Form3) ShowOnPage(Form3, Form3->PageControl1, TForm3::ConstantsPage);
+}
+
+void TForm1::N13Click(QObject*) {
+  if (Form4) ShowOnPage(Form4, Form4->PageControl1, TForm4::FunctionsPage);
+}
+
+void TForm1::N16Click(QObject*) {
+  if (Form4) ShowOnPage(Form4, Form4->PageControl1, TForm4::ConstantsPage);
+}

@@ -1,0 +1,390 @@
+// The main window's user lists as the program runs them: the loading at
+// the first show, the menu commands, and the save at exit, checked in the
+// lists, the messages and the bytes of the files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/OutputFormat.h"
+#include "engine/Tables.h"
+#include "forms/Application.h"
+#include "forms/Testing.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Startup.h"
+#include "platform/FloatFormat.h"
+#include "settings/AddDef.h"
+#include "settings/Btns.h"
+#include "settings/ChCnst.h"
+#include "settings/ChFun.h"
+#include "settings/Editing.h"
+#include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
+
+namespace {
+
+using Shown = forms::testing::ShownDialog;
+using Messages = std::vector<std::pair<std::string, std::string>>;
+
+const char* const kFunctions = "System/UserFun.pro";
+const char* const kConstants = "System/UserCnst.pro";
+const char* const kFunctionKeys = "System/Buttons.pro";
+const char* const kConstantKeys = "System/ConstBut.pro";
+
+// 15 binding lines, every one ended.
+std::string FunctionKeyBytes(const std::vector<std::string>& first) {
+  std::string bytes;
+  for (std::size_t k = 0; k < 15; ++k) bytes += (k < first.size() ? first[k] : "") + "\n";
+  return bytes;
+}
+
+class UserListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::testing::EnsureApplication();
+    vx::SetNumberSeparators(',');
+    forms::SetApplicationTitle("Vexora");
+    base = std::make_unique<forms::testing::TempBaseFolder>();
+    base->MakeFolder("Properties");
+    base->MakeFolder("System");
+    std::filesystem::copy_file(std::string(VEXORA_PROPERTIES_DIR) + "/default.upf",
+                               base->File("Properties/default.upf"));
+    Write("System/Nonamed.pro", "");
+    Write(kFunctionKeys, FunctionKeyBytes({}));
+    Write(kConstantKeys, std::string(8, '\n'));
+    dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
+  }
+
+  void TearDown() override {
+    if (windows) Exit();
+    dialogs.reset();
+    base.reset();
+    OutputFormat = OutputFormatSettings{};
+    vx::SetNumberSeparators('.');
+  }
+
+  // The window set, with the function-keys window in its place after the
+  // other windows; settings applied before the first show.
+  void Start(bool loadFunctions = true, bool loadConstants = true) {
+    windows = std::make_unique<WindowSet>();
+    Form19 = new TForm19();
+    Form2->LoadUserFunctionsAtStart = loadFunctions;
+    Form2->LoadUserConstantsAtStart = loadConstants;
+    ASSERT_EQ(Messages(), ::Messages{});
+  }
+  void StartAndShow(bool loadFunctions = true, bool loadConstants = true) {
+    Start(loadFunctions, loadConstants);
+    Form1->show();
+  }
+  // The program's exit: the windows destroyed in reverse order.
+  void Exit() {
+    delete Form19;
+    Form19 = nullptr;
+    windows.reset();
+  }
+
+  void Write(const char* file, const std::string& bytes) const {
+    ASSERT_TRUE(forms::testing::WriteBytes(base->File(file), bytes));
+  }
+  std::optional<std::string> Bytes(const char* file) const {
+    return forms::testing::ReadBytes(base->File(file));
+  }
+  // Every dialog so far as (text, caption), then forgotten.
+  ::Messages Messages() {
+    ::Messages shown;
+    for (const Shown& d : dialogs->shown) shown.emplace_back(d.text, d.caption);
+    dialogs->Clear();
+    return shown;
+  }
+  static std::vector<std::string> UserFunctionNames() {
+    return {FunctionNames->begin() + BuiltinFunctionCount, FunctionNames->end()};
+  }
+
+  std::unique_ptr<forms::testing::TempBaseFolder> base;
+  std::unique_ptr<forms::testing::ScriptedDialogs> dialogs;
+  std::unique_ptr<WindowSet> windows;
+};
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(UserListsTest, FirstShowMergesTheFilesAndReadsTheBindings) {
+  Write(kFunctions, "sq 2*% %^2\r\nnod - %+1\r\n");
+  Write(kConstants, "\xE6 2,5 0\nz 1 2\n");  // CP1251 'ж'
+  std::string keys = "\n  sq \n";
+  for (int k = 3; k <= 16; ++k) keys += "k" + std::to_string(k) + "\n";
+  Write(kFunctionKeys, keys);
+  Write(kConstantKeys, "\xE6\n\n\nz\n");
+  StartAndShow();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(UserFunctionNames(), (std::vector<std::string>{"sq", "nod"}));
+  EXPECT_EQ(*ConstantNames, (cvec{U'p', U'e', U'ж', U'z'}));
+  EXPECT_TRUE(Form1->UserFunctionsLoaded);
+  EXPECT_TRUE(Form1->UserConstantsLoaded);
+  // Line k binds key k; the 16th line is beyond the keys.
+  ASSERT_EQ(Form19->ListBox3->Count(), 15);
+  EXPECT_EQ(Form19->ListBox3->Item(0), "");
+  EXPECT_EQ(Form19->ListBox3->Item(1), "sq");
+  EXPECT_EQ(Form19->ListBox3->Item(14), "k15");
+  EXPECT_EQ(Form19->ListBox4->Items(),
+            (std::vector<std::string>{"ж", "", "", "z", "", "", "", ""}));
+  EXPECT_TRUE(Form19->FunctionBindingsRead);
+  EXPECT_TRUE(Form19->ConstantBindingsRead);
+
+  // The first show only: a later show reads nothing again.
+  std::filesystem::remove(base->File(kFunctions));
+  Form1->hide();
+  Form1->show();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_FALSE(std::filesystem::exists(base->File(kFunctions)));
+}
+
+// A missing UserFun.pro no longer stops the reading of the other three
+// files, so the bindings written back at exit are the ones read.
+TEST_F(UserListsTest, MissingFunctionFileLeavesTheOtherFilesRead) {
+  Write(kConstants, "k 3 0\n");
+  const std::string functionKeys = FunctionKeyBytes({"", "f", "sin"});
+  Write(kFunctionKeys, functionKeys);
+  Write(kConstantKeys, "k\n\n\n\n\n\n\n\n");
+  StartAndShow();
+  EXPECT_EQ(Messages(), (::Messages{{"Не удаётся открыть файл пользовательских функций.",
+                                     "Ошибка при открытии файла"}}));
+  EXPECT_EQ(Bytes(kFunctions), "");  // created empty
+  EXPECT_FALSE(Form1->UserFunctionsLoaded);
+  EXPECT_TRUE(Form1->UserConstantsLoaded);
+  EXPECT_EQ(ConstantNames->back(), U'k');
+  EXPECT_EQ(Form19->ListBox3->Item(2), "sin");
+  EXPECT_EQ(Form19->ListBox4->Item(0), "k");
+
+  userdefs::AddUserFunction("f", "", "x/2", {});
+  Exit();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(Bytes(kFunctionKeys), functionKeys);
+  EXPECT_EQ(Bytes(kConstantKeys), "k\n\n\n\n\n\n\n\n");
+  EXPECT_EQ(Bytes(kFunctions), "f - %/2\n");  // the function added in the run is kept
+  EXPECT_EQ(Bytes(kConstants), "k 3 0\n");
+}
+
+TEST_F(UserListsTest, AllFilesMissingAtStartUp) {
+  std::filesystem::remove(base->File(kFunctionKeys));
+  std::filesystem::remove(base->File(kConstantKeys));
+  StartAndShow();
+  EXPECT_EQ(Messages(),
+            (::Messages{{"Не удаётся открыть файл пользовательских функций.", "Ошибка при открытии файла"},
+                        {"Не удаётся открыть файл пользовательских констант.", "Ошибка при открытии файла"}}));
+  for (const char* file : {kFunctions, kConstants, kFunctionKeys, kConstantKeys})
+    EXPECT_EQ(Bytes(file), "") << file;
+  EXPECT_TRUE(Form19->FunctionBindingsRead);
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), "");
+  EXPECT_EQ(Bytes(kConstants), "");
+  EXPECT_EQ(Bytes(kFunctionKeys), FunctionKeyBytes({}));
+}
+
+// ---------------------------------------------------------------- the save at exit
+
+TEST_F(UserListsTest, ExitMergesTheFilesThatWereNotLoaded) {
+  Write(kFunctions, "sq 2*% %^2\r\nnod - %+1\r\n");
+  Write(kConstants, "a 1 0\n");
+  StartAndShow(false, false);
+  EXPECT_EQ(UserFunctionNames(), std::vector<std::string>{});
+  // Entries of the run win over the file's entries of the same name.
+  userdefs::AddUserFunction("sq", "", "x*x*x", {});
+  userdefs::AddUserConstant("b", "2", "", false);
+  Exit();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(Bytes(kFunctions), "sq - %*%*%\nnod - %+1\n");
+  EXPECT_EQ(Bytes(kConstants), "b 2 0\na 1 0\n");
+}
+
+TEST_F(UserListsTest, RestoringTheBuiltInsDoesNotEmptyTheFile) {
+  const std::string functions = "sq 2*% %^2\nnod - %+1\n";
+  Write(kFunctions, functions);
+  Write(kConstants, "a 1 0\n");
+  StartAndShow();
+  Form1->N17Click(Form1);
+  Form1->N18Click(Form1);
+  EXPECT_FALSE(Form1->UserFunctionsLoaded);
+  EXPECT_FALSE(Form1->UserConstantsLoaded);
+  EXPECT_EQ(FunctionNames->size(), 35u);
+  EXPECT_EQ(ConstantNames->size(), 2u);
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), functions);
+  EXPECT_EQ(Bytes(kConstants), "a 1 0\n");
+}
+
+TEST_F(UserListsTest, LoadedListsAreRewrittenAndADeletedEntryIsGone) {
+  Write(kFunctions, "sq 2*% %^2\r\nnod - %+1\r\n");
+  Write(kConstants, "a 1 0\nb 2 0\n");
+  StartAndShow();
+  userdefs::RemoveUserFunction(35);
+  userdefs::RemoveUserConstant(3);
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), "nod - %+1\n");
+  EXPECT_EQ(Bytes(kConstants), "a 1 0\n");
+}
+
+// A file that could not be read to its end is not counted as loaded and is
+// never rewritten; the other list is merged and written all the same.
+TEST_F(UserListsTest, DamagedFunctionFileIsKeptAndTheConstantsAreSaved) {
+  const std::string damaged = "a - %+1 b - %+ c - 2*%\n";
+  const std::string parserMessage = "Отсутствует правый операнд у оператора или аргумент функции";
+  Write(kFunctions, damaged);
+  Write(kConstants, "k 1 0\n");
+  StartAndShow(true, false);
+  EXPECT_EQ(Messages(), (::Messages{{parserMessage, "Ошибка при открытии файла"}}));
+  EXPECT_EQ(UserFunctionNames(), std::vector<std::string>{"a"});
+  EXPECT_EQ(DerivativeTemplates->size(), 36u);
+  EXPECT_EQ(DefinitionFormulas->size(), 36u);
+  EXPECT_FALSE(Form1->UserFunctionsLoaded);
+
+  userdefs::AddUserFunction("f", "", "x", {});
+  userdefs::AddUserConstant("q", "5", "", false);
+  Exit();
+  EXPECT_EQ(Messages(), (::Messages{{parserMessage, "Ошибка при открытии файла"}}));
+  EXPECT_EQ(Bytes(kFunctions), damaged);
+  EXPECT_EQ(Bytes(kConstants), "q 5 0\nk 1 0\n");
+}
+
+TEST_F(UserListsTest, MissingFilesAtExitMergeAsEmpty) {
+  StartAndShow(false, false);
+  EXPECT_FALSE(std::filesystem::exists(base->File(kFunctions)));
+  userdefs::AddUserFunction("f", "2", "2*x", {});
+  Exit();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(Bytes(kFunctions), "f 2 2*%\n");
+  EXPECT_EQ(Bytes(kConstants), "");
+}
+
+TEST_F(UserListsTest, AFileThatCannotBeReadIsNotReplacedAtExit) {
+  base->MakeFolder(kFunctions);
+  StartAndShow(false, false);
+  userdefs::AddUserFunction("f", "", "x", {});
+  Exit();
+  EXPECT_EQ(Messages(), (::Messages{{"Не удаётся открыть файл пользовательских функций.",
+                                     "Ошибка при открытии файла"}}));
+  EXPECT_TRUE(std::filesystem::is_directory(base->File(kFunctions)));
+}
+
+// Stored numbers do not depend on the display settings, and names are
+// written in CP1251.
+TEST_F(UserListsTest, StoredNumbersKeepTheirValue) {
+  StartAndShow(false, false);
+  OutputFormat.Notation = 3;
+  OutputFormat.FormatString = "0.###";
+  userdefs::AddUserFunction("f", "0.1", "1e-10*x+2,5", {});
+  userdefs::AddUserConstant("k", "1e-10", "", false);
+  userdefs::AddUserConstant("ж", "0,1", "0", true);
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), "f 0.1 1e-10*%+2.5\n");
+  EXPECT_EQ(Bytes(kConstants), "k 1e-10 0\n\xE6 0.1 0\n");
+
+  // Read back: the values are exact, and a complex constant whose
+  // imaginary part is 0 comes back real.
+  StartAndShow();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ((*ConstantValues)[2], Paramether(1e-10));
+  EXPECT_EQ((*ConstantValues)[3], Paramether(0.1));
+  EXPECT_EQ(userdefs::StoredFormula((*DefinitionFormulas)[35]), "1e-10*%+2.5");
+}
+
+// ---------------------------------------------------------------- menu commands
+
+TEST_F(UserListsTest, LoadAndRestoreFromTheMenu) {
+  StartAndShow(false, false);
+  Form4->show();
+  Form1->N11Click(Form1);
+  EXPECT_EQ(Messages(), (::Messages{{"Не удаётся открыть файл пользовательских функций.",
+                                     "Ошибка при загрузке списка"}}));
+  EXPECT_FALSE(Form1->UserFunctionsLoaded);
+  Form1->N11Click(Form1);  // the file now exists, empty
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_TRUE(Form1->UserFunctionsLoaded);
+  EXPECT_EQ(FunctionNames->size(), 35u);
+
+  Write(kFunctions, "sq 2*% %^2 bad - %+ late - %\n");
+  Form1->N11Click(Form1);
+  EXPECT_EQ(Messages(), (::Messages{{"Отсутствует правый операнд у оператора или аргумент функции",
+                                     "Ошибка при загрузке списка"}}));
+  EXPECT_FALSE(Form1->UserFunctionsLoaded);
+  EXPECT_EQ(Form4->ListBox3->Count(), 36);  // what was merged is listed
+  EXPECT_EQ(Form4->ListBox3->Item(35), "sq");
+  EXPECT_EQ(Form19->ListBox1->Count(), 36);
+
+  Write(kConstants, "a 1 2\n");
+  Form1->N14Click(Form1);
+  Form1->N14Click(Form1);  // twice adds nothing
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(Form4->ListBox1->Items(), (std::vector<std::string>{"p", "e", "a"}));
+  EXPECT_EQ(Form4->ListBox6->Item(2), "Комплексная");
+  EXPECT_TRUE(Form1->UserConstantsLoaded);
+
+  Form1->N17Click(Form1);
+  Form1->N18Click(Form1);
+  EXPECT_EQ(Form4->ListBox3->Count(), 35);
+  EXPECT_EQ(Form4->ListBox1->Count(), 2);
+  EXPECT_FALSE(Form1->UserConstantsLoaded);
+  EXPECT_EQ(Messages(), ::Messages{});
+}
+
+TEST_F(UserListsTest, MenuOpensTheEditorsOnTheirPages) {
+  StartAndShow();
+  struct Case {
+    void (TForm1::*command)(QObject*);
+    forms::Form* window;
+    forms::PageControl* pages;
+    int page;
+  };
+  const Case cases[] = {
+      {&TForm1::N12Click, Form3, Form3->PageControl1, TForm3::FunctionsPage},
+      {&TForm1::N15Click, Form3, Form3->PageControl1, TForm3::ConstantsPage},
+      {&TForm1::N13Click, Form4, Form4->PageControl1, TForm4::FunctionsPage},
+      {&TForm1::N16Click, Form4, Form4->PageControl1, TForm4::ConstantsPage},
+  };
+  for (const Case& c : cases) {
+    c.window->hide();
+    (Form1->*c.command)(Form1);
+    EXPECT_TRUE(c.window->isVisible());
+    EXPECT_EQ(c.pages->ActivePageIndex(), c.page);
+  }
+  // The menu items run the same commands.
+  Form3->hide();
+  Form1->N15->trigger();
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_EQ(Form1->N12->text().toStdString(), "&Добавить функцию");
+}
+
+// ---------------------------------------------------------------- the window set
+
+TEST_F(UserListsTest, WindowSetCreatesTheWindowsInOrderAndFreesTheListsLast) {
+  {
+    WindowSet set;
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(&set.MainWindow(), Form1);
+    EXPECT_EQ(Form1->windowTitle(), QString("Vexora"));
+    EXPECT_EQ(Form1->BaseFolder, base->Path());
+    EXPECT_FALSE(Form1->UserFunctionsLoaded);
+    EXPECT_EQ(FunctionNames->size(), 35u);
+    EXPECT_EQ(ConstantNames->size(), 2u);
+    for (QWidget* w : std::initializer_list<QWidget*>{Form2, Form3, Form4, Form5, Form6})
+      EXPECT_NE(w, nullptr);
+    EXPECT_EQ(Form3->Caption(), "Добавление объекта");
+    EXPECT_EQ(Form4->Caption(), "Редактирование эагруженных объектов");
+    EXPECT_EQ(Form5->Caption(), "Изменение функции");
+    EXPECT_EQ(Form6->Caption(), "Изменение константы");
+    EXPECT_FALSE(Form2->OnSaveUserLists);  // installed by the first show
+    Form1->show();
+    EXPECT_TRUE(Form2->OnSaveUserLists);
+    userdefs::AddUserFunction("f", "", "x", {});
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{Form1, Form2, Form3, Form4, Form5, Form6})
+    EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(FunctionNames, nullptr);
+  // The save ran while the lists still existed.
+  EXPECT_EQ(Bytes(kFunctions), "f - %\n");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "settings/ChCnst.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "engine/AException.h"
+#include "engine/Tables.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
+#include "platform/Utf8.h"
+#include "settings/Btns.h"
+#include "settings/Editing.h"
+#include "settings/UserDefinitions.h"
+
+TForm6* Form6 = nullptr;
+
+namespace {
+
+constexpr const char* kCaption = "Изменение константы";
+
+}  // namespace
+
+TForm6::TForm6(QWidget* Owner)
+    : forms::Form(Owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+  SetCaption(kCaption);
+  BuildControls();
+}
+
+void TForm6::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  auto* top = new QHBoxLayout;
+  auto* values = new QGridLayout;
+  Label1 = new forms::Label("Новое значение");
+  Label2 = new forms::Label("Re");
+  Label3 = new forms::Label("Im");
+  Edit1 = new forms::Edit;
+  Edit2 = new forms::Edit;
+  for (forms::Edit* edit : {Edit1, Edit2}) edit->setMinimumWidth(160);
+  values->addWidget(Label1, 0, 1);
+  values->addWidget(Label2, 1, 0);
+  values->addWidget(Edit1, 1, 1);
+  values->addWidget(Label3, 2, 0);
+  values->addWidget(Edit2, 2, 1);
+  top->addLayout(values);
+  RadioGroup1 = new forms::RadioGroup("Тип", {"Вещественная", "Комплексная"});
+  RadioGroup1->SetItemIndex(0);
+  top->addWidget(RadioGroup1);
+  layout->addLayout(top);
+  auto* buttons = new QHBoxLayout;
+  Button1 = new forms::Button("ОК");
+  Button2 = new forms::Button("Отмена");
+  Button1->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  layout->addLayout(buttons);
+  ShowImaginaryPart(false);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+  connect(RadioGroup1, &forms::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });
+  connect(this, &forms::Form::Hidden, this, [this] { Button2Click(this); });
+}
+
+void TForm6::ShowImaginaryPart(bool visible) {
+  Edit2->setVisible(visible);
+  Label2->setVisible(visible);
+  Label3->setVisible(visible);
+}
+
+void TForm6::RadioGroup1Click(QObject*) { ShowImaginaryPart(RadioGroup1->ItemIndex() == 1); }
+
+void TForm6::Button1Click(QObject*) {
+  forms::RunCommand({"Ошибка при при изменении константы", "Ошибка при чтении строки"}, [this] {
+    // The constant is found again by its name: a deletion or a restore may
+    // have moved or removed it since "Изменить".
+    const int index = ConstantName != 0 ? userdefs::FindUserConstant(ConstantName) : -1;
+    if (index < 0) throw AException(NoConstantChosenText);
+    if (Edit1->Text().empty()) throw AException(NoValueText);
+    const bool complex = RadioGroup1->ItemIndex() == 1;
+    if (complex) {
+      if (Edit2->Text().empty()) throw AException(NoValueText);
+      // A complex constant cannot stay bound to a calculator key.
+      if (Form19) {
+        forms::ListBox* bindings = Form19->ListBox4;
+        for (int k = 0; k < bindings->Count(); ++k) {
+          if (vx::FirstCodePoint(bindings->Item(k)) != ConstantName) continue;
+          if (!forms::Dialogs().Question(
+                  "Данная константа стала комплексной и более не может входить в состав "
+                  "функциональных кнопок. Вы хотите удалить привязку этой константы к "
+                  "функциональной кнопке?",
+                  "Запрос перед изменением"))
+            return;
+          Form19->Button7->setEnabled(true);
+          bindings->SetItem(k, "");
+          Form19->Button7Click(Form19->Button7);
+        }
+      }
+    }
+    ConstantIndex = index;
+    (*ConstantValues)[static_cast<std::size_t>(index)] =
+        userdefs::TypedConstantValue(Edit1->Text(), Edit2->Text(), complex);
+    FillConstantLists();
+    Button2Click(this);
+  });
+}
+
+void TForm6::Button2Click(QObject*) {
+  Edit1->clear();
+  Edit2->clear();
+  SetCaption(kCaption);
+  ConstantName = 0;
+  ConstantIndex = -1;
+  hide();
+}

@@ -1,0 +1,71 @@
+#include "settings/ChFun.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "forms/Application.h"
+#include "settings/Editing.h"
+#include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
+
+TForm5* Form5 = nullptr;
+
+namespace {
+
+constexpr const char* kCaption = "Изменение функции";
+
+}  // namespace
+
+TForm5::TForm5(QWidget* Owner)
+    : forms::Form(Owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+  SetCaption(kCaption);
+  BuildControls();
+}
+
+void TForm5::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  Label1 = new forms::Label("Производная");
+  Edit1 = new forms::Edit;
+  Label2 = new forms::Label("Вычисление");
+  Edit2 = new forms::Edit;
+  for (forms::Edit* edit : {Edit1, Edit2}) edit->setMinimumWidth(260);
+  layout->addWidget(Label1);
+  layout->addWidget(Edit1);
+  layout->addWidget(Label2);
+  layout->addWidget(Edit2);
+  auto* buttons = new QHBoxLayout;
+  Button1 = new forms::Button("OK");
+  Button2 = new forms::Button("Отмена");
+  Button1->setDefault(true);
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  layout->addLayout(buttons);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+}
+
+void TForm5::Button1Click(QObject*) {
+  forms::RunCommand({"Ошибка при изменении функции", "Ошибка при чтении строки"}, [this] {
+    userdefs::ForbiddenCheck check;
+    if (Form2) check = {Form2->CheckForbidden, Form2->ForbiddenChars};
+    // The function is found again by its name: a deletion or a restore may
+    // have moved or removed it since "Изменить".
+    userdefs::ChangeUserFunction(FunctionName, Edit1->Text(), Edit2->Text(), check);
+    FillFunctionLists();
+    Button2Click(this);
+  });
+}
+
+void TForm5::Button2Click(QObject*) { hide(); }
+
+void TForm5::FormHide(QObject*) {
+  Edit1->clear();
+  Edit2->clear();
+  SetCaption(kCaption);
+  FunctionName.clear();
+  FunctionIndex = -1;
+}

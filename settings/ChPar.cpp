@@ -1,0 +1,109 @@
+#include "settings/ChPar.h"
+
+#include <complex>
+#include <string>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "engine/AException.h"
+#include "engine/Text.h"
+#include "forms/Application.h"
+#include "platform/Decimal.h"
+
+TForm7* Form7 = nullptr;
+
+namespace {
+
+constexpr const char* kCaption = "Изменить значение";
+constexpr const char* kEmptyField = "Не заполнено поле значения";
+
+// The typed number: decimal commas read as points, the leading number, 0
+// when there is none.
+double ReadNumber(const forms::Edit* edit) {
+  std::string text = edit->Text();
+  CommaToPoint(text);
+  return vx::ReadDecimal(text);
+}
+
+}  // namespace
+
+TForm7::TForm7(QWidget* Owner)
+    : forms::Form(Owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                             Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint) {
+  SetCaption(kCaption);
+  auto* main = new QVBoxLayout(this);
+  main->setSizeConstraint(QLayout::SetFixedSize);
+  auto* top = new QHBoxLayout;
+  auto* grid = new QGridLayout;
+  Label1 = new forms::Label("Новое значение");
+  Label2 = new forms::Label("Re");
+  Label3 = new forms::Label("Im");
+  Edit1 = new forms::Edit;
+  Edit2 = new forms::Edit;
+  Edit1->setMinimumWidth(160);
+  grid->addWidget(Label1, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(Edit1, 1, 1);
+  grid->addWidget(Label3, 2, 0);
+  grid->addWidget(Edit2, 2, 1);
+  top->addLayout(grid);
+  RadioGroup1 = new forms::RadioGroup("Тип", {"Вещественное", "Комплексное"});
+  RadioGroup1->SetItemIndex(0);
+  top->addWidget(RadioGroup1);
+  main->addLayout(top);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  Button1 = new forms::Button("OK");
+  Button1->setDefault(true);
+  Button2 = new forms::Button("Отмена");
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  main->addLayout(buttons);
+  RadioGroup1Click(this);
+
+  connect(RadioGroup1, &forms::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+  connect(Edit1, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
+  connect(Edit2, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
+  connect(this, &forms::Form::Hidden, this, [this] { Button2Click(this); });
+}
+
+void TForm7::RadioGroup1Click(QObject*) {
+  const bool complex = RadioGroup1->ItemIndex() == 1;
+  Edit2->setVisible(complex);
+  Label2->setVisible(complex);
+  Label3->setVisible(complex);
+}
+
+void TForm7::Button1Click(QObject*) {
+  const bool stored =
+      forms::RunCommand({"Ошибка при при изменении параметра", "Ошибка при чтении строки"}, [this] {
+        if (Edit1->Text().empty()) throw AException(kEmptyField);
+        Paramether value;
+        if (RadioGroup1->ItemIndex() == 1) {
+          if (Edit2->Text().empty()) throw AException(kEmptyField);
+          value = Paramether(std::complex<double>(ReadNumber(Edit1), ReadNumber(Edit2)));
+        } else {
+          value = Paramether(ReadNumber(Edit1));
+        }
+        // The list may have been translated anew since the window opened.
+        if (Parameters == nullptr || Index < 0 ||
+            Index >= static_cast<int>(Parameters->size())) {
+          throw AException("Параметр отсутствует в списке. Перетранслируйте выражение");
+        }
+        (*Parameters)[Index].value = value;
+        if (ValueList != nullptr) ValueList->SetItem(Index, ParametherToText(value));
+      });
+  if (stored) Button2Click(Button1);
+}
+
+void TForm7::Button2Click(QObject*) {
+  Edit1->SetText("");
+  Edit2->SetText("");
+  SetCaption(kCaption);
+  hide();
+}

@@ -1,0 +1,381 @@
+#include "settings/UserDefinitions.h"
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/AException.h"
+#include "engine/Evaluate.h"
+#include "engine/Globals.h"
+#include "engine/Tables.h"
+#include "engine/Text.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "settings/SettingsValues.h"
+
+namespace userdefs {
+
+namespace {
+
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool HasWhiteSpace(const std::string& text) {
+  for (char c : text)
+    if (IsWhiteSpace(c)) return true;
+  return false;
+}
+
+// Surrounding blanks and control characters removed.
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+// A code point that is neither a letter nor inside a function name of the
+// tree, to stand for its numbers while it prints.
+char32_t UnusedCodePoint(const Operand* tree) {
+  std::set<char32_t> used;
+  std::vector<const Operand*> work{tree};
+  while (!work.empty()) {
+    const Operand* n = work.back();
+    work.pop_back();
+    if (!n) continue;
+    if (IsLeaf(n)) {
+      if (n->kind == 2) used.insert(n->letter);
+      continue;
+    }
+    for (char32_t c : vx::Utf8ToU32(n->name)) used.insert(c);
+    work.push_back(n->right);
+    work.push_back(n->left);
+  }
+  char32_t c = 0xE000;  // private use: no text of the program holds it
+  while (used.count(c)) ++c;
+  return c;
+}
+
+// Every number leaf of the tree becomes the letter `mark`; the numbers are
+// returned in the order the printer writes them (left to right).
+std::vector<double> MarkNumbers(Operand* tree, char32_t mark) {
+  std::vector<double> numbers;
+  std::vector<Operand*> work{tree};
+  while (!work.empty()) {
+    Operand* n = work.back();
+    work.pop_back();
+    if (!n) continue;
+    if (IsLeaf(n)) {
+      if (n->kind == 1) {
+        numbers.push_back(n->number);
+        n->kind = 2;
+        n->letter = mark;
+        n->number = 0;
+      }
+      continue;
+    }
+    work.push_back(n->right);
+    work.push_back(n->left);
+  }
+  return numbers;
+}
+
+// Parses typed text into a function body (empty text: the empty formula).
+Formula ParseBody(const std::string& text) {
+  Formula formula;
+  if (text.empty()) return formula;
+  formula = Formula(text.c_str());
+  MakeFunctionBody(formula);
+  return formula;
+}
+
+void CheckTyped(const ForbiddenCheck& check, const std::string& text) {
+  if (!check.enabled || check.chars.empty()) return;
+  if (text.empty() || text[0] == '[') return;
+  CheckForbiddenChars(text, check.chars);
+}
+
+void RequireFunctionLists() {
+  if (!FunctionNames || !DerivativeTemplates || !DefinitionFormulas)
+    throw std::logic_error("function lists missing");
+}
+
+void RequireConstantLists() {
+  if (!ConstantNames || !ConstantValues) throw std::logic_error("constant lists missing");
+}
+
+// Appends one function to the three lists, all or nothing.
+void AppendFunction(std::string name, Formula derivative, Formula definition) {
+  FunctionNames->reserve(FunctionNames->size() + 1);
+  DerivativeTemplates->reserve(DerivativeTemplates->size() + 1);
+  DefinitionFormulas->reserve(DefinitionFormulas->size() + 1);
+  // No allocation below: the moves cannot fail.
+  FunctionNames->push_back(std::move(name));
+  DerivativeTemplates->push_back(std::move(derivative));
+  DefinitionFormulas->push_back(std::move(definition));
+}
+
+void AppendConstant(char32_t name, Paramether value) {
+  ConstantNames->reserve(ConstantNames->size() + 1);
+  ConstantValues->reserve(ConstantValues->size() + 1);
+  ConstantNames->push_back(name);
+  ConstantValues->push_back(std::move(value));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stored text
+
+std::string StoredNumber(double value) { return RoundTripText(value, '.'); }
+
+std::string StoredFormula(const Formula& formula) {
+  if (!formula.root) return std::string();
+  const char32_t mark = UnusedCodePoint(formula.root);
+  Formula copy(formula);
+  const std::vector<double> numbers = MarkNumbers(copy.root, mark);
+  const std::string printed = FormulaToString(copy);
+  if (numbers.empty()) return printed;
+  const std::string markText = vx::CodePointToUtf8(mark);
+  std::string text;
+  text.reserve(printed.size() + numbers.size() * 8);
+  std::size_t next = 0, from = 0;
+  for (;;) {
+    const std::size_t at = printed.find(markText, from);
+    if (at == std::string::npos || next == numbers.size()) break;
+    text.append(printed, from, at - from);
+    const double x = numbers[next++];
+    if (std::signbit(x)) {
+      text += '(';
+      text += StoredNumber(x);
+      text += ')';
+    } else {
+      text += StoredNumber(x);
+    }
+    from = at + markText.size();
+  }
+  text.append(printed, from, std::string::npos);
+  return text;
+}
+
+std::string UserFunctionsText() {
+  RequireFunctionLists();
+  std::string text;
+  for (std::size_t i = BuiltinFunctionCount; i < FunctionNames->size(); ++i) {
+    const Formula& derivative = (*DerivativeTemplates)[i];
+    text += (*FunctionNames)[i];
+    text += ' ';
+    text += derivative.root ? StoredFormula(derivative) : std::string("-");
+    text += ' ';
+    text += StoredFormula((*DefinitionFormulas)[i]);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string UserConstantsText() {
+  RequireConstantLists();
+  std::string text;
+  for (std::size_t i = BuiltinConstantCount; i < ConstantNames->size(); ++i) {
+    const Paramether& value = (*ConstantValues)[i];
+    const std::complex<double> z = value.ComplexValue();
+    text += vx::CodePointToUtf8((*ConstantNames)[i]);
+    text += ' ';
+    text += StoredNumber(z.real());
+    text += ' ';
+    text += value.Kind() == Paramether::Complex ? StoredNumber(z.imag()) : std::string("0");
+    text += '\n';
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------- reading
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    while (i < n && IsWhiteSpace(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < n && !IsWhiteSpace(text[i])) ++i;
+    if (i > start) words.emplace_back(text, start, i - start);
+  }
+  return words;
+}
+
+void MergeUserFunctions(const std::string& fileText) {
+  RequireFunctionLists();
+  const std::vector<std::string> words = Words(fileText);
+  const std::size_t whole = words.size() / 3 * 3;
+  for (std::size_t g = 0; g < whole; g += 3) {
+    const std::string& name = words[g];
+    if (FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name) >= 0)
+      continue;
+    Formula derivative;
+    if (words[g + 1] != "-") derivative = Formula(words[g + 1].c_str());
+    Formula definition(words[g + 2].c_str());
+    AppendFunction(name, std::move(derivative), std::move(definition));
+  }
+  if (whole != words.size()) throw AException(IncompleteFunctionsFileText);
+}
+
+void MergeUserConstants(const std::string& fileText) {
+  RequireConstantLists();
+  const std::vector<std::string> words = Words(fileText);
+  const std::size_t whole = words.size() / 3 * 3;
+  for (std::size_t g = 0; g < whole; g += 3) {
+    const char32_t name = vx::FirstCodePoint(words[g]);
+    if (FindConstantByName(*ConstantNames, static_cast<int>(ConstantNames->size()), name) >= 0)
+      continue;
+    const double re = LeadingReal(words[g + 1]);
+    const double im = LeadingReal(words[g + 2]);
+    AppendConstant(name, std::fabs(im) >= ZeroTolerance ? Paramether(std::complex<double>(re, im))
+                                                        : Paramether(re));
+  }
+  if (whole != words.size()) throw AException(IncompleteConstantsFileText);
+}
+
+FileState ReadDataFile(const std::string& path, std::string& text) {
+  text.clear();
+  if (std::optional<std::string> read = vx::ReadTextFile(path)) {
+    text = std::move(*read);
+    return FileState::Read;
+  }
+  std::error_code error;
+  if (std::filesystem::exists(path, error) || error) return FileState::Unreadable;
+  // Created only when it does not exist, so that a file that is there but
+  // cannot be read is never emptied. A failure to create it is passed over.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0) ::close(fd);
+  return FileState::Missing;
+}
+
+FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string text;
+  const FileState state = ReadDataFile(path, text);
+  if (state != FileState::Read) return state;
+  std::size_t start = 0;
+  while (start < text.size() && static_cast<int>(lines.size()) < count) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(Trimmed(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return state;
+}
+
+// ---------------------------------------------------------------- editing
+
+int FindUserFunction(const std::string& name) {
+  RequireFunctionLists();
+  const int index =
+      FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name);
+  return index >= BuiltinFunctionCount ? index : -1;
+}
+
+int FindUserConstant(char32_t name) {
+  RequireConstantLists();
+  const int index =
+      FindConstantByName(*ConstantNames, static_cast<int>(ConstantNames->size()), name);
+  return index >= BuiltinConstantCount ? index : -1;
+}
+
+bool CallsFunction(const Operand* body, const std::string& name) {
+  RequireFunctionLists();
+  const int count = static_cast<int>(FunctionNames->size());
+  std::vector<bool> visited(FunctionNames->size(), false);
+  std::vector<const Operand*> work{body};
+  while (!work.empty()) {
+    const Operand* n = work.back();
+    work.pop_back();
+    if (!n || IsLeaf(n)) continue;
+    if (IsUnary(n)) {
+      if (n->name == name) return true;
+      const int index = FindFunctionByName(*FunctionNames, count, n->name);
+      if (index >= BuiltinFunctionCount && !visited[static_cast<std::size_t>(index)]) {
+        visited[static_cast<std::size_t>(index)] = true;
+        work.push_back((*DefinitionFormulas)[static_cast<std::size_t>(index)].root);
+      }
+    }
+    work.push_back(n->right);
+    work.push_back(n->left);
+  }
+  return false;
+}
+
+void AddUserFunction(const std::string& name, const std::string& derivativeText,
+                     const std::string& definitionText, const ForbiddenCheck& check) {
+  RequireFunctionLists();
+  if (name.empty()) throw AException(NoNameText);
+  if (definitionText.empty()) throw AException(NoDefinitionText);
+  if (HasWhiteSpace(name)) throw AException(BlankInNameText);
+  CheckTyped(check, name);
+  CheckTyped(check, derivativeText);
+  CheckTyped(check, definitionText);
+  if (FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name) >= 0)
+    throw AException(FunctionExistsText);
+  Formula derivative = ParseBody(derivativeText);
+  Formula definition = ParseBody(definitionText);
+  if (CallsFunction(definition.root, name)) throw AException(SelfCallText);
+  AppendFunction(name, std::move(derivative), std::move(definition));
+}
+
+void ChangeUserFunction(const std::string& name, const std::string& derivativeText,
+                        const std::string& definitionText, const ForbiddenCheck& check) {
+  const int index = FindUserFunction(name);
+  if (name.empty() || index < 0) throw AException(NoFunctionChosenText);
+  if (definitionText.empty()) throw AException(NoDefinitionText);
+  CheckTyped(check, derivativeText);
+  CheckTyped(check, definitionText);
+  Formula derivative = ParseBody(derivativeText);
+  Formula definition = ParseBody(definitionText);
+  if (CallsFunction(definition.root, name)) throw AException(SelfCallText);
+  const auto i = static_cast<std::size_t>(index);
+  (*DerivativeTemplates)[i] = std::move(derivative);
+  (*DefinitionFormulas)[i] = std::move(definition);
+}
+
+Paramether TypedConstantValue(const std::string& re, const std::string& im, bool complex) {
+  if (complex) return Paramether(std::complex<double>(LeadingReal(re), LeadingReal(im)));
+  return Paramether(LeadingReal(re));
+}
+
+void AddUserConstant(const std::string& name, const std::string& re, const std::string& im,
+                     bool complex) {
+  RequireConstantLists();
+  if (name.empty()) throw AException(NoNameText);
+  if (re.empty()) throw AException(NoValueText);
+  if (HasWhiteSpace(name)) throw AException(BlankInNameText);
+  if (vx::Utf8Length(name) > 1) throw AException(ConstantNameLengthText);
+  const char32_t letter = vx::FirstCodePoint(name);
+  if (FindConstantByName(*ConstantNames, static_cast<int>(ConstantNames->size()), letter) >= 0)
+    throw AException(ConstantExistsText);
+  if (complex && im.empty()) throw AException(NoValueText);
+  AppendConstant(letter, TypedConstantValue(re, im, complex));
+}
+
+void RemoveUserFunction(int index) {
+  RequireFunctionLists();
+  if (index < BuiltinFunctionCount || index >= static_cast<int>(FunctionNames->size())) return;
+  FunctionNames->erase(FunctionNames->begin() + index);
+  DerivativeTemplates->erase(DerivativeTemplates->begin() + index);
+  DefinitionFormulas->erase(DefinitionFormulas->begin() + index);
+}
+
+void RemoveUserConstant(int index) {
+  RequireConstantLists();
+  if (index < BuiltinConstantCount || index >= static_cast<int>(ConstantNames->size())) return;
+  ConstantNames->erase(ConstantNames->begin() + index);
+  ConstantValues->erase(ConstantValues->begin() + index);
+}
+
+}  // namespace userdefs

@@ -21,6 +21,14 @@ std::string SumOfProducts(std::size_t bytes) {
 
 void BM_ParseAndFree(benchmark::State& state) {
   const std::string source = SumOfProducts(static_cast<std::size_t>(state.range(0)));
+  // One untimed parse first: the node pool then holds as many nodes as the
+  // text needs, as it does in a running program, and the timing shows the
+  // parse and the freeing rather than the first touch of fresh memory.
+  {
+    std::string text = source;
+    Formula warm;
+    ParseFormula(warm, text);
+  }
   for (auto _ : state) {
     std::string text = source;
     Formula f;
@@ -33,7 +41,6 @@ void BM_ParseAndFree(benchmark::State& state) {
 BENCHMARK(BM_ParseAndFree)
     ->Arg(1 << 20)
     ->Arg(10 << 20)
-    ->MinWarmUpTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -114,14 +114,40 @@ void FreeChain(Operand* n) {
   }
 }
 
+// Frees a tree visiting each node once, parent before children, with a
+// small stack on the call stack; a subtree that finds the stack full is
+// freed by rotation instead. Sums, products and chains keep the stack at a
+// few entries, so nearly every node is freed on its first and only visit.
+void FreeTree(Operand* root) {
+  constexpr std::size_t kSlots = 256;
+  Operand* pending[kSlots];
+  std::size_t count = 0;
+  if (root) pending[count++] = root;
+  while (count) {
+    Operand* n = pending[--count];
+    Operand* const children[2] = {n->left, n->right};
+    n->left = n->right = nullptr;
+    delete n;
+    // The right child goes on top: in a left-deep sum that is the small
+    // term, freed before the walk goes on down the spine.
+    for (Operand* child : children) {
+      if (!child) continue;
+      if (count < kSlots)
+        pending[count++] = child;
+      else
+        FreeChain(child);
+    }
+  }
+}
+
 }  // namespace
 
 Operand::~Operand() {
   Operand* l = left;
   Operand* r = right;
   left = right = nullptr;
-  FreeChain(l);
-  FreeChain(r);
+  FreeTree(l);
+  FreeTree(r);
 }
 
 UnOperator::UnOperator(Operand* argument, const std::string& name_)
@@ -145,7 +171,7 @@ Bracket::Bracket(bool open) : Operand(2, std::string(), 0, open ? U'(' : U')'), 
 Operand* NewNumber(double value) { return new Operand(1, std::string(), value, 0); }
 Operand* NewLetter(char32_t letter) { return new Operand(2, std::string(), 0, letter); }
 
-void DestroyTree(Operand* tree) { FreeChain(tree); }
+void DestroyTree(Operand* tree) { FreeTree(tree); }
 
 // ---------------------------------------------------------------- tree utilities
 

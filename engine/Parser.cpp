@@ -180,6 +180,10 @@ void Cascade(Formula& f, Operand* c) {
 }
 
 const char* const kAfterBracket = "После скобки ожидался оператор или конец выражения";
+// Priorities are 8 * depth + base in 32 bits: a text of more than 2^28
+// unbalanced brackets is refused before they could overflow.
+constexpr std::int32_t kMaxDepth = (std::numeric_limits<std::int32_t>::max() - 6) / 8;
+const char* const kTooDeep = "Слишком большая глубина вложенности скобок";
 
 void ParseTokens(Formula& f, std::string_view u, char32_t letter1, int value1,
                  char32_t letter2, int value2) {
@@ -245,6 +249,7 @@ void ParseTokens(Formula& f, std::string_view u, char32_t letter1, int value1,
         const bool open = static_cast<Bracket*>(token.get())->isOpen;
         if (open) {
           if (prev == Prev::Close) throw AException(kAfterBracket);
+          if (f.depth >= kMaxDepth) throw AException(kTooDeep);
           ++f.depth;
           prev = Prev::Open;
           break;
@@ -252,6 +257,7 @@ void ParseTokens(Formula& f, std::string_view u, char32_t letter1, int value1,
         if (prev == Prev::Binary) throw AException("Отсутствует правый операнд у оператора");
         if (prev == Prev::Open) throw AException("Отсутствует выражение в скобках");
         if (prev == Prev::Unary) throw AException("Закрывающая скобка в недопустимом месте");
+        if (f.depth <= -kMaxDepth) throw AException(kTooDeep);
         --f.depth;
         if (!operators.Empty()) {
           Operand* argument = operands.Pop();
@@ -282,35 +288,38 @@ void ParseTokens(Formula& f, std::string_view u, char32_t letter1, int value1,
 
 void ParseFormula(Formula& formula, std::string& text, char32_t letter1, int value1,
                   char32_t letter2, int value2) {
+  // The end of the text is its first NUL character.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
   if (text.empty()) {
     DestroyTree(formula.root);
     formula.root = nullptr;
     return;
   }
-  if (text[0] == '[') {
-    // Polynomial shorthand: [a;b;c] is a+%*(b+%*(c)).
-    std::string rebuilt;
-    rebuilt.reserve(text.size() * 2);
-    int open = 0;
-    for (char c : text) {
-      if (c == ';') {
-        rebuilt += "+%*(";
-        ++open;
-      } else if (c == ']') {
-        rebuilt.append(static_cast<std::size_t>(open), ')');
-        open = 0;
-      } else if (c != '[') {
-        rebuilt.push_back(c);
-      }
-    }
-    text.swap(rebuilt);
-  }
-  NormalizeFormulaText(text);
-  const std::string_view u = text;
-  formula.depth = 0;
-  ClearStack(formula.operands);
-  ClearStack(formula.operators);
   try {
+    if (text[0] == '[') {
+      // Polynomial shorthand: [a;b;c] is a+%*(b+%*(c)).
+      std::string rebuilt;
+      rebuilt.reserve(text.size() * 2);
+      int open = 0;
+      for (char c : text) {
+        if (c == ';') {
+          rebuilt += "+%*(";
+          ++open;
+        } else if (c == ']') {
+          rebuilt.append(static_cast<std::size_t>(open), ')');
+          open = 0;
+        } else if (c != '[') {
+          rebuilt.push_back(c);
+        }
+      }
+      text.swap(rebuilt);
+    }
+    NormalizeFormulaText(text);
+    const std::string_view u = text;
+    formula.depth = 0;
+    ClearStack(formula.operands);
+    ClearStack(formula.operators);
     ParseTokens(formula, u, letter1, value1, letter2, value2);
   } catch (const AException&) {
     ClearStack(formula.operands);

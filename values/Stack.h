@@ -18,12 +18,18 @@ class Stack {
  public:
   Stack() = default;
   Stack(const Stack& other) {
-    // Copy preserving the order: the top stays the top.
+    // Copy preserving the order: the top stays the top. A failed allocation
+    // frees the nodes already copied before it propagates.
     StackElem<T>** tail = &head;
-    for (StackElem<T>* n = other.head; n; n = n->next) {
-      *tail = new StackElem<T>{n->value, nullptr};
-      tail = &(*tail)->next;
-      ++count;
+    try {
+      for (StackElem<T>* n = other.head; n; n = n->next) {
+        *tail = new StackElem<T>{n->value, nullptr};
+        tail = &(*tail)->next;
+        ++count;
+      }
+    } catch (...) {
+      Clear();
+      throw;
     }
   }
   Stack& operator=(const Stack&) = delete;

@@ -149,6 +149,15 @@ TEST(Parser, EmptyTextGivesEmptyFormula) {
   EXPECT_EQ(f.root, nullptr);
 }
 
+// The text ends at its first NUL character, as a C string does.
+TEST(Parser, TextEndsAtNul) {
+  EXPECT_EQ(ParseShape(std::string("x+1\0*y", 7)), "+(x,1)");
+  Formula f;
+  std::string text("\0x", 2);
+  ParseFormula(f, text);
+  EXPECT_EQ(f.root, nullptr);
+}
+
 TEST(Parser, CallerTextIsRewritten) {
   struct {
     const char* in;
@@ -184,7 +193,16 @@ TEST(Parser, LetterSubstitutions) {
     std::string text = c.text;
     ParseFormula(f, text, U'i', 3, U'j', 4);
     EXPECT_EQ(Shape(f), c.shape) << c.text;
-    ASSERT_TRUE(IsNumberLeaf(f.root->right) || IsLetterLeaf(f.root->right));
+    // The substituted letters are number leaves now, not letters.
+    std::vector<const Operand*> work{f.root};
+    while (!work.empty()) {
+      const Operand* n = work.back();
+      work.pop_back();
+      if (!n) continue;
+      EXPECT_FALSE(IsLetterLeaf(n) && (n->letter == U'i' || n->letter == U'j')) << c.text;
+      work.push_back(n->left);
+      work.push_back(n->right);
+    }
   }
   // Without substitutions i and j stay letters.
   EXPECT_EQ(ParseShape("i*10+j"), "+(*(i,10),j)");

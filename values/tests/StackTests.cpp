@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,18 +57,20 @@ TEST(Stack, ReverseAndCopyOfTexts) {
 }
 
 TEST(Stack, ClearAndDestructorLeavePointeesAlive) {
-  auto owned = std::make_shared<int>(7);
-  std::weak_ptr<int> watch = owned;
+  // Heap objects owned by the test only through their pointers: freeing one
+  // in Clear or in the destructor would show as a use after free (the
+  // sanitizer build) or a changed value.
+  std::vector<int*> values;
+  for (int v : {7, 8, 9}) values.push_back(new int(v));
   {
-    Stack<std::shared_ptr<int>*> s;
-    s.Push(&owned);
-    s.Push(&owned);
+    Stack<int*> s;
+    for (int* p : values) s.Push(p);
     s.Clear();
     EXPECT_EQ(s.count, 0);
-    s.Push(&owned);
+    for (int* p : values) s.Push(p);
   }
-  EXPECT_FALSE(watch.expired());
-  EXPECT_EQ(*owned, 7);
+  EXPECT_EQ(*values[0] + *values[1] + *values[2], 24);
+  for (int* p : values) delete p;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/Formula.h"
 
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -242,7 +243,7 @@ Operand* SubstituteArgument(const Operand* tree, const Operand* argument) {
   return CopyTree(tree, argument, true);
 }
 
-bool TreesEqual(const Operand* a, const Operand* b) {
+bool TreesEqual(const Operand* a, const Operand* b, bool identicalNumbersEqual) {
   std::vector<std::pair<const Operand*, const Operand*>> work;
   work.emplace_back(a, b);
   while (!work.empty()) {
@@ -256,6 +257,9 @@ bool TreesEqual(const Operand* a, const Operand* b) {
         if (x->name != y->name) return false;
         break;
       case 1:
+        if (identicalNumbersEqual &&
+            std::bit_cast<std::uint64_t>(x->number) == std::bit_cast<std::uint64_t>(y->number))
+          break;
         if (!(std::fabs(x->number - y->number) <= ZeroTolerance)) return false;
         break;
       case 2:

@@ -115,8 +115,10 @@ class Formula {
 Operand* CloneTree(const Operand* tree);
 // Clone in which every '%' leaf becomes its own copy of argument.
 Operand* SubstituteArgument(const Operand* tree, const Operand* argument);
-// Structural equality of two trees; numbers equal within ZeroTolerance.
-bool TreesEqual(const Operand* a, const Operand* b);
+// Structural equality of two trees; numbers equal within ZeroTolerance
+// (and, with identicalNumbersEqual, also when identical bit for bit, so that
+// infinities and NaN equal themselves).
+bool TreesEqual(const Operand* a, const Operand* b, bool identicalNumbersEqual = false);
 // Rewrites the single variable of an expression to '%'.
 void MakeFunctionBody(Formula& formula);
 // Frees a tree without recursion (null allowed).

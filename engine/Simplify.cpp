@@ -414,34 +414,7 @@ namespace {
 // Equality of successive passes: TreesEqual, except that numbers that are
 // identical bit for bit count as equal too, so that infinities, NaN and a
 // negative tolerance cannot keep the repetition going.
-bool SameTrees(const Operand* a, const Operand* b) {
-  std::vector<std::pair<const Operand*, const Operand*>> work;
-  work.emplace_back(a, b);
-  while (!work.empty()) {
-    auto [x, y] = work.back();
-    work.pop_back();
-    if (x == y) continue;
-    if (!x || !y || x->kind != y->kind) return false;
-    switch (x->kind) {
-      case 0:
-        if (x->name != y->name) return false;
-        break;
-      case 1:
-        if (std::bit_cast<std::uint64_t>(x->number) != std::bit_cast<std::uint64_t>(y->number) &&
-            !(std::fabs(x->number - y->number) <= ZeroTolerance))
-          return false;
-        break;
-      case 2:
-        if (x->letter != y->letter) return false;
-        break;
-      default:
-        break;
-    }
-    work.emplace_back(x->right, y->right);
-    work.emplace_back(x->left, y->left);
-  }
-  return true;
-}
+bool SameTrees(const Operand* a, const Operand* b) { return TreesEqual(a, b, true); }
 
 constexpr int kMaxPasses = 1000;
 

@@ -33,6 +33,23 @@ forms::Button* NewButton(const char* caption, QWidget* page, int x, int y) {
   return button;
 }
 
+// A caption over a full-width edit, the caption at `y`.
+void NewLabelledEdit(const char* caption, QWidget* page, int y, forms::Label*& label,
+                     forms::Edit*& edit) {
+  label = NewLabel(caption, page, 4, y);
+  edit = NewEdit(page, 0, y + 16);
+}
+
+// The command row at the foot of a page: "Добавить" (the page's default
+// button), "Очистить", "Отмена".
+void NewPageButtons(QWidget* page, forms::Button*& add, forms::Button*& clear,
+                    forms::Button*& cancel) {
+  add = NewButton("Добавить", page, 4, 128);
+  clear = NewButton("Очистить", page, 84, 128);
+  cancel = NewButton("Отмена", page, 164, 128);
+  add->setDefault(true);
+}
+
 userdefs::ForbiddenCheck Check() {
   userdefs::ForbiddenCheck check;
   if (Form2) {
@@ -61,16 +78,10 @@ void TForm3::BuildControls() {
   TabSheet1 = PageControl1->AddPage("Функции");
   TabSheet2 = PageControl1->AddPage("Именованные константы");
 
-  Label1 = NewLabel("Имя функции", TabSheet1, 4, 2);
-  Edit1 = NewEdit(TabSheet1, 0, 18);
-  Label2 = NewLabel("Выражение производной", TabSheet1, 4, 42);
-  Edit2 = NewEdit(TabSheet1, 0, 58);
-  Label3 = NewLabel("Выражение для вычисления", TabSheet1, 4, 82);
-  Edit3 = NewEdit(TabSheet1, 0, 98);
-  Button1 = NewButton("Добавить", TabSheet1, 4, 128);
-  Button3 = NewButton("Очистить", TabSheet1, 84, 128);
-  Button2 = NewButton("Отмена", TabSheet1, 164, 128);
-  Button1->setDefault(true);
+  NewLabelledEdit("Имя функции", TabSheet1, 2, Label1, Edit1);
+  NewLabelledEdit("Выражение производной", TabSheet1, 42, Label2, Edit2);
+  NewLabelledEdit("Выражение для вычисления", TabSheet1, 82, Label3, Edit3);
+  NewPageButtons(TabSheet1, Button1, Button3, Button2);
 
   Label4 = NewLabel("Имя константы", TabSheet2, 4, 2);
   Edit4 = new forms::Edit({}, TabSheet2);
@@ -83,10 +94,7 @@ void TForm3::BuildControls() {
   Edit5 = NewEdit(TabSheet2, 35, 68);
   Label6 = NewLabel("Im", TabSheet2, 4, 98);
   Edit6 = NewEdit(TabSheet2, 35, 94);
-  Button4 = NewButton("Добавить", TabSheet2, 4, 128);
-  Button5 = NewButton("Очистить", TabSheet2, 84, 128);
-  Button6 = NewButton("Отмена", TabSheet2, 164, 128);
-  Button4->setDefault(true);
+  NewPageButtons(TabSheet2, Button4, Button5, Button6);
   RadioGroup1Click(this);
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });

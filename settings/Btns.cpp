@@ -9,6 +9,7 @@
 #include "engine/AException.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"
+#include "forms/Layouts.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "settings/Editing.h"
@@ -178,14 +179,8 @@ void TForm19::BuildControls() {
     page->addLayout(row);
   }
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Button5 = NewButton("OK", buttons);
-  Button5->setDefault(true);
-  Button6 = NewButton("Отмена", buttons);
-  Button7 = NewButton("Применить", buttons);
+  forms::AddButtonRow(main, {{"OK", &Button5}, {"Отмена", &Button6}, {"Применить", &Button7}});
   Button7->setEnabled(false);
-  main->addLayout(buttons);
 
   KeepLines(ListBox3, FunctionKeyCount);
   KeepLines(ListBox4, ConstantKeyCount);

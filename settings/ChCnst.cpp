@@ -1,17 +1,17 @@
 #include "settings/ChCnst.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "engine/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"
+#include "forms/Layouts.h"
 #include "platform/Utf8.h"
 #include "settings/Btns.h"
 #include "settings/Editing.h"
 #include "settings/UserDefinitions.h"
+#include "settings/ValueEntry.h"
 
 TForm6* Form6 = nullptr;
 
@@ -30,32 +30,9 @@ TForm6::TForm6(QWidget* Owner)
 void TForm6::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  auto* top = new QHBoxLayout;
-  auto* values = new QGridLayout;
-  Label1 = new forms::Label("Новое значение");
-  Label2 = new forms::Label("Re");
-  Label3 = new forms::Label("Im");
-  Edit1 = new forms::Edit;
-  Edit2 = new forms::Edit;
-  for (forms::Edit* edit : {Edit1, Edit2}) edit->setMinimumWidth(160);
-  values->addWidget(Label1, 0, 1);
-  values->addWidget(Label2, 1, 0);
-  values->addWidget(Edit1, 1, 1);
-  values->addWidget(Label3, 2, 0);
-  values->addWidget(Edit2, 2, 1);
-  top->addLayout(values);
-  RadioGroup1 = new forms::RadioGroup("Тип", {"Вещественная", "Комплексная"});
-  RadioGroup1->SetItemIndex(0);
-  top->addWidget(RadioGroup1);
-  layout->addLayout(top);
-  auto* buttons = new QHBoxLayout;
-  Button1 = new forms::Button("ОК");
-  Button2 = new forms::Button("Отмена");
-  Button1->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  layout->addLayout(buttons);
+  AddValueEntry(*this, layout, "Вещественная", "Комплексная");
+  Edit2->setMinimumWidth(160);  // as wide as the value edit
+  forms::AddButtonRow(layout, {{"ОК", &Button1}, {"Отмена", &Button2}});
   ShowImaginaryPart(false);
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "engine/AException.h"
 #include "engine/Parser.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
+#include "forms/Layouts.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
 
@@ -69,14 +69,7 @@ TForm12::TForm12(QWidget* Owner)
   Edit1->setMinimumWidth(220);
   main->addWidget(Label1);
   main->addWidget(Edit1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Button1 = new forms::Button("OK");
-  Button1->setDefault(true);
-  Button2 = new forms::Button("Отмена");
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  main->addLayout(buttons);
+  forms::AddButtonRow(main, {{"OK", &Button1}, {"Отмена", &Button2}});
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });

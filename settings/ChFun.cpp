@@ -1,9 +1,9 @@
 #include "settings/ChFun.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "forms/Application.h"
+#include "forms/Layouts.h"
 #include "settings/Editing.h"
 #include "settings/Properties.h"
 #include "settings/UserDefinitions.h"
@@ -34,14 +34,7 @@ void TForm5::BuildControls() {
   layout->addWidget(Edit1);
   layout->addWidget(Label2);
   layout->addWidget(Edit2);
-  auto* buttons = new QHBoxLayout;
-  Button1 = new forms::Button("OK");
-  Button2 = new forms::Button("Отмена");
-  Button1->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  layout->addLayout(buttons);
+  forms::AddButtonRow(layout, {{"OK", &Button1}, {"Отмена", &Button2}});
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });

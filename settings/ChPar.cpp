@@ -3,14 +3,14 @@
 #include <complex>
 #include <string>
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "engine/AException.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
+#include "forms/Layouts.h"
 #include "platform/Decimal.h"
+#include "settings/ValueEntry.h"
 
 TForm7* Form7 = nullptr;
 
@@ -36,32 +36,8 @@ TForm7::TForm7(QWidget* Owner)
   SetCaption(kCaption);
   auto* main = new QVBoxLayout(this);
   main->setSizeConstraint(QLayout::SetFixedSize);
-  auto* top = new QHBoxLayout;
-  auto* grid = new QGridLayout;
-  Label1 = new forms::Label("Новое значение");
-  Label2 = new forms::Label("Re");
-  Label3 = new forms::Label("Im");
-  Edit1 = new forms::Edit;
-  Edit2 = new forms::Edit;
-  Edit1->setMinimumWidth(160);
-  grid->addWidget(Label1, 0, 1);
-  grid->addWidget(Label2, 1, 0);
-  grid->addWidget(Edit1, 1, 1);
-  grid->addWidget(Label3, 2, 0);
-  grid->addWidget(Edit2, 2, 1);
-  top->addLayout(grid);
-  RadioGroup1 = new forms::RadioGroup("Тип", {"Вещественное", "Комплексное"});
-  RadioGroup1->SetItemIndex(0);
-  top->addWidget(RadioGroup1);
-  main->addLayout(top);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Button1 = new forms::Button("OK");
-  Button1->setDefault(true);
-  Button2 = new forms::Button("Отмена");
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  main->addLayout(buttons);
+  AddValueEntry(*this, main, "Вещественное", "Комплексное");
+  forms::AddButtonRow(main, {{"OK", &Button1}, {"Отмена", &Button2}});
   RadioGroup1Click(this);
 
   connect(RadioGroup1, &forms::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });

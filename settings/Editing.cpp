@@ -49,6 +49,17 @@ forms::Button* NewButton(const char* caption, QWidget* page) {
   return button;
 }
 
+// The command row of a page: "Добавить" (the page's default button),
+// "Удалить", "Изменить", "Закрыть".
+void NewPageButtons(QWidget* page, forms::Button*& add, forms::Button*& remove,
+                    forms::Button*& change, forms::Button*& close) {
+  add = NewButton("Добавить", page);
+  remove = NewButton("Удалить", page);
+  change = NewButton("Изменить", page);
+  close = NewButton("Закрыть", page);
+  add->setDefault(true);
+}
+
 // Shows a window and gives it the focus.
 void ShowAndFocus(QWidget* window) {
   window->show();
@@ -71,6 +82,38 @@ bool ReleaseKeys(forms::ListBox* bindings, Bound bound, const char* question,
     Form19->Button7Click(Form19->Button7);
   }
   return true;
+}
+
+// What deleting an entry of one page says.
+struct DeleteTexts {
+  const char* caption;        // of the error box
+  const char* noChoice;       // no row chosen
+  const char* builtin;        // a built-in row chosen
+  const char* question;       // the confirmation
+  const char* boundQuestion;  // the confirmation for each key bound to the entry
+};
+
+// Deletes the user entry chosen in `names` after a yes to the question and
+// to the question for each key of the function-keys window's `bindings`
+// bound to it (ReleaseKeys); built-in rows cannot be deleted. `key` gives
+// the entry's name from a line of `names` or of the bindings; `remove`
+// deletes the entry of that name and refreshes the lists.
+template <class Key, class Remove>
+void DeleteChosen(forms::ListBox* names, int builtinCount, forms::ListBox* TForm19::*bindings,
+                  const DeleteTexts& texts, Key key, Remove remove) {
+  Guarded(texts.caption, [&] {
+    const int row = names->ItemIndex();
+    if (row < 0) throw AException(texts.noChoice);
+    if (row < builtinCount) throw AException(texts.builtin);
+    const auto name = key(names->Item(row));
+    if (!forms::Dialogs().Question(texts.question, kDeleteQuestionCaption)) return;
+    if (!ReleaseKeys(
+            Form19 ? Form19->*bindings : nullptr,
+            [&](const std::string& binding) { return key(binding) == name; },
+            texts.boundQuestion, kDeleteQuestionCaption))
+      return;
+    remove(name);
+  });
 }
 
 }  // namespace
@@ -142,11 +185,7 @@ void TForm4::BuildControls() {
   ListBox3 = NewList(TabSheet1);
   ListBox4 = NewList(TabSheet1);
   ListBox5 = NewList(TabSheet1);
-  Button4 = NewButton("Добавить", TabSheet1);
-  Button5 = NewButton("Удалить", TabSheet1);
-  Button6 = NewButton("Изменить", TabSheet1);
-  Button7 = NewButton("Закрыть", TabSheet1);
-  Button4->setDefault(true);
+  NewPageButtons(TabSheet1, Button4, Button5, Button6, Button7);
 
   Label4 = new forms::Label("Имя", TabSheet2);
   Label5 = new forms::Label("Значение", TabSheet2);
@@ -154,11 +193,7 @@ void TForm4::BuildControls() {
   ListBox1 = NewList(TabSheet2);
   ListBox2 = NewList(TabSheet2);
   ListBox6 = NewList(TabSheet2);
-  Button2 = NewButton("Добавить", TabSheet2);
-  Button3 = NewButton("Удалить", TabSheet2);
-  Button1 = NewButton("Изменить", TabSheet2);
-  Button8 = NewButton("Закрыть", TabSheet2);
-  Button2->setDefault(true);
+  NewPageButtons(TabSheet2, Button2, Button3, Button1, Button8);
 
   auto click = [this](forms::Button* button, void (TForm4::*handler)(QObject*)) {
     connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
@@ -263,45 +298,31 @@ void TForm4::Button2Click(QObject*) {
 void TForm4::Button8Click(QObject*) { hide(); }
 
 void TForm4::Button5Click(QObject*) {
-  Guarded("Ошибка при удалении функции", [this] {
-    const int row = ListBox3->ItemIndex();
-    if (row < 0) throw AException(NoFunctionChosenText);
-    if (row < BuiltinFunctionCount) throw AException("Нельзя удалять эту функцию");
-    const std::string name = ListBox3->Item(row);
-    if (!forms::Dialogs().Question("Вы действительно хотите удалить эту функцию?",
-                                   kDeleteQuestionCaption))
-      return;
-    if (!ReleaseKeys(
-            Form19 ? Form19->ListBox3 : nullptr,
-            [&name](const std::string& binding) { return binding == name; },
-            "Данная функция входит в состав функциональных кнопок. Вы действительно хотите "
-            "удалить эту функцию?",
-            kDeleteQuestionCaption))
-      return;
-    userdefs::RemoveUserFunction(userdefs::FindUserFunction(name));
-    FillFunctionLists();
-  });
+  DeleteChosen(
+      ListBox3, BuiltinFunctionCount, &TForm19::ListBox3,
+      {"Ошибка при удалении функции", NoFunctionChosenText, "Нельзя удалять эту функцию",
+       "Вы действительно хотите удалить эту функцию?",
+       "Данная функция входит в состав функциональных кнопок. Вы действительно хотите "
+       "удалить эту функцию?"},
+      [](const std::string& text) { return text; },
+      [](const std::string& name) {
+        userdefs::RemoveUserFunction(userdefs::FindUserFunction(name));
+        FillFunctionLists();
+      });
 }
 
 void TForm4::Button3Click(QObject*) {
-  Guarded("Ошибка при удалении константы", [this] {
-    const int row = ListBox1->ItemIndex();
-    if (row < 0) throw AException(NoConstantChosenText);
-    if (row < BuiltinConstantCount) throw AException("Нельзя удалять эту константу");
-    const char32_t name = vx::FirstCodePoint(ListBox1->Item(row));
-    if (!forms::Dialogs().Question("Вы действительно хотите удалить эту константу?",
-                                   kDeleteQuestionCaption))
-      return;
-    if (!ReleaseKeys(
-            Form19 ? Form19->ListBox4 : nullptr,
-            [name](const std::string& binding) { return vx::FirstCodePoint(binding) == name; },
-            "Данная константа входит в состав функциональных кнопок. Вы действительно хотите "
-            "удалить эту константу?",
-            kDeleteQuestionCaption))
-      return;
-    userdefs::RemoveUserConstant(userdefs::FindUserConstant(name));
-    FillConstantLists();
-  });
+  DeleteChosen(
+      ListBox1, BuiltinConstantCount, &TForm19::ListBox4,
+      {"Ошибка при удалении константы", NoConstantChosenText, "Нельзя удалять эту константу",
+       "Вы действительно хотите удалить эту константу?",
+       "Данная константа входит в состав функциональных кнопок. Вы действительно хотите "
+       "удалить эту константу?"},
+      [](const std::string& text) { return vx::FirstCodePoint(text); },
+      [](char32_t name) {
+        userdefs::RemoveUserConstant(userdefs::FindUserConstant(name));
+        FillConstantLists();
+      });
 }
 
 void TForm4::Button6Click(QObject*) {

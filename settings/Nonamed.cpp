@@ -1,10 +1,10 @@
 #include "settings/Nonamed.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "forms/Dialogs.h"
+#include "forms/Layouts.h"
 #include "settings/Btns.h"
 
 TForm20* Form20 = nullptr;
@@ -27,14 +27,7 @@ TForm20::TForm20(QWidget* Owner)
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(Edit2, 1, 1);
   main->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Button1 = new forms::Button("OK");
-  Button1->setDefault(true);
-  Button2 = new forms::Button("Отмена");
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  main->addLayout(buttons);
+  forms::AddButtonRow(main, {{"OK", &Button1}, {"Отмена", &Button2}});
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });

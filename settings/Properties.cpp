@@ -12,6 +12,7 @@
 #include "engine/Globals.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"
+#include "forms/Layouts.h"
 #include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
 #include "platform/Paths.h"
@@ -127,16 +128,7 @@ void TForm2::BuildControls() {
   TabSheet9 = PageControl1->AddPage("FPU");
   TabSheet10 = PageControl1->AddPage("Вывод");
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Button2 = new forms::Button("ОК");
-  Button2->setDefault(true);
-  Button3 = new forms::Button("Отмена");
-  Button12 = new forms::Button("Применить");
-  buttons->addWidget(Button2);
-  buttons->addWidget(Button3);
-  buttons->addWidget(Button12);
-  main->addLayout(buttons);
+  forms::AddButtonRow(main, {{"ОК", &Button2}, {"Отмена", &Button3}, {"Применить", &Button12}});
 
   // ---- "Функции"
   {

@@ -44,6 +44,7 @@ void PushNode(Stack<Operand*>& stack, Operand* node) {
 
 void ClearStack(Stack<Operand*>& stack) {
   while (!stack.Empty()) DestroyTree(stack.Pop());
+  stack.ReleaseSpare();
 }
 
 }  // namespace
@@ -321,6 +322,8 @@ void ParseFormula(Formula& formula, std::string& text, char32_t letter1, int val
     ClearStack(formula.operands);
     ClearStack(formula.operators);
     ParseTokens(formula, u, letter1, value1, letter2, value2);
+    formula.operands.ReleaseSpare();
+    formula.operators.ReleaseSpare();
   } catch (const AException&) {
     ClearStack(formula.operands);
     ClearStack(formula.operators);

@@ -35,11 +35,7 @@ class Stack {
   Stack& operator=(const Stack&) = delete;
   ~Stack() {
     Clear();
-    while (spare) {
-      StackElem<T>* n = spare;
-      spare = n->next;
-      delete n;
-    }
+    ReleaseSpare();
   }
 
   void Push(T value) {
@@ -102,6 +98,16 @@ class Stack {
   }
 
   bool Empty() const { return head == nullptr; }
+
+  // Frees the nodes kept for reuse (the parser calls it when a parse ends,
+  // so a long-lived formula keeps no memory of its largest parse).
+  void ReleaseSpare() {
+    while (spare) {
+      StackElem<T>* n = spare;
+      spare = n->next;
+      delete n;
+    }
+  }
 
   StackElem<T>* head = nullptr;
   int count = 0;

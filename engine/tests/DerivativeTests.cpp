@@ -17,24 +17,9 @@
 
 namespace {
 
-// The engine lists, the default output format and '.' as the separator.
-class DerivativeTest : public EngineListsTest {
+// Printed results under the default output format.
+class DerivativeTest : public EngineTextTest {
  protected:
-  void SetUp() override {
-    EngineListsTest::SetUp();
-    savedFormat_ = OutputFormat;
-    savedDecimal_ = vx::DecimalSeparator;
-    savedThousand_ = vx::ThousandSeparator;
-    OutputFormat = OutputFormatSettings{};
-    vx::SetNumberSeparators('.');
-  }
-  void TearDown() override {
-    OutputFormat = savedFormat_;
-    vx::DecimalSeparator = savedDecimal_;
-    vx::ThousandSeparator = savedThousand_;
-    EngineListsTest::TearDown();
-  }
-
   static std::unique_ptr<Formula> D(const Formula& f, char32_t x = U'x') {
     return std::unique_ptr<Formula>(Derivative(f, x));
   }
@@ -47,11 +32,6 @@ class DerivativeTest : public EngineListsTest {
     DerivativeTemplates->emplace_back(derivative);
     DefinitionFormulas->emplace_back(body);
   }
-
- private:
-  OutputFormatSettings savedFormat_;
-  char savedDecimal_ = '.';
-  char savedThousand_ = ',';
 };
 
 std::string NoDerivative(const std::string& name) {

@@ -13,7 +13,9 @@
 #include "engine/Formula.h"
 #include "engine/Globals.h"
 #include "engine/Parser.h"
+#include "engine/OutputFormat.h"
 #include "engine/Tables.h"
+#include "platform/FloatFormat.h"
 #include "platform/FloatControl.h"
 #include "platform/Random.h"
 
@@ -53,6 +55,31 @@ class EngineListsTest : public ::testing::Test {
 
  private:
   std::uint16_t savedWord_ = 0;
+};
+
+// The engine lists, the default output format and '.' as the separator, for
+// tests that compare printed results; everything restored afterwards.
+class EngineTextTest : public EngineListsTest {
+ protected:
+  void SetUp() override {
+    EngineListsTest::SetUp();
+    savedFormat_ = OutputFormat;
+    savedDecimal_ = vx::DecimalSeparator;
+    savedThousand_ = vx::ThousandSeparator;
+    OutputFormat = OutputFormatSettings{};
+    vx::SetNumberSeparators('.');
+  }
+  void TearDown() override {
+    OutputFormat = savedFormat_;
+    vx::DecimalSeparator = savedDecimal_;
+    vx::ThousandSeparator = savedThousand_;
+    EngineListsTest::TearDown();
+  }
+
+ private:
+  OutputFormatSettings savedFormat_;
+  char savedDecimal_ = '.';
+  char savedThousand_ = ',';
 };
 
 // The AException text an action throws, "" when it throws none.

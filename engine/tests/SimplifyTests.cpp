@@ -48,24 +48,9 @@ void CollectNodes(const Operand* n, std::set<const Operand*>& nodes) {
   CollectNodes(n->right, nodes);
 }
 
-// The engine lists, the default output format and '.' as the separator.
-class SimplifyTest : public EngineListsTest {
+// Printed results under the default output format.
+class SimplifyTest : public EngineTextTest {
  protected:
-  void SetUp() override {
-    EngineListsTest::SetUp();
-    savedFormat_ = OutputFormat;
-    savedDecimal_ = vx::DecimalSeparator;
-    savedThousand_ = vx::ThousandSeparator;
-    OutputFormat = OutputFormatSettings{};
-    vx::SetNumberSeparators('.');
-  }
-  void TearDown() override {
-    OutputFormat = savedFormat_;
-    vx::DecimalSeparator = savedDecimal_;
-    vx::ThousandSeparator = savedThousand_;
-    EngineListsTest::TearDown();
-  }
-
   // Simplify of f as text (printed, or the failure), the shape in *shape.
   static std::string Run(const Formula& f, int mode, int repeat, std::string* shape = nullptr) {
     try {
@@ -113,11 +98,6 @@ class SimplifyTest : public EngineListsTest {
       }
     }
   }
-
- private:
-  OutputFormatSettings savedFormat_;
-  char savedDecimal_ = '.';
-  char savedThousand_ = ',';
 };
 
 // A left-grouped chain: first op term op term ... (n operands).

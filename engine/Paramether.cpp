@@ -86,33 +86,36 @@ bool Paramether::operator==(const Paramether& other) const {
   }
 }
 
+std::vector<char32_t> FreeLetters(const Operand* root, std::size_t constantCount) {
+  const cvec& constants = *ConstantNames;
+  const auto constantsEnd = constants.begin() + std::min(constantCount, constants.size());
+  std::vector<char32_t> letters;
+  std::vector<const Operand*> pending{root};
+  while (!pending.empty()) {
+    const Operand* node = pending.back();
+    pending.pop_back();
+    if (IsLeaf(node)) {
+      if (node->kind != 2) continue;
+      if (std::find(constants.begin(), constantsEnd, node->letter) != constantsEnd) continue;
+      if (std::find(letters.begin(), letters.end(), node->letter) == letters.end())
+        letters.push_back(node->letter);
+    } else if (IsUnary(node) || IsBinary(node)) {
+      if (node->right) pending.push_back(node->right);
+      if (node->left) pending.push_back(node->left);
+    }
+  }
+  return letters;
+}
+
 pvec* CollectParameters(const Formula& formula, bool onlyBuiltinConstants) {
   if (!formula.root) throw std::invalid_argument("Выражение не задано");
   if (!ConstantNames) throw std::logic_error("Списки констант не построены");
   try {
     auto list = std::make_unique<pvec>();
-    const cvec& constants = *ConstantNames;
-    const auto constantCount = onlyBuiltinConstants
-                                   ? std::min<std::size_t>(BuiltinConstantCount, constants.size())
-                                   : constants.size();
-    // Pre-order walk (node, left, right) with an explicit stack: trees may be
-    // far deeper than the call stack allows.
-    std::vector<const Operand*> pending{formula.root};
-    while (!pending.empty()) {
-      const Operand* node = pending.back();
-      pending.pop_back();
-      if (IsLeaf(node)) {
-        if (node->kind != 2) continue;
-        const auto end = constants.begin() + constantCount;
-        if (std::find(constants.begin(), end, node->letter) != end) continue;
-        param entry{node->letter, Paramether(0.0)};
-        if (std::find(list->begin(), list->end(), entry) == list->end())
-          list->push_back(std::move(entry));
-      } else if (IsUnary(node) || IsBinary(node)) {
-        if (node->right) pending.push_back(node->right);
-        if (node->left) pending.push_back(node->left);
-      }
-    }
+    const std::size_t constantCount =
+        onlyBuiltinConstants ? BuiltinConstantCount : ConstantNames->size();
+    for (char32_t letter : FreeLetters(formula.root, constantCount))
+      list->push_back(param{letter, Paramether(0.0)});
     return list.release();
   } catch (const AException& e) {
     throw AException(e);

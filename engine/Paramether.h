@@ -2,6 +2,7 @@
 // The engine's scalar value (real, complex or undefined), the named pair
 // `param` and the parameter list `pvec`.
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,13 @@ struct param {
 };
 
 using pvec = std::vector<param>;
+
+class Operand;
+
+// The one-letter leaves of a tree in the order of a pre-order walk, each
+// letter once, leaving out the first constantCount entries of
+// ConstantNames. The walk uses an explicit stack, so any depth is fine.
+std::vector<char32_t> FreeLetters(const Operand* root, std::size_t constantCount);
 
 // The free one-letter names of the formula in the order of a pre-order walk,
 // each once, all real 0. With onlyBuiltinConstants, only p and e count as

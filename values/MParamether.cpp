@@ -146,26 +146,8 @@ std::vector<MParam<T>>* CollectMatrixParameters(const Formula& formula) {
   if (!ConstantNames) throw std::logic_error("Списки констант не построены");
   try {
     auto list = std::make_unique<std::vector<MParam<T>>>();
-    const cvec& constants = *ConstantNames;
-    const auto builtinEnd =
-        constants.begin() + std::min<std::size_t>(BuiltinConstantCount, constants.size());
-    // Pre-order walk (node, left, right) with an explicit stack: the tree
-    // may be far deeper than the call stack allows.
-    std::vector<const Operand*> pending{formula.root};
-    while (!pending.empty()) {
-      const Operand* node = pending.back();
-      pending.pop_back();
-      if (IsLeaf(node)) {
-        if (node->kind != 2) continue;
-        if (std::find(constants.begin(), builtinEnd, node->letter) != builtinEnd) continue;
-        MParam<T> entry{node->letter, MParamether<T>()};
-        if (std::find(list->begin(), list->end(), entry) == list->end())
-          list->push_back(std::move(entry));
-      } else if (IsUnary(node) || IsBinary(node)) {
-        if (node->right) pending.push_back(node->right);
-        if (node->left) pending.push_back(node->left);
-      }
-    }
+    for (char32_t letter : FreeLetters(formula.root, BuiltinConstantCount))
+      list->push_back(MParam<T>{letter, MParamether<T>()});
     return list.release();
   } catch (const AException& e) {
     throw AException(e);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Tables.h"
 #include "platform/CConv.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Tables.h"
 
 namespace {

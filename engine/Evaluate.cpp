@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Builtins.h"
 #include "engine/Globals.h"
 #include "platform/CConv.h"

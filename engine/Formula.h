@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "values/Stack.h"
+#include "engine/Stack.h"
 
 class Operand {
  public:

@@ -3,9 +3,9 @@
 //
 // The engine reads the one global value OutputFormat at every call of
 // DoubleToText (and the callers that format extended values read its
-// extended members). The options window keeps the edited controls
-// (OutputFormatControls) and applies them with ApplyOutputFormat; until
-// that window exists the global keeps its initial values.
+// extended members). The options window applies its controls to it
+// (settings/OutputFormatControls.h); until then the global keeps its
+// initial values.
 #include <cstdint>
 #include <string>
 
@@ -24,40 +24,6 @@ struct OutputFormatSettings {
 
 // The one settings value the engine reads.
 extern OutputFormatSettings OutputFormat;
-
-// The controls of the page "Вывод" as the options window holds them: the
-// item index of "Нотация выводимых чисел" and the texts of the edits.
-// The defaults are the state of the controls when the window is created.
-struct OutputFormatControls {
-  int NotationIndex = 0;                      // RadioGroup6
-  std::string FormatString = "0.#######";     // Edit22
-  std::string DoublePrecision = "15";         // Edit20
-  std::string DoubleDigits = "7";             // Edit21
-  std::string ExtendedPrecision = "16";       // Edit23
-  std::string ExtendedDigits = "16";          // Edit24
-};
-
-// The pattern that replaces a rejected format string.
-inline constexpr const char* DefaultFormatString = "0.#######";
-// The warning the options window shows when ApplyOutputFormat rejects the
-// format string, and its caption.
-inline constexpr const char* FormatStringRejectedText =
-    "Строка формата не удовлетворяет правилам синтаксиса. Она будет заменена значением "
-    "\"0.#######\"";
-inline constexpr const char* FormatCheckCaption = "Результат проверки";
-
-// Applies the controls to settings, in the order notation, format string,
-// double precision, double digits, extended precision, extended digits.
-// The notation is the item index as an 8-bit code. A number edit that is
-// empty or whose leading integer lies outside its range gives the default
-// (15, 7, 16, 16). Returns false when the format string was rejected by
-// CheckFormatString and replaced by "0.#######"; the caller then shows
-// FormatStringRejectedText (the controls keep the rejected text).
-bool ApplyOutputFormat(const OutputFormatControls& controls, OutputFormatSettings& settings);
-
-// The controls that show the settings: the notation as the item index, the
-// four numbers as decimal text, the format string as stored.
-OutputFormatControls ShowOutputFormat(const OutputFormatSettings& settings);
 
 // Whether text from the 1-based position start to its end is an
 // acceptable format string: at most two ';'-separated sections, each with

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Formula.h"
 #include "engine/Tables.h"
 

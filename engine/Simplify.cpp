@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/SimplifyRules.h"
 #include "platform/FloatControl.h"

@@ -3,7 +3,7 @@
 // pass applied to the parts it keeps.
 #include <string>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/SimplifyRules.h"
 #include "platform/FloatControl.h"
 

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "platform/FloatControl.h"

@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"

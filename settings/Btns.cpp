@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"

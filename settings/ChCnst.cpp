@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Dialogs.h"

@@ -5,7 +5,7 @@
 
 #include <QVBoxLayout>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Layouts.h"

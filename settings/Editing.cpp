@@ -6,7 +6,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
 #include "forms/Application.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "platform/TextFile.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/OutputFormat.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "settings/MatrixClipBrd.h"
+#include "settings/OutputFormatControls.h"
 #include "settings/RandContainer.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
 #include "engine/Globals.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Text.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
 #include "engine/Tables.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Tables.h"
 
 MDpvec* RealParameters = nullptr;

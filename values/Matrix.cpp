@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Text.h"
 #include "platform/FloatControl.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Builtins.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"

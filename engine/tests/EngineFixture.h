@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Formula.h"
 #include "engine/Globals.h"
 #include "engine/Parser.h"

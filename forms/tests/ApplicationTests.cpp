@@ -10,7 +10,7 @@
 #include <QStatusTipEvent>
 #include <QWidget>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "forms/Controls.h"
 #include "forms/Testing.h"
 #include "platform/FloatControl.h"

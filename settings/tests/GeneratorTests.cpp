@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "settings/tests/GeneratorSupport.h"
 
 namespace {

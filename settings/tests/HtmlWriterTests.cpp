@@ -14,7 +14,7 @@
 
 #include <sys/resource.h>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "platform/TextFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "platform/Decimal.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
 #include "engine/OutputFormat.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Tables.h"
 #include "forms/Testing.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Formula.h"
 #include "engine/tests/EngineFixture.h"
 #include "engine/tests/TreeShape.h"

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
 #include "engine/tests/EngineFixture.h"

@@ -1,4 +1,4 @@
-#include "values/Stack.h"
+#include "engine/Stack.h"
 
 #include <gtest/gtest.h>
 

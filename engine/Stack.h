@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/AException.h"
+#include "platform/AException.h"
 
 template <class T>
 struct StackElem {

@@ -59,7 +59,7 @@ void ReportFailure(std::exception_ptr failure);
 // - an AException: its sentence under `caption`;
 // - an allocation failure: its text under "Ошибка при выделении памяти";
 // - another standard exception: its text under `standardCaption` (empty:
-//   `caption`; handlers that read typed text pass "Ошибка при чтении строки");
+//   `caption`; handlers that read typed text pass ReadLineCaption);
 // - anything else (the simplifier's integer, FloatingPointFault,
 //   IntegerDivisionFault ...): `otherText` under `caption`.
 struct CommandErrors {
@@ -68,6 +68,8 @@ struct CommandErrors {
   std::string otherText = "Ошибка вычислений";
 };
 inline constexpr const char* AllocationCaption = "Ошибка при выделении памяти";
+// The caption of a standard exception in the handlers that read typed text.
+inline constexpr const char* ReadLineCaption = "Ошибка при чтении строки";
 // Runs the command; true when it finished without a failure.
 bool RunCommand(const CommandErrors& errors, const std::function<void()>& command);
 

@@ -1,10 +1,22 @@
 #include "forms/Controls.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -22,18 +34,152 @@ void SetHint(QWidget* control, const std::string& hint) {
 
 // ---------------------------------------------------------------- Form
 
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+// Room the window system's frame and title bar take beside a window's own
+// area, which is what the geometry of a widget gives.
+constexpr int kFrameWidth = 8;
+constexpr int kTitleHeight = 32;
+
+bool IsField(const QWidget* w) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) return !memo->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The first enabled button of the window, shown on its current page, that
+// `wanted` accepts.
+template <class Wanted>
+QPushButton* FindButton(const QWidget* window, Wanted wanted) {
+  for (QPushButton* b : window->findChildren<QPushButton*>())
+    if (b->isVisibleTo(window) && b->isEnabled() && wanted(b)) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+// The hint, when there is one.
+static void Hint(QWidget* control, const std::string& hint) {
+  if (!hint.empty()) SetHint(control, hint);
+}
+
 Form::Form(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags | Qt::Window) {}
+
+void Form::SetMainWindow(QWidget* window) { g_mainWindow = window; }
 
 std::string Form::Caption() const { return ToStd(windowTitle()); }
 void Form::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
 void Form::SetWidth(int width) { resize(width, height()); }
 void Form::SetHeight(int height) { resize(width(), height); }
 
+void Form::FocusFirstField() {
+  QWidget* first = nullptr;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() ||
+        !(w->focusPolicy() & Qt::TabFocus))
+      continue;
+    if (IsField(w)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    if (!first && !qobject_cast<QTabBar*>(w)) first = w;
+  }
+  if (first) first->setFocus(Qt::TabFocusReason);
+}
+
+void Form::Open() {
+  show();
+  raise();
+  activateWindow();
+  FocusFirstField();
+}
+
+void Form::Open(PageControl* pages, int page) {
+  if (pages) pages->SetActivePageIndex(page);
+  Open();
+}
+
+void Form::PlaceOnScreen() {
+  const QScreen* screen = g_mainWindow ? g_mainWindow->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize room(std::max(area.width() - 2 * kFrameWidth, 1),
+                   std::max(area.height() - kTitleHeight - kFrameWidth, 1));
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  QPoint at = pos();
+  if (!placed_) {
+    placed_ = true;
+    const QRect over = g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != this
+                           ? g_mainWindow->frameGeometry()
+                           : area;
+    at = over.center() - QPoint(width() / 2, height() / 2);
+  }
+  // The whole window, frame and title bar included, inside the work area.
+  const int left = area.left() + kFrameWidth;
+  const int top = area.top() + kTitleHeight;
+  at.setX(std::clamp(at.x(), left, std::max(left, area.right() + 1 - kFrameWidth - width())));
+  at.setY(std::clamp(at.y(), top, std::max(top, area.bottom() + 1 - kFrameWidth - height())));
+  move(at);
+}
+
+void Form::setVisible(bool visible) {
+  if (visible && !isVisible()) {
+    // The size the window opens at: the layout's, unless the program or the
+    // user gave it one.
+    if (layout()) layout()->activate();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    PlaceOnScreen();
+  }
+  QWidget::setVisible(visible);
+}
+
 // Spontaneous show and hide events come from the window system when a
 // window is restored or minimised; only the others change visibility.
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) emit Shown();
+  if (event->spontaneous()) return;
+  FocusFirstField();
+  emit Shown();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: {
+        // A focused button takes its own Enter; otherwise the default button.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* button =
+            focused && isAncestorOf(focused) && focused->isEnabled()
+                ? focused
+                : FindButton(this, [](const QPushButton* b) { return b->isDefault(); });
+        if (button) {
+          button->click();
+          return;
+        }
+        break;
+      }
+      case Qt::Key_Escape: {
+        QPushButton* cancel = FindButton(this, [](const QPushButton* b) {
+          const auto* own = qobject_cast<const Button*>(b);
+          return own && own->Cancel();
+        });
+        if (cancel) {
+          cancel->click();
+        } else {
+          close();
+        }
+        return;
+      }
+      default:
+        break;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Form::hideEvent(QHideEvent* event) {
@@ -43,26 +189,47 @@ void Form::hideEvent(QHideEvent* event) {
 
 // ---------------------------------------------------------------- simple controls
 
-Label::Label(const std::string& caption, QWidget* parent) : QLabel(ToQ(caption), parent) {}
+Label::Label(const std::string& caption, Place where) : QLabel(ToQ(caption), where.Parent()) {
+  where.Put(this);
+}
 std::string Label::Caption() const { return ToStd(text()); }
 void Label::SetCaption(const std::string& caption) { setText(ToQ(caption)); }
 
-GroupBox::GroupBox(const std::string& caption, QWidget* parent) : QGroupBox(ToQ(caption), parent) {}
+GroupBox::GroupBox(const std::string& caption, Place where)
+    : QGroupBox(ToQ(caption), where.Parent()) {
+  where.Put(this);
+}
 
-Button::Button(const std::string& caption, QWidget* parent) : QPushButton(ToQ(caption), parent) {
+Button::Button(const std::string& caption, Place where, const std::string& hint)
+    : QPushButton(ToQ(caption), where.Parent()) {
   setAutoDefault(false);
+  Hint(this, hint);
+  where.Put(this);
 }
 std::string Button::Caption() const { return ToStd(text()); }
 void Button::SetCaption(const std::string& caption) { setText(ToQ(caption)); }
 
-CheckBox::CheckBox(const std::string& caption, QWidget* parent) : QCheckBox(ToQ(caption), parent) {
+CheckBox::CheckBox(const std::string& caption, Place where, const std::string& hint)
+    : QCheckBox(ToQ(caption), where.Parent()) {
   // toggled is emitted for every change of state, by the user or by code.
   connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
+  Hint(this, hint);
+  where.Put(this);
 }
 
 // ---------------------------------------------------------------- Edit
 
-Edit::Edit(const std::string& text, QWidget* parent) : QLineEdit(ToQ(text), parent), color_(ColorWindow) {}
+Edit::Edit(const std::string& text, Place where, const std::string& hint)
+    : QLineEdit(ToQ(text), where.Parent()), color_(ColorWindow) {
+  connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+  Hint(this, hint);
+  where.Put(this);
+}
+
+void Edit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLineEdit::mouseDoubleClickEvent(event);
+  emit DoubleClick();
+}
 
 std::string Edit::Text() const { return ToStd(text()); }
 void Edit::SetText(const std::string& text) { setText(ToQ(text)); }
@@ -76,7 +243,7 @@ void Edit::SetColor(std::int32_t color) {
 
 // ---------------------------------------------------------------- Memo
 
-Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {}
+Memo::Memo(Place where) : QPlainTextEdit(where.Parent()) { where.Put(this); }
 
 std::string Memo::Text() const { return ToStd(toPlainText()); }
 void Memo::SetText(const std::string& text) { setPlainText(ToQ(text)); }
@@ -119,8 +286,11 @@ void Memo::SetFontColor(std::int32_t color) {
 
 // ---------------------------------------------------------------- ListBox
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+ListBox::ListBox(Place where, const std::string& hint) : QListWidget(where.Parent()) {
+  connect(this, &QListWidget::currentRowChanged, this, [this] { emit Click(); });
   connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DoubleClick(); });
+  Hint(this, hint);
+  where.Put(this);
 }
 
 std::string ListBox::Item(int index) const {
@@ -151,7 +321,13 @@ void ListBox::SetItemIndex(int index) {
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(bool editable, QWidget* parent) : QComboBox(parent) { setEditable(editable); }
+ComboBox::ComboBox(bool editable, Place where, const std::string& hint)
+    : QComboBox(where.Parent()) {
+  setEditable(editable);
+  connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
+  Hint(this, hint);
+  where.Put(this);
+}
 
 std::string ComboBox::Item(int index) const { return ToStd(itemText(index)); }
 
@@ -185,8 +361,8 @@ void ComboBox::SetText(const std::string& text) {
 // ---------------------------------------------------------------- RadioGroup
 
 RadioGroup::RadioGroup(const std::string& caption, const std::vector<std::string>& items,
-                       QWidget* parent)
-    : QGroupBox(ToQ(caption), parent), group_(new QButtonGroup(this)) {
+                       Place where, const std::string& hint)
+    : QGroupBox(ToQ(caption), where.Parent()), group_(new QButtonGroup(this)) {
   auto* layout = new QVBoxLayout(this);
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(ToQ(items[i]), this);
@@ -195,6 +371,8 @@ RadioGroup::RadioGroup(const std::string& caption, const std::vector<std::string
     buttons_.push_back(button);
   }
   connect(group_, &QButtonGroup::idClicked, this, [this] { emit Click(); });
+  Hint(this, hint);
+  where.Put(this);
 }
 
 std::string RadioGroup::Item(int index) const {
@@ -217,7 +395,9 @@ void RadioGroup::SetItemIndex(int index) {
 
 // ---------------------------------------------------------------- Panel
 
-Panel::Panel(QWidget* parent) : QFrame(parent), color_(ColorButtonFace), caption_(new QLabel(this)) {
+Panel::Panel(Place where)
+    : QFrame(where.Parent()), color_(ColorButtonFace), caption_(new QLabel(this)) {
+  where.Put(this);
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
@@ -247,7 +427,56 @@ void Panel::SetContentLayout(QLayout* content) {
 
 // ---------------------------------------------------------------- PageControl
 
-PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {}
+namespace {
+
+// Page captions in a column, written across as in a row.
+class SideTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  // The bar lays out a column of tabs; each is as wide as its caption.
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    size.transpose();
+    return size;
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionTab tab;
+    for (int i = 0; i < count(); ++i) {
+      initStyleOption(&tab, i);
+      painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+      // The style writes a caption of a side tab upright; turned back, it
+      // reads across.
+      painter.save();
+      QSize size = tab.rect.size();
+      size.transpose();
+      QRect label(QPoint(), size);
+      label.moveCenter(tab.rect.center());
+      tab.rect = label;
+      const QPoint centre = tabRect(i).center();
+      painter.translate(centre);
+      painter.rotate(90);
+      painter.translate(-centre);
+      painter.drawControl(QStyle::CE_TabBarTabLabel, tab);
+      painter.restore();
+    }
+  }
+};
+
+}  // namespace
+
+PageControl::PageControl(Place where, CaptionSide side) : QTabWidget(where.Parent()) {
+  if (side == CaptionSide::Left) {
+    setTabBar(new SideTabBar(this));
+    setTabPosition(QTabWidget::West);
+  }
+  setUsesScrollButtons(false);
+  setElideMode(Qt::ElideNone);
+  where.Put(this);
+}
 
 TabSheet* PageControl::AddPage(const std::string& caption) {
   auto* page = new TabSheet(this);

@@ -13,6 +13,15 @@
 // - A form's Shown and Hidden signals mean shown after being hidden and
 //   hidden after being shown (by code or from the title bar); minimising
 //   and restoring a window is neither.
+// - In a form, Enter clicks the focused button, or else the window's
+//   default button; Esc clicks its cancel button, or else closes (hides)
+//   the window. Each time a form is shown its first field takes the focus,
+//   and the window is kept inside the screen's work area (the first time it
+//   opens centred over the main window).
+//
+// Every control is made in one line: its caption or text, where it goes (a
+// parent widget or a layout, forms/Place.h) and, for the controls that
+// have one, its hint. Handlers are bound with forms/Bind.h.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +37,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
+
+#include "forms/Place.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -48,6 +59,17 @@ class Form : public QWidget {
  public:
   explicit Form(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
 
+  // The window the others open over (the main window); null: the screen.
+  static void SetMainWindow(QWidget* window);
+  // Gives the focus to the first field of the window: the first edit, list
+  // or other input control in the tab order that can take it; failing
+  // that, the first control that can.
+  void FocusFirstField();
+  // Shows the window, raises it, gives it the focus and focuses its first
+  // field; with `pages`, turns to page `page` first.
+  void Open();
+  void Open(class PageControl* pages, int page);
+
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   // Outer size as the program sets it (the window's own area).
@@ -61,14 +83,21 @@ class Form : public QWidget {
   void Hidden();
 
  protected:
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Sizes and moves the window into the screen's work area.
+  void PlaceOnScreen();
+  bool placed_ = false;
 };
 
 class Label : public QLabel {
   Q_OBJECT
  public:
-  explicit Label(const std::string& caption, QWidget* parent = nullptr);
+  explicit Label(const std::string& caption, Place where = {});
   std::string Caption() const;
   void SetCaption(const std::string& caption);
 };
@@ -76,22 +105,28 @@ class Label : public QLabel {
 class GroupBox : public QGroupBox {
   Q_OBJECT
  public:
-  explicit GroupBox(const std::string& caption, QWidget* parent = nullptr);
+  explicit GroupBox(const std::string& caption, Place where = {});
 };
 
-// A push button; its click is QPushButton::clicked.
+// A push button. The default button of a window (setDefault) is clicked by
+// Enter, its cancel button by Esc (forms::Form).
 class Button : public QPushButton {
   Q_OBJECT
  public:
-  explicit Button(const std::string& caption, QWidget* parent = nullptr);
+  explicit Button(const std::string& caption, Place where = {}, const std::string& hint = {});
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool cancel) { cancel_ = cancel; }
+
+ private:
+  bool cancel_ = false;
 };
 
 class CheckBox : public QCheckBox {
   Q_OBJECT
  public:
-  explicit CheckBox(const std::string& caption, QWidget* parent = nullptr);
+  explicit CheckBox(const std::string& caption, Place where = {}, const std::string& hint = {});
   bool Checked() const { return isChecked(); }
   // Runs Click when the state changes.
   void SetChecked(bool checked) { setChecked(checked); }
@@ -100,16 +135,23 @@ class CheckBox : public QCheckBox {
   void Click();
 };
 
-// A one-line edit.
+// A one-line edit. Change follows every change of the text, typed or set.
 class Edit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit Edit(const std::string& text = {}, QWidget* parent = nullptr);
+  explicit Edit(const std::string& text = {}, Place where = {}, const std::string& hint = {});
   std::string Text() const;
   void SetText(const std::string& text);
   std::int32_t Color() const { return color_; }
   // The background colour.
   void SetColor(std::int32_t color);
+
+ signals:
+  void Change();
+  void DoubleClick();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   std::int32_t color_;
@@ -119,7 +161,7 @@ class Edit : public QLineEdit {
 class Memo : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit Memo(QWidget* parent = nullptr);
+  explicit Memo(Place where = {});
   std::string Text() const;
   void SetText(const std::string& text);
   std::vector<std::string> Lines() const;
@@ -132,10 +174,11 @@ class Memo : public QPlainTextEdit {
   void SetFontColor(std::int32_t color);
 };
 
+// Click follows every change of the chosen line (by the user or by code).
 class ListBox : public QListWidget {
   Q_OBJECT
  public:
-  explicit ListBox(QWidget* parent = nullptr);
+  explicit ListBox(Place where = {}, const std::string& hint = {});
   int Count() const { return count(); }
   std::string Item(int index) const;
   void SetItem(int index, const std::string& text);
@@ -147,6 +190,7 @@ class ListBox : public QListWidget {
   void SetItemIndex(int index);
 
  signals:
+  void Click();
   void DoubleClick();
 };
 
@@ -154,8 +198,8 @@ class ComboBox : public QComboBox {
   Q_OBJECT
  public:
   // An editable combo box has a text of its own; the other kind shows the
-  // chosen item.
-  explicit ComboBox(bool editable = false, QWidget* parent = nullptr);
+  // chosen item. Change follows every change of that text.
+  explicit ComboBox(bool editable = false, Place where = {}, const std::string& hint = {});
   int Count() const { return count(); }
   std::string Item(int index) const;
   std::vector<std::string> Items() const;
@@ -166,6 +210,9 @@ class ComboBox : public QComboBox {
   void SetItemIndex(int index);
   std::string Text() const;
   void SetText(const std::string& text);
+
+ signals:
+  void Change();
 };
 
 // A framed group of radio buttons, one column.
@@ -173,7 +220,7 @@ class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
   RadioGroup(const std::string& caption, const std::vector<std::string>& items,
-             QWidget* parent = nullptr);
+             Place where = {}, const std::string& hint = {});
   int Count() const { return static_cast<int>(buttons_.size()); }
   std::string Item(int index) const;
   // -1 when no item is chosen.
@@ -193,7 +240,7 @@ class RadioGroup : public QGroupBox {
 class Panel : public QFrame {
   Q_OBJECT
  public:
-  explicit Panel(QWidget* parent = nullptr);
+  explicit Panel(Place where = {});
   std::int32_t Color() const { return color_; }
   void SetColor(std::int32_t color);
   std::string Caption() const;
@@ -220,10 +267,17 @@ class TabSheet : public QWidget {
   explicit TabSheet(QWidget* parent = nullptr) : QWidget(parent) {}
 };
 
+// Where a page control shows its page captions: in a row above the pages,
+// or in a column to their left (for many pages, whose captions would not
+// fit in one row).
+enum class CaptionSide { Top, Left };
+
+// Every page caption is shown whole: there are no scroll arrows and no
+// shortened captions.
 class PageControl : public QTabWidget {
   Q_OBJECT
  public:
-  explicit PageControl(QWidget* parent = nullptr);
+  explicit PageControl(Place where = {}, CaptionSide side = CaptionSide::Top);
   // Adds a page at the end.
   TabSheet* AddPage(const std::string& caption);
   int PageCount() const { return count(); }

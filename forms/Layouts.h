@@ -6,18 +6,29 @@
 #include "forms/Controls.h"
 
 class QBoxLayout;
+class QGridLayout;
 
 namespace forms {
 
-// One button of a button row: its caption and the member that receives it.
+// What a button of a button row does besides its click: Esc clicks the
+// cancel button of a window.
+enum class ButtonRole { Plain, Cancel };
+
+// One button of a button row: its caption, the member that receives it and
+// its role.
 struct RowButton {
   std::string caption;
   Button** button;
+  ButtonRole role = ButtonRole::Plain;
 };
 
 // The row of command buttons at the foot of a dialog ("OK", "Отмена", ...):
 // right-aligned, one button per entry in the given order, the first being
-// the default button. The row is added at the end of `layout`.
+// the default button (Enter). The row is added at the end of `layout`.
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<RowButton> buttons);
+
+// A caption and its field side by side in row `row` of a grid; returns the
+// caption's label.
+Label* AddRow(QGridLayout* grid, int row, const std::string& caption, QWidget* field);
 
 }  // namespace forms

@@ -10,7 +10,11 @@
 
 namespace forms {
 
-StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+StringGrid::StringGrid(Place where) : QTableWidget(where.Parent()) {
+  connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
+  connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DoubleClick(); });
+  connect(this, &QTableWidget::currentCellChanged, this,
+          [this](int row, int col) { emit CellChanged(col, row); });
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -20,6 +24,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   fixedCols_ = 1;
   fixedRows_ = 1;
   RefreshAll();
+  where.Put(this);
 }
 
 std::string StringGrid::Cell(int col, int row) const {

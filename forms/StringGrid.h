@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "forms/Place.h"
+
 namespace forms {
 
 // Selected cells, inclusive: columns Left..Right, rows Top..Bottom.
@@ -60,7 +62,7 @@ class StringGrid : public QTableWidget {
   };
 
   // A grid of 5 columns and 5 rows with one fixed row and column.
-  explicit StringGrid(QWidget* parent = nullptr);
+  explicit StringGrid(Place where = {});
 
   // grid->Cells[col][row]
   CellTable Cells{this};
@@ -98,6 +100,13 @@ class StringGrid : public QTableWidget {
   // Selects a block of cells that are not fixed (clipped to them); the
   // top-left cell becomes current. Returns false when nothing is left.
   bool SetSelection(const GridRect& rect);
+
+ signals:
+  // A cell clicked or double-clicked by the user; the current cell changed
+  // (by the user or by code) to (col, row).
+  void Click();
+  void DoubleClick();
+  void CellChanged(int col, int row);
 
  private:
   void RefreshCell(int col, int row);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "forms/Application.h"
+#include "forms/Controls.h"
 #include "mainwindow/MainForm.h"
 #include "platform/FloatFormat.h"
 #include "settings/AddDef.h"
@@ -48,6 +49,8 @@ WindowSet::WindowSet() {
   } catch (...) {
     std::exit(EXIT_FAILURE);
   }
+  // The tool windows open over the main window.
+  forms::Form::SetMainWindow(Form1);
   try {
     // The settings record reads and applies "\Properties\default.upf" of
     // the base folder (the current directory) while it is created; every
@@ -74,6 +77,7 @@ WindowSet::WindowSet() {
 WindowSet::~WindowSet() { DestroyAll(); }
 
 void WindowSet::DestroyAll() {
+  forms::Form::SetMainWindow(nullptr);
   while (!destroy_.empty()) {
     const std::function<void()> destroy = std::move(destroy_.back());
     destroy_.pop_back();

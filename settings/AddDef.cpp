@@ -125,7 +125,7 @@ void TForm3::RadioGroup1Click(QObject*) {
 }
 
 void TForm3::Button1Click(QObject*) {
-  forms::RunCommand({"Ошибка при при добавлении функции", "Ошибка при чтении строки"}, [this] {
+  forms::RunCommand({"Ошибка при при добавлении функции", forms::ReadLineCaption}, [this] {
     userdefs::AddUserFunction(Edit1->Text(), Edit2->Text(), Edit3->Text(), Check());
     FillFunctionLists();
     Button6Click(this);
@@ -133,7 +133,7 @@ void TForm3::Button1Click(QObject*) {
 }
 
 void TForm3::Button4Click(QObject*) {
-  forms::RunCommand({"Ошибка при при добавлении константы", "Ошибка при чтении строки"}, [this] {
+  forms::RunCommand({"Ошибка при при добавлении константы", forms::ReadLineCaption}, [this] {
     userdefs::AddUserConstant(Edit4->Text(), Edit5->Text(), Edit6->Text(),
                               RadioGroup1->ItemIndex() == 1);
     FillConstantLists();

@@ -50,7 +50,7 @@ void TForm6::ShowImaginaryPart(bool visible) {
 void TForm6::RadioGroup1Click(QObject*) { ShowImaginaryPart(RadioGroup1->ItemIndex() == 1); }
 
 void TForm6::Button1Click(QObject*) {
-  forms::RunCommand({"Ошибка при при изменении константы", "Ошибка при чтении строки"}, [this] {
+  forms::RunCommand({"Ошибка при при изменении константы", forms::ReadLineCaption}, [this] {
     // The constant is found again by its name: a deletion or a restore may
     // have moved or removed it since "Изменить".
     const int index = ConstantName != 0 ? userdefs::FindUserConstant(ConstantName) : -1;

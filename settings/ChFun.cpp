@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Layouts.h"
 #include "settings/Editing.h"
 #include "settings/Properties.h"
@@ -25,24 +26,21 @@ TForm5::TForm5(QWidget* Owner)
 void TForm5::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  Label1 = new forms::Label("Производная");
-  Edit1 = new forms::Edit;
-  Label2 = new forms::Label("Вычисление");
-  Edit2 = new forms::Edit;
+  Label1 = new forms::Label("Производная", layout);
+  Edit1 = new forms::Edit("", layout);
+  Label2 = new forms::Label("Вычисление", layout);
+  Edit2 = new forms::Edit("", layout);
   for (forms::Edit* edit : {Edit1, Edit2}) edit->setMinimumWidth(260);
-  layout->addWidget(Label1);
-  layout->addWidget(Edit1);
-  layout->addWidget(Label2);
-  layout->addWidget(Edit2);
-  forms::AddButtonRow(layout, {{"OK", &Button1}, {"Отмена", &Button2}});
+  forms::AddButtonRow(layout,
+                      {{"OK", &Button1}, {"Отмена", &Button2, forms::ButtonRole::Cancel}});
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+  forms::OnClick(Button1, this, &TForm5::Button1Click);
+  forms::OnClick(Button2, this, &TForm5::Button2Click);
+  forms::OnHide(this, this, &TForm5::FormHide);
 }
 
 void TForm5::Button1Click(QObject*) {
-  forms::RunCommand({"Ошибка при изменении функции", "Ошибка при чтении строки"}, [this] {
+  forms::RunCommand({"Ошибка при изменении функции", forms::ReadLineCaption}, [this] {
     userdefs::ForbiddenCheck check;
     if (Form2) check = {Form2->CheckForbidden, Form2->ForbiddenChars};
     // The function is found again by its name: a deletion or a restore may

@@ -57,7 +57,7 @@ void TForm7::RadioGroup1Click(QObject*) {
 
 void TForm7::Button1Click(QObject*) {
   const bool stored =
-      forms::RunCommand({"Ошибка при при изменении параметра", "Ошибка при чтении строки"}, [this] {
+      forms::RunCommand({"Ошибка при при изменении параметра", forms::ReadLineCaption}, [this] {
         if (Edit1->Text().empty()) throw AException(kEmptyField);
         Paramether value;
         if (RadioGroup1->ItemIndex() == 1) {

@@ -346,7 +346,7 @@ void TForm4::Button6Click(QObject*) {
 }
 
 void TForm4::Button1Click(QObject*) {
-  forms::RunCommand({"Ошибка при изменении константы", "Ошибка при чтении строки"}, [this] {
+  forms::RunCommand({"Ошибка при изменении константы", forms::ReadLineCaption}, [this] {
     const int row = ListBox1->ItemIndex();
     if (row < 0 || ListBox1->Item(row).empty()) throw AException(NoConstantChosenText);
     if (row < BuiltinConstantCount) throw AException("Нельзя изменять эту константу");

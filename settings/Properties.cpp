@@ -961,7 +961,7 @@ void TForm2::Button1Click(QObject*) {
 }
 
 void TForm2::Button2Click(QObject*) {
-  forms::RunCommand({"Ошибка при установке значений", "Ошибка при чтении строки"}, [this] {
+  forms::RunCommand({"Ошибка при установке значений", forms::ReadLineCaption}, [this] {
     ApplySettings();
     ApplyGraphFieldSize();
     ClosingByOk = true;

@@ -1,0 +1,58 @@
+#pragma once
+// Binding a control's event to its window's handler, one line each:
+//
+//   forms::OnClick(Button1, this, &TForm2::Button1Click);
+//   forms::OnChange(Edit5, this, &TForm1::Edit5Change);
+//   forms::OnShow(this, &TForm4::FormShow);
+//
+// A handler is a member function of the window taking the sender, the
+// control whose event it is (the window itself for show and hide).
+#include <QAction>
+#include <QObject>
+
+#include "forms/Controls.h"
+#include "forms/StringGrid.h"
+
+namespace forms {
+
+template <class Window>
+using Handler = void (Window::*)(QObject* Sender);
+
+namespace detail {
+
+template <class Control, class Signal, class Window>
+void Connect(Control* control, Signal signal, Window* window, Handler<Window> handler) {
+  QObject::connect(control, signal, window,
+                   [control, window, handler] { (window->*handler)(control); });
+}
+
+}  // namespace detail
+
+// Clicks: a button pressed, a check box changed, a radio item chosen, a list
+// line chosen, a menu item chosen, a grid cell clicked.
+template <class W> void OnClick(Button* c, W* w, Handler<W> h) { detail::Connect(c, &QPushButton::clicked, w, h); }
+template <class W> void OnClick(CheckBox* c, W* w, Handler<W> h) { detail::Connect(c, &CheckBox::Click, w, h); }
+template <class W> void OnClick(RadioGroup* c, W* w, Handler<W> h) { detail::Connect(c, &RadioGroup::Click, w, h); }
+template <class W> void OnClick(ListBox* c, W* w, Handler<W> h) { detail::Connect(c, &ListBox::Click, w, h); }
+template <class W> void OnClick(QAction* c, W* w, Handler<W> h) { detail::Connect(c, &QAction::triggered, w, h); }
+template <class W> void OnClick(StringGrid* c, W* w, Handler<W> h) { detail::Connect(c, &StringGrid::Click, w, h); }
+
+template <class W> void OnDoubleClick(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::DoubleClick, w, h); }
+template <class W> void OnDoubleClick(ListBox* c, W* w, Handler<W> h) { detail::Connect(c, &ListBox::DoubleClick, w, h); }
+template <class W> void OnDoubleClick(StringGrid* c, W* w, Handler<W> h) { detail::Connect(c, &StringGrid::DoubleClick, w, h); }
+
+// Changes of a text, typed or set.
+template <class W> void OnChange(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::Change, w, h); }
+template <class W> void OnChange(ComboBox* c, W* w, Handler<W> h) { detail::Connect(c, &ComboBox::Change, w, h); }
+
+// The current cell of a grid moved to (col, row).
+template <class W>
+void OnSelectCell(StringGrid* c, W* w, void (W::*h)(QObject* Sender, int col, int row)) {
+  QObject::connect(c, &StringGrid::CellChanged, w, [c, w, h](int col, int row) { (w->*h)(c, col, row); });
+}
+
+// A window shown after being hidden, hidden after being shown.
+template <class W> void OnShow(Form* f, W* w, Handler<W> h) { detail::Connect(f, &Form::Shown, w, h); }
+template <class W> void OnHide(Form* f, W* w, Handler<W> h) { detail::Connect(f, &Form::Hidden, w, h); }
+
+}  // namespace forms

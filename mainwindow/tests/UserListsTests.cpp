@@ -18,6 +18,7 @@
 #include "mainwindow/Startup.h"
 #include "platform/FloatFormat.h"
 #include "settings/AddDef.h"
+#include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
 #include "settings/ChCnst.h"
 #include "settings/ChFun.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-using Shown = forms::testing::ShownDialog;
 using Messages = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kFunctions = "System/UserFun.pro";
@@ -42,29 +42,18 @@ std::string FunctionKeyBytes(const std::vector<std::string>& first) {
   return bytes;
 }
 
-class UserListsTest : public ::testing::Test {
+class UserListsTest : public BaseFolderTest {
  protected:
   void SetUp() override {
-    forms::testing::EnsureApplication();
-    vx::SetNumberSeparators(',');
-    forms::SetApplicationTitle("Vexora");
-    base = std::make_unique<forms::testing::TempBaseFolder>();
-    base->MakeFolder("Properties");
-    base->MakeFolder("System");
-    std::filesystem::copy_file(std::string(VEXORA_PROPERTIES_DIR) + "/default.upf",
-                               base->File("Properties/default.upf"));
+    BaseFolderTest::SetUp();
     Write("System/Nonamed.pro", "");
     Write(kFunctionKeys, FunctionKeyBytes({}));
     Write(kConstantKeys, std::string(8, '\n'));
-    dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
   }
 
   void TearDown() override {
     if (windows) Exit();
-    dialogs.reset();
-    base.reset();
-    OutputFormat = OutputFormatSettings{};
-    vx::SetNumberSeparators('.');
+    BaseFolderTest::TearDown();
   }
 
   // The window set, with the function-keys window in its place after the
@@ -87,12 +76,6 @@ class UserListsTest : public ::testing::Test {
     windows.reset();
   }
 
-  void Write(const char* file, const std::string& bytes) const {
-    ASSERT_TRUE(forms::testing::WriteBytes(base->File(file), bytes));
-  }
-  std::optional<std::string> Bytes(const char* file) const {
-    return forms::testing::ReadBytes(base->File(file));
-  }
   // Every dialog so far as (text, caption), then forgotten.
   ::Messages Messages() {
     ::Messages shown;
@@ -104,8 +87,6 @@ class UserListsTest : public ::testing::Test {
     return {FunctionNames->begin() + BuiltinFunctionCount, FunctionNames->end()};
   }
 
-  std::unique_ptr<forms::testing::TempBaseFolder> base;
-  std::unique_ptr<forms::testing::ScriptedDialogs> dialogs;
   std::unique_ptr<WindowSet> windows;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/Tables.h"
 #include "forms/Testing.h"
 #include "platform/TextFile.h"
+#include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
 #include "settings/Nonamed.h"
 #include "settings/Properties.h"
@@ -44,13 +45,10 @@ struct CalculatorKeys {
   }
 };
 
-class KeysWindowTest : public ::testing::Test {
+class KeysWindowTest : public BaseFolderTest {
  protected:
   void SetUp() override {
-    forms::testing::EnsureApplication();
-    base = std::make_unique<forms::testing::TempBaseFolder>();
-    base->MakeFolder("System");
-    dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
+    BaseFolderTest::SetUp();
     InitEngineLists();
   }
 
@@ -62,8 +60,7 @@ class KeysWindowTest : public ::testing::Test {
     settings.reset();
     Form2 = nullptr;
     FreeEngineLists();
-    dialogs.reset();
-    base.reset();
+    BaseFolderTest::TearDown();
   }
 
   std::string SystemFile(const std::string& name) const { return base->File("System/" + name); }
@@ -116,18 +113,6 @@ class KeysWindowTest : public ::testing::Test {
     dialog->Button1Click(dialog->Button1);
   }
 
-  Lines Notices() const {
-    Lines texts;
-    for (const auto& d : dialogs->Of(Shown::Notice)) texts.push_back(d.text);
-    return texts;
-  }
-
-  // The application exists before the members' widgets.
-  struct Application {
-    Application() { forms::testing::EnsureApplication(); }
-  } application;
-  std::unique_ptr<forms::testing::TempBaseFolder> base;
-  std::unique_ptr<forms::testing::ScriptedDialogs> dialogs;
   std::unique_ptr<TForm2> settings;
   std::unique_ptr<TForm19> window;
   std::unique_ptr<TForm20> dialog;
@@ -500,10 +485,6 @@ TEST_F(KeysWindowTest, MissingFileIsCreatedEmptyAndReportedOnce) {
 }
 
 TEST_F(KeysWindowTest, DefaultsAreReadWhenTheSettingsAskAndWrittenAtTheNextShow) {
-  base->MakeFolder("Properties");
-  for (const char* name : {"default.upf", "defaultface.upf"})
-    std::filesystem::copy_file(std::string(VEXORA_PROPERTIES_DIR) + "/" + name,
-                               base->File(std::string("Properties/") + name));
   settings = std::make_unique<TForm2>();
   Form2 = settings.get();
   settings->LoadDefaultUnnamedConstants = true;

@@ -1,9 +1,8 @@
 #pragma once
 // The options window started as the program starts it, in a temporary base
-// folder holding the delivered settings files, with scripted dialogs, a
-// fixed screen of 1024 x 768 (work area 738) and ',' as the decimal
-// separator. Stand-ins take the places of the graph window and the
-// memory-cell window.
+// folder holding the delivered settings files (BaseFolderTest), with a
+// fixed screen of 1024 x 768 (work area 738). Stand-ins take the places of
+// the graph window and the memory-cell window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "forms/Testing.h"
 #include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
+#include "settings/BaseFolderTest.h"
 #include "settings/Properties.h"
 
 // The graph window as far as the options window sizes and redraws it.
@@ -30,35 +30,17 @@ struct GraphWindowStandIn {
   QObject* lastSender = nullptr;
 };
 
-class OptionsWindowTest : public ::testing::Test {
+class OptionsWindowTest : public BaseFolderTest {
  protected:
-  using Shown = forms::testing::ShownDialog;
-
   void SetUp() override {
-    forms::testing::EnsureApplication();
-    vx::SetNumberSeparators(',');
+    BaseFolderTest::SetUp();
     forms::SetScreenMetrics(std::make_pair(1024, 738));
-    forms::SetApplicationTitle("Vexora");
-    base = std::make_unique<forms::testing::TempBaseFolder>();
-    base->MakeFolder("Properties");
-    base->MakeFolder("System");
-    for (const char* name : {"default.upf", "defaultface.upf"})
-      std::filesystem::copy_file(std::string(VEXORA_PROPERTIES_DIR) + "/" + name,
-                                 base->File(std::string("Properties/") + name));
-    dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
   }
 
   void TearDown() override {
     form.reset();
     Form2 = nullptr;
-    dialogs.reset();
-    base.reset();
-    forms::SetScreenMetrics(std::nullopt);
-    vx::SetNumberSeparators('.');
-    OutputFormat = OutputFormatSettings{};
-    ZeroTolerance = 1e-255;
-    ComparisonTolerance = 1e-255;
-    NumberFromZero = 1;
+    BaseFolderTest::TearDown();
   }
 
   // Starts the window as the window set does.
@@ -79,16 +61,8 @@ class OptionsWindowTest : public ::testing::Test {
     return *g;
   }
 
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const auto& d : dialogs->Of(Shown::Notice)) texts.push_back(d.text);
-    return texts;
-  }
+  std::string DefaultFile() const { return File("Properties/default.upf"); }
 
-  std::string DefaultFile() const { return base->File("Properties/default.upf"); }
-
-  std::unique_ptr<forms::testing::TempBaseFolder> base;
-  std::unique_ptr<forms::testing::ScriptedDialogs> dialogs;
   std::unique_ptr<GraphWindowStandIn> graph;
   std::unique_ptr<TForm2> form;
 };

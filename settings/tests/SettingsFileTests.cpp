@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 // The controls in their initial states.
@@ -19,17 +23,14 @@ SettingsFileValues Initial() {
   return v;
 }
 
-const char* const kInitialFile =
-    "CheckBoxes:\n"
-    "1 1 0 1 1 1 0 1 1 0 0 1 1 0 0 0 1 1 1 1 0 0 0 1 0 0 0 0 1 0 0 1 1 1 1 1 0 0 0 0 1 1 0 1 0 0 1 1 0\n"
-    "RadioGroups:\n"
-    "0 1 0 0 0 0 0 3 3 0 0 0 2 0\n"
-    "EditStrings:\n"
-    "$CURRENTDIR\\Formula {}[]\"'\\:;?><~`@#$= 1e-255 1 353 353 1 4000 $CURRENTDIR\\Matrix 20 5 "
-    "$CURRENTDIR\\Numbers 2147483647 62089911 59346533 16 1000 10 1 15 7 0.####### 16 16 10000 "
-    "1e-255 20 36 18 $CURRENTDIR\\Graph\n"
-    "Colors:\n"
-    "0 16711680 -2147483633\n";
+// The delivered settings file holds the controls in their initial states.
+std::string InitialFile() {
+  std::ifstream in(std::string(VEXORA_PROPERTIES_DIR) + "/default.upf", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_TRUE(in.is_open()) << "cannot read the delivered default.upf";
+  return bytes.str();
+}
 
 void ExpectAllRead(const SettingsFileContents& c, const SettingsFileValues& v) {
   for (int i = 0; i < SettingsCheckBoxCount; ++i) EXPECT_EQ(c.checkBoxes[i], v.checkBoxes[i]) << "box " << i + 1;
@@ -39,8 +40,8 @@ void ExpectAllRead(const SettingsFileContents& c, const SettingsFileValues& v) {
 }
 
 TEST(SettingsFile, InitialStatesGiveTheExactLayout) {
-  EXPECT_EQ(FormatSettingsFile(Initial()), kInitialFile);
-  ExpectAllRead(ParseSettingsFile(kInitialFile), Initial());
+  EXPECT_EQ(FormatSettingsFile(Initial()), InitialFile());
+  ExpectAllRead(ParseSettingsFile(InitialFile()), Initial());
 }
 
 TEST(SettingsFile, EmptyEditsReadBackEmptyAndMoveNothing) {
@@ -64,11 +65,11 @@ TEST(SettingsFile, WhiteSpaceIsRemovedFromEditTexts) {
 }
 
 TEST(SettingsFile, HeadersAreNotCheckedOnlyPositionsCount) {
-  std::string text = kInitialFile;
+  std::string text = InitialFile();
   text.replace(0, 11, "Flags:");
   ExpectAllRead(ParseSettingsFile(text), Initial());
   // Any run of blanks and line ends separates the values.
-  std::string spread = kInitialFile;
+  std::string spread = InitialFile();
   for (std::size_t i = 0; (i = spread.find(' ', i)) != std::string::npos; i += 3) spread.replace(i, 1, " \n\t");
   ExpectAllRead(ParseSettingsFile(spread), Initial());
 }
@@ -108,7 +109,7 @@ TEST(SettingsFile, NumbersBeyond32BitsAreUnreadable) {
 }
 
 TEST(SettingsFile, AFileThatEndsEarlyLeavesTheRestAbsent) {
-  const std::string full = kInitialFile;
+  const std::string full = InitialFile();
   const std::string cut = full.substr(0, full.find("353 353"));  // ends after edit 4
   const SettingsFileContents c = ParseSettingsFile(cut);
   EXPECT_EQ(c.checkBoxes[48], false);

@@ -6,33 +6,24 @@
 
 namespace {
 
-const std::string kDelivered =
-    "CheckBoxes:\n"
-    "1 1 0 1 1 1 0 1 1 0 0 1 1 0 0 0 1 1 1 1 0 0 0 1 0 0 0 0 1 0 0 1 1 1 1 1 0 0 0 0 1 1 0 1 0 0 1 1 0\n"
-    "RadioGroups:\n"
-    "0 1 0 0 0 0 0 3 3 0 0 0 2 0\n"
-    "EditStrings:\n"
-    "$CURRENTDIR\\Formula {}[]\"'\\:;?><~`@#$= 1e-255 1 353 353 1 4000 $CURRENTDIR\\Matrix 20 5 "
-    "$CURRENTDIR\\Numbers 2147483647 62089911 59346533 16 1000 10 1 15 7 0.####### 16 16 10000 "
-    "1e-255 20 36 18 $CURRENTDIR\\Graph\n"
-    "Colors:\n"
-    "0 16711680 -2147483633\n";
+// The delivered settings file: the controls in their initial states.
+std::string Delivered() { return DeliveredBytes("Properties/default.upf"); }
 
-std::string Bytes(const std::string& path) {
+std::string FileBytes(const std::string& path) {
   const auto bytes = forms::testing::ReadBytes(path);
   return bytes ? *bytes : "<missing>";
 }
 
 TEST_F(OptionsWindowTest, DeliveredFilesHoldTheInitialStates) {
-  EXPECT_EQ(Bytes(DefaultFile()), kDelivered);
-  EXPECT_EQ(Bytes(base->File("Properties/defaultface.upf")), kDelivered);
+  // The factory settings are the current ones as delivered.
+  EXPECT_EQ(DeliveredBytes("Properties/defaultface.upf"), Delivered());
   // The window writes the same bytes from its untouched controls.
   std::filesystem::remove(DefaultFile());
   TForm2& f = Start();
   dialogs->Clear();
   f.Button15Click(&f);
   EXPECT_TRUE(dialogs->shown.empty());
-  EXPECT_EQ(Bytes(DefaultFile()), kDelivered);
+  EXPECT_EQ(FileBytes(DefaultFile()), Delivered());
 }
 
 TEST_F(OptionsWindowTest, MakeCurrentStoresTheEditedControlsNotTheSettings) {
@@ -44,12 +35,12 @@ TEST_F(OptionsWindowTest, MakeCurrentStoresTheEditedControlsNotTheSettings) {
   f.Button15Click(&f);
   EXPECT_EQ(f.DoublePrecision, 15);  // in force until applied
   EXPECT_TRUE(f.ShowGrid);
-  std::string expected = kDelivered;
+  std::string expected = Delivered();
   expected.replace(expected.find("$CURRENTDIR\\Formula"), 19, "C:\\MyData\\Formula");
   expected.replace(expected.find(" 15 7 "), 6, " 12 7 ");
   expected[12 + 2 * 4] = '0';  // check box 5
   expected.replace(expected.find("-2147483633"), 11, std::to_string(0x102030));
-  EXPECT_EQ(Bytes(DefaultFile()), expected);
+  EXPECT_EQ(FileBytes(DefaultFile()), expected);
 
   // The next start reads it; the folder comes back without its blank.
   form.reset();
@@ -65,7 +56,7 @@ TEST_F(OptionsWindowTest, EmptyEditsSurviveAFile) {
   f.Edit2->SetText("");   // an empty forbidden set
   f.Edit22->SetText(" ");  // only blanks
   f.Button15Click(&f);
-  EXPECT_NE(Bytes(DefaultFile()).find("$CURRENTDIR\\Formula $EMPTY$ 1e-255 1 353"), std::string::npos);
+  EXPECT_NE(FileBytes(DefaultFile()).find("$CURRENTDIR\\Formula $EMPTY$ 1e-255 1 353"), std::string::npos);
   form.reset();
   TForm2& g = Start();
   EXPECT_TRUE(dialogs->Of(Shown::Warning).empty());
@@ -81,7 +72,7 @@ TEST_F(OptionsWindowTest, EmptyEditsSurviveAFile) {
 
 TEST_F(OptionsWindowTest, DamagedValuesLeaveTheirControlsAsTheyWere) {
   TForm2& f = Start();
-  std::string text = kDelivered;
+  std::string text = Delivered();
   text.replace(0, 11, "Flags:");                                // any header word
   text.replace(text.find("1 1 0 1"), 1, "x");                   // check box 1 unreadable
   text.replace(text.find("1 1 0 1"), 1, "2");                   // check box 2 = 2
@@ -114,7 +105,7 @@ TEST_F(OptionsWindowTest, DamagedValuesLeaveTheirControlsAsTheyWere) {
 
 TEST_F(OptionsWindowTest, RadioGroupMinusOneAppliesByTheRules) {
   TForm2& f = Start();
-  std::string text = kDelivered;
+  std::string text = Delivered();
   text.replace(text.find("0 1 0 0 0 0 0 3 3 0 0 0 2 0"), 27, "-1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1");
   ASSERT_TRUE(forms::testing::WriteBytes(DefaultFile(), text));
   f.Button4Click(&f);
@@ -144,15 +135,15 @@ TEST_F(OptionsWindowTest, SaveToAChosenFileAsksBeforeReplacing) {
   EXPECT_EQ(dialogs->shown[0].request.filter, "Файлы настроек  (*.upf)|*.upf");
   EXPECT_EQ(dialogs->shown[1].text, "Файл с именем " + existing + " существует. Перезаписать?");
   EXPECT_EQ(dialogs->shown[1].caption, "Запрос перед сохранением");
-  EXPECT_EQ(Bytes(existing), "old");
-  const std::string other = Bytes(base->File("Properties/other.upf"));
+  EXPECT_EQ(FileBytes(existing), "old");
+  const std::string other = FileBytes(base->File("Properties/other.upf"));
   EXPECT_NE(other.find("$= 1e-255 3 353"), std::string::npos);
 
   dialogs->Clear();
   dialogs->files = {existing};
   dialogs->answers = {true};
   f.Button13Click(&f);
-  EXPECT_EQ(Bytes(existing), other);
+  EXPECT_EQ(FileBytes(existing), other);
 }
 
 TEST_F(OptionsWindowTest, LoadFromAChosenFileComesIntoForceOnlyWithOk) {

@@ -16,6 +16,7 @@
 #include "forms/Testing.h"
 #include "platform/FloatFormat.h"
 #include "settings/AddDef.h"
+#include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
 #include "settings/ChCnst.h"
 #include "settings/ChFun.h"
@@ -25,24 +26,14 @@
 
 namespace {
 
-using Shown = forms::testing::ShownDialog;
-
 const std::string kTwoLetters =
     "Выражение имеет несколько параметров. Данная операция не осуществима";
 
-class EditorsTest : public ::testing::Test {
+class EditorsTest : public BaseFolderTest {
  protected:
   void SetUp() override {
-    forms::testing::EnsureApplication();
-    vx::SetNumberSeparators(',');
-    forms::SetApplicationTitle("Vexora");
-    base = std::make_unique<forms::testing::TempBaseFolder>();
-    base->MakeFolder("Properties");
-    base->MakeFolder("System");
-    std::filesystem::copy_file(std::string(VEXORA_PROPERTIES_DIR) + "/default.upf",
-                               base->File("Properties/default.upf"));
-    forms::testing::WriteBytes(base->File("System/Nonamed.pro"), "");
-    dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
+    BaseFolderTest::SetUp();
+    Write("System/Nonamed.pro", "");
     InitEngineLists();
     Form2 = new TForm2();
     Form3 = new TForm3();
@@ -61,10 +52,7 @@ class EditorsTest : public ::testing::Test {
     Destroy(Form3);
     Destroy(Form2);
     FreeEngineLists();
-    dialogs.reset();
-    base.reset();
-    vx::SetNumberSeparators('.');
-    OutputFormat = OutputFormatSettings{};
+    BaseFolderTest::TearDown();
   }
 
   template <class T>
@@ -114,8 +102,6 @@ class EditorsTest : public ::testing::Test {
     return userdefs::StoredFormula((*list)[i]);
   }
 
-  std::unique_ptr<forms::testing::TempBaseFolder> base;
-  std::unique_ptr<forms::testing::ScriptedDialogs> dialogs;
 };
 
 // ---------------------------------------------------------------- adding

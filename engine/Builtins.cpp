@@ -387,115 +387,117 @@ double RealRnd(double x) {
 }
 
 double ApplyRealBuiltin(int code, double x) {
-  switch (code) {
-    case 0: return -x;
-    case 1:
+  using enum BuiltinFunction;
+  switch (static_cast<BuiltinFunction>(code)) {
+    case Minus: return -x;
+    case Ln:
       if (x > 0) return std::log(x);
       Fail(kLnMessage);
-    case 2: return std::sin(x);
-    case 3: return std::cos(x);
-    case 4: return std::tan(x);
-    case 5: {
+    case Sin: return std::sin(x);
+    case Cos: return std::cos(x);
+    case Tg: return std::tan(x);
+    case Ctg: {
       const double t = std::tan(x);
       if (t == 0) Fail(kCtgMessage);
       return Recip(t);
     }
-    case 6:
+    case Arcsin:
       if (x >= -1 && x <= 1) return std::asin(x);
       Fail(kArcsinMessage);
-    case 7:
+    case Arccos:
       if (x >= -1 && x <= 1) return std::acos(x);
       Fail(kArccosMessage);
-    case 8: return std::atan(x);
-    case 9: return kHalfPi - std::atan(x);
-    case 10: {
+    case Arctg: return std::atan(x);
+    case Arcctg: return kHalfPi - std::atan(x);
+    case Sec: {
       const double c = std::cos(x);
       if (c == 0) Fail(kSecMessage);
       return Recip(c);
     }
-    case 11: {
+    case Csc: {
       const double s = std::sin(x);
       if (s == 0) Fail(kCscMessage);
       return Recip(s);
     }
-    case 12: return std::cosh(x);
-    case 13: return std::sinh(x);
-    case 14: return std::tanh(x);
-    case 15: {
+    case Ch: return std::cosh(x);
+    case Sh: return std::sinh(x);
+    case Th: return std::tanh(x);
+    case Cth: {
       const double t = std::tanh(x);
       if (t == 0) Fail(kCthMessage);
       return Recip(t);
     }
-    case 16: {
+    case Sech: {
       const double c = std::cosh(x);
       if (c == 0) Fail(kSechMessage);
       return Recip(c);
     }
-    case 17: {
+    case Csch: {
       const double s = std::sinh(x);
       if (s == 0) Fail(kCschMessage);
       return Recip(s);
     }
-    case 18: return BuiltinArsh(x);
-    case 19: return BuiltinArch(x);
-    case 20: return BuiltinArth(x);
-    case 21: return BuiltinArcth(x);
-    case 22: return BuiltinArsech(x);
-    case 23: return BuiltinArcsch(x);
-    case 24: return RealRnd(x);
-    case 25: return BuiltinNot(x);
-    case 26: return BuiltinAbs(x);
-    case 27: return BuiltinSign(x);
-    case 28: return BuiltinFract(x);
-    case 29: return BuiltinRound(x);
-    case 30: return BuiltinInt(x);
-    case 31: return BuiltinErf(x);
-    case 32: return BuiltinRe(x);
-    case 33: return BuiltinIm(x);
-    case 34: return BuiltinArg(x);
+    case Arsh: return BuiltinArsh(x);
+    case Arch: return BuiltinArch(x);
+    case Arth: return BuiltinArth(x);
+    case Arcth: return BuiltinArcth(x);
+    case Arsech: return BuiltinArsech(x);
+    case Arcsch: return BuiltinArcsch(x);
+    case Rnd: return RealRnd(x);
+    case Not: return BuiltinNot(x);
+    case Abs: return BuiltinAbs(x);
+    case Sign: return BuiltinSign(x);
+    case Fract: return BuiltinFract(x);
+    case Round: return BuiltinRound(x);
+    case Int: return BuiltinInt(x);
+    case Erf: return BuiltinErf(x);
+    case Re: return BuiltinRe(x);
+    case Im: return BuiltinIm(x);
+    case Arg: return BuiltinArg(x);
     default: return x;
   }
 }
 
 Complex ApplyComplexBuiltin(int code, Complex z) {
-  switch (code) {
+  using enum BuiltinFunction;
+  switch (static_cast<BuiltinFunction>(code)) {
     // Negation as 0 - z: a zero part stays +0, so that ln(-1) is (0, pi)
     // on the principal branch rather than (0, -pi).
-    case 0: return {0.0 - z.real(), 0.0 - z.imag()};
-    case 1: return std::log(z);
-    case 2: return std::sin(z);
-    case 3: return std::cos(z);
-    case 4: return std::tan(z);
-    case 5: return CRecip(std::tan(z));
-    case 6: return BuiltinArcsin(z);
-    case 7: return BuiltinArccos(z);
-    case 8: return BuiltinArctg(z);
-    case 9: return BuiltinArcctg(z);
-    case 10: return BuiltinSec(z);
-    case 11: return BuiltinCsc(z);
-    case 12: return std::cosh(z);
-    case 13: return std::sinh(z);
-    case 14: return std::tanh(z);
-    case 15: return CRecip(std::tanh(z));
-    case 16: return BuiltinSech(z);
-    case 17: return BuiltinCsch(z);
-    case 18: return BuiltinArsh(z);
-    case 19: return BuiltinArch(z);
-    case 20: return BuiltinArth(z);
-    case 21: return BuiltinArcth(z);
-    case 22: return BuiltinArsech(z);
-    case 23: return BuiltinArcsch(z);
-    case 24: return BuiltinRnd(z, 1000);
-    case 25: return BuiltinNot(z);
-    case 26: return BuiltinAbs(z);
-    case 27: return BuiltinSign(z);
-    case 28: return BuiltinFract(z);
-    case 29: return BuiltinRound(z);
-    case 30: return BuiltinInt(z);
-    case 31: return BuiltinErf(z);
-    case 32: return BuiltinRe(z);
-    case 33: return BuiltinIm(z);
-    case 34: return BuiltinArg(z);
+    case Minus: return {0.0 - z.real(), 0.0 - z.imag()};
+    case Ln: return std::log(z);
+    case Sin: return std::sin(z);
+    case Cos: return std::cos(z);
+    case Tg: return std::tan(z);
+    case Ctg: return CRecip(std::tan(z));
+    case Arcsin: return BuiltinArcsin(z);
+    case Arccos: return BuiltinArccos(z);
+    case Arctg: return BuiltinArctg(z);
+    case Arcctg: return BuiltinArcctg(z);
+    case Sec: return BuiltinSec(z);
+    case Csc: return BuiltinCsc(z);
+    case Ch: return std::cosh(z);
+    case Sh: return std::sinh(z);
+    case Th: return std::tanh(z);
+    case Cth: return CRecip(std::tanh(z));
+    case Sech: return BuiltinSech(z);
+    case Csch: return BuiltinCsch(z);
+    case Arsh: return BuiltinArsh(z);
+    case Arch: return BuiltinArch(z);
+    case Arth: return BuiltinArth(z);
+    case Arcth: return BuiltinArcth(z);
+    case Arsech: return BuiltinArsech(z);
+    case Arcsch: return BuiltinArcsch(z);
+    case Rnd: return BuiltinRnd(z, 1000);
+    case Not: return BuiltinNot(z);
+    case Abs: return BuiltinAbs(z);
+    case Sign: return BuiltinSign(z);
+    case Fract: return BuiltinFract(z);
+    case Round: return BuiltinRound(z);
+    case Int: return BuiltinInt(z);
+    case Erf: return BuiltinErf(z);
+    case Re: return BuiltinRe(z);
+    case Im: return BuiltinIm(z);
+    case Arg: return BuiltinArg(z);
     default: return z;
   }
 }

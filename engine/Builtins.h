@@ -123,8 +123,9 @@ Complex CPow(Complex z, Complex w);
 // |trunc(x)|; reseeds the runtime generator from the clock first.
 double RealRnd(double x);
 
-// Applies built-in number code (0..34) to a value: the real column (with its
-// domain messages) and the complex column of the evaluators.
+// Applies the built-in of the given code (Code(BuiltinFunction), 0..34) to a
+// value: the real column (with its domain messages) and the complex column
+// of the evaluators.
 double ApplyRealBuiltin(int code, double x);
 Complex ApplyComplexBuiltin(int code, Complex z);
 

@@ -21,6 +21,18 @@ using dvec = std::vector<Paramether>;
 // Number of built-in functions; codes 0 ("-") and 25 ("!") are the prefix
 // operators.
 inline constexpr int BuiltinFunctionCount = 35;
+
+// The built-in function codes: each is the function's index in
+// BuiltinFunctionNames and FunctionNames.
+enum class BuiltinFunction : int {
+  Minus, Ln, Sin, Cos, Tg, Ctg, Arcsin, Arccos, Arctg,
+  Arcctg, Sec, Csc, Ch, Sh, Th, Cth, Sech, Csch,
+  Arsh, Arch, Arth, Arcth, Arsech, Arcsch, Rnd, Not, Abs,
+  Sign, Fract, Round, Int, Erf, Re, Im, Arg,
+};
+inline constexpr int Code(BuiltinFunction f) { return static_cast<int>(f); }
+// Arg is the last built-in.
+static_assert(Code(BuiltinFunction::Arg) + 1 == BuiltinFunctionCount);
 inline constexpr int BuiltinConstantCount = 2;
 inline constexpr int BuiltinMatrixFunctionCount = 7;
 

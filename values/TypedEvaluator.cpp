@@ -39,7 +39,6 @@ const char* const kRndOfFormula = "Функция rnd() не определен�
 const char* const kTooDeep = "Превышена допустимая глубина вложенности функций";
 
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr int kRndCode = 24;
 constexpr int kRndDivisor = 1000;
 
 void RequireLists() {
@@ -72,25 +71,25 @@ Formula Bin(char32_t op, Formula a, Formula b) {
   return f;
 }
 
-// name(a); the new node takes the tree over.
-Formula Un(const std::string& name, Formula a) {
-  Operand* node = new UnOperator(a.root, name);
+// f(a) for a built-in f; the new node takes the tree over.
+Formula Un(BuiltinFunction f, Formula a) {
+  Operand* node = new UnOperator(a.root, BuiltinFunctionNames[Code(f)]);
   a.root = nullptr;
-  Formula f;
-  f.root = node;
-  return f;
+  Formula result;
+  result.root = node;
+  return result;
 }
 
-// 1 / name(a).
-Formula Reciprocal(const char* name, Formula a) {
-  Formula call = Un(name, std::move(a));
+// 1 / f(a).
+Formula Reciprocal(BuiltinFunction f, Formula a) {
+  Formula call = Un(f, std::move(a));
   return Bin(U'/', Number(1.0), std::move(call));
 }
 
 // ---- the element types ----
 //
 // FromNumber: a number leaf or a real constant; FromCount: rows and cols;
-// Builtin: built-in code 0..34 except rnd; the binary operators on two
+// Builtin: every built-in but rnd; the binary operators on two
 // scalars, l the left and r the right operand. The operands may be moved
 // from: they are destroyed right after.
 
@@ -101,44 +100,45 @@ template <>
 struct Element<double> {
   static double FromNumber(double v) { return v; }
   static double FromCount(int n) { return n; }
-  // No domain checks for 1..17: the platform's functions decide, and the
-  // reciprocals are checked divisions.
-  static double Builtin(int code, double x) {
-    switch (code) {
-      case 0: return -x;
-      case 1: return std::log(x);
-      case 2: return std::sin(x);
-      case 3: return std::cos(x);
-      case 4: return std::tan(x);
-      case 5: return vx::FDiv(1.0, std::tan(x));
-      case 6: return std::asin(x);
-      case 7: return std::acos(x);
-      case 8: return std::atan(x);
-      case 9: return vx::FSub(kHalfPi, std::atan(x));
-      case 10: return vx::FDiv(1.0, std::cos(x));
-      case 11: return vx::FDiv(1.0, std::sin(x));
-      case 12: return std::cosh(x);
-      case 13: return std::sinh(x);
-      case 14: return std::tanh(x);
-      case 15: return vx::FDiv(1.0, std::tanh(x));
-      case 16: return vx::FDiv(1.0, std::cosh(x));
-      case 17: return vx::FDiv(1.0, std::sinh(x));
-      case 18: return BuiltinArsh(x);
-      case 19: return BuiltinArch(x);
-      case 20: return BuiltinArth(x);
-      case 21: return BuiltinArcth(x);
-      case 22: return BuiltinArsech(x);
-      case 23: return BuiltinArcsch(x);
-      case 25: return BuiltinNot(x);
-      case 26: return BuiltinAbs(x);
-      case 27: return BuiltinSign(x);
-      case 28: return BuiltinFract(x);
-      case 29: return BuiltinRound(x);
-      case 30: return BuiltinInt(x);
-      case 31: return BuiltinErf(x);
-      case 32: return BuiltinRe(x);
-      case 33: return BuiltinIm(x);
-      case 34: return BuiltinArg(x);
+  // No domain checks from ln to csch: the platform's functions decide, and
+  // the reciprocals are checked divisions.
+  static double Builtin(BuiltinFunction f, double x) {
+    using enum BuiltinFunction;
+    switch (f) {
+      case Minus: return -x;
+      case Ln: return std::log(x);
+      case Sin: return std::sin(x);
+      case Cos: return std::cos(x);
+      case Tg: return std::tan(x);
+      case Ctg: return vx::FDiv(1.0, std::tan(x));
+      case Arcsin: return std::asin(x);
+      case Arccos: return std::acos(x);
+      case Arctg: return std::atan(x);
+      case Arcctg: return vx::FSub(kHalfPi, std::atan(x));
+      case Sec: return vx::FDiv(1.0, std::cos(x));
+      case Csc: return vx::FDiv(1.0, std::sin(x));
+      case Ch: return std::cosh(x);
+      case Sh: return std::sinh(x);
+      case Th: return std::tanh(x);
+      case Cth: return vx::FDiv(1.0, std::tanh(x));
+      case Sech: return vx::FDiv(1.0, std::cosh(x));
+      case Csch: return vx::FDiv(1.0, std::sinh(x));
+      case Arsh: return BuiltinArsh(x);
+      case Arch: return BuiltinArch(x);
+      case Arth: return BuiltinArth(x);
+      case Arcth: return BuiltinArcth(x);
+      case Arsech: return BuiltinArsech(x);
+      case Arcsch: return BuiltinArcsch(x);
+      case Not: return BuiltinNot(x);
+      case Abs: return BuiltinAbs(x);
+      case Sign: return BuiltinSign(x);
+      case Fract: return BuiltinFract(x);
+      case Round: return BuiltinRound(x);
+      case Int: return BuiltinInt(x);
+      case Erf: return BuiltinErf(x);
+      case Re: return BuiltinRe(x);
+      case Im: return BuiltinIm(x);
+      case Arg: return BuiltinArg(x);
       default: throw std::invalid_argument("Недопустимый номер функции");
     }
   }
@@ -153,42 +153,43 @@ template <>
 struct Element<int> {
   static int FromNumber(double v) { return vx::SaturateToInt32(v); }
   static int FromCount(int n) { return n; }
-  static int Builtin(int code, int n) {
-    switch (code) {
-      case 0: return vx::WrapNeg(n);
-      case 1: return BuiltinLn(n);
-      case 2: return BuiltinSin(n);
-      case 3: return BuiltinCos(n);
-      case 4: return BuiltinTg(n);
-      case 5: return BuiltinCtg(n);
-      case 6: return BuiltinArcsin(n);
-      case 7: return BuiltinArccos(n);
-      case 8: return BuiltinArctg(n);
-      case 9: return BuiltinArcctg(n);
-      case 10: return BuiltinSec(n);
-      case 11: return BuiltinCsc(n);
-      case 12: return BuiltinCh(n);
-      case 13: return BuiltinSh(n);
-      case 14: return BuiltinTh(n);
-      case 15: return BuiltinCth(n);
-      case 16: return BuiltinSech(n);
-      case 17: return BuiltinCsch(n);
-      case 18: return BuiltinArsh(n);
-      case 19: return BuiltinArch(n);
-      case 20: return BuiltinArth(n);
-      case 21: return BuiltinArcth(n);
-      case 22: return BuiltinArsech(n);
-      case 23: return BuiltinArcsch(n);
-      case 25: return BuiltinNot(n);
-      case 26: return BuiltinAbs(n);
-      case 27: return BuiltinSign(n);
-      case 28: return BuiltinFract(n);
-      case 29: return BuiltinRound(n);
-      case 30: return BuiltinInt(n);
-      case 31: return BuiltinErf(n);
-      case 32: return BuiltinRe(n);
-      case 33: return BuiltinIm(n);
-      case 34: return BuiltinArg(n);
+  static int Builtin(BuiltinFunction f, int n) {
+    using enum BuiltinFunction;
+    switch (f) {
+      case Minus: return vx::WrapNeg(n);
+      case Ln: return BuiltinLn(n);
+      case Sin: return BuiltinSin(n);
+      case Cos: return BuiltinCos(n);
+      case Tg: return BuiltinTg(n);
+      case Ctg: return BuiltinCtg(n);
+      case Arcsin: return BuiltinArcsin(n);
+      case Arccos: return BuiltinArccos(n);
+      case Arctg: return BuiltinArctg(n);
+      case Arcctg: return BuiltinArcctg(n);
+      case Sec: return BuiltinSec(n);
+      case Csc: return BuiltinCsc(n);
+      case Ch: return BuiltinCh(n);
+      case Sh: return BuiltinSh(n);
+      case Th: return BuiltinTh(n);
+      case Cth: return BuiltinCth(n);
+      case Sech: return BuiltinSech(n);
+      case Csch: return BuiltinCsch(n);
+      case Arsh: return BuiltinArsh(n);
+      case Arch: return BuiltinArch(n);
+      case Arth: return BuiltinArth(n);
+      case Arcth: return BuiltinArcth(n);
+      case Arsech: return BuiltinArsech(n);
+      case Arcsch: return BuiltinArcsch(n);
+      case Not: return BuiltinNot(n);
+      case Abs: return BuiltinAbs(n);
+      case Sign: return BuiltinSign(n);
+      case Fract: return BuiltinFract(n);
+      case Round: return BuiltinRound(n);
+      case Int: return BuiltinInt(n);
+      case Erf: return BuiltinErf(n);
+      case Re: return BuiltinRe(n);
+      case Im: return BuiltinIm(n);
+      case Arg: return BuiltinArg(n);
       default: throw std::invalid_argument("Недопустимый номер функции");
     }
   }
@@ -205,7 +206,9 @@ struct Element<Complex> {
   static Complex FromCount(int n) { return {static_cast<double>(n), 0.0}; }
   // The complex column, which agrees with this evaluator for every code
   // but rnd (handled by the caller).
-  static Complex Builtin(int code, Complex z) { return vx::ApplyComplexBuiltin(code, z); }
+  static Complex Builtin(BuiltinFunction f, Complex z) {
+    return vx::ApplyComplexBuiltin(Code(f), z);
+  }
   static Complex Plus(Complex l, Complex r) {
     return {vx::FAdd(r.real(), l.real()), vx::FAdd(r.imag(), l.imag())};
   }
@@ -221,22 +224,23 @@ template <>
 struct Element<Formula> {
   static Formula FromNumber(double v) { return Number(v); }
   static Formula FromCount(int n) { return Number(n); }
-  static Formula Builtin(int code, Formula& x) {
-    switch (code) {
-      case 5: return Reciprocal("tg", std::move(x));
-      case 9: {
-        Formula arctg = Un("arctg", std::move(x));
+  static Formula Builtin(BuiltinFunction f, Formula& x) {
+    using enum BuiltinFunction;
+    switch (f) {
+      case Ctg: return Reciprocal(Tg, std::move(x));
+      case Arcctg: {
+        Formula arctg = Un(Arctg, std::move(x));
         return Bin(U'-', Number(kHalfPi), std::move(arctg));
       }
-      case 10: return Reciprocal("cos", std::move(x));
-      case 11: return Reciprocal("sin", std::move(x));
-      case 15: return Reciprocal("th", std::move(x));
-      case 16: return Reciprocal("ch", std::move(x));
-      case 17: return Reciprocal("sh", std::move(x));
+      case Sec: return Reciprocal(Cos, std::move(x));
+      case Csc: return Reciprocal(Sin, std::move(x));
+      case Cth: return Reciprocal(Th, std::move(x));
+      case Sech: return Reciprocal(Ch, std::move(x));
+      case Csch: return Reciprocal(Sh, std::move(x));
       default:
-        if (code < 0 || code >= BuiltinFunctionCount)
+        if (Code(f) < 0 || Code(f) >= BuiltinFunctionCount)
           throw std::invalid_argument("Недопустимый номер функции");
-        return Un(BuiltinFunctionNames[code], std::move(x));
+        return Un(f, std::move(x));
     }
   }
   // '+' and '*' put the right operand's formula on the left.
@@ -425,11 +429,12 @@ class Evaluator {
       }
       if (!argument.IsScalar()) throw AException(kNumericOfMatrix);
       if (frame.call == Call::Builtin) {
-        if (frame.code == kRndCode) {
+        const auto f = static_cast<BuiltinFunction>(frame.code);
+        if (f == BuiltinFunction::Rnd) {
           Value result = RandomParameter<T>(argument, kRndDivisor);
           argument = std::move(result);
         } else {
-          *argument.value = Ops::Builtin(frame.code, *argument.value);
+          *argument.value = Ops::Builtin(f, *argument.value);
         }
         frames_.pop_back();
         return;

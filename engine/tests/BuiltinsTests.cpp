@@ -413,9 +413,10 @@ TEST_F(BuiltinsTest, ComplexArithmetic) {
 // Divisions inside the built-ins and the complex arithmetic follow the
 // emulated control word; library functions never raise.
 TEST_F(BuiltinsTest, FloatingPointFaultsFollowTheMasks) {
+  using enum BuiltinFunction;
   const std::pair<const char*, std::function<void()>> faulting[] = {
-      {"real arth(1)", [] { vx::ApplyRealBuiltin(20, 1.0); }},
-      {"real arcth(1)", [] { vx::ApplyRealBuiltin(21, 1.0); }},
+      {"real arth(1)", [] { vx::ApplyRealBuiltin(Code(Arth), 1.0); }},
+      {"real arcth(1)", [] { vx::ApplyRealBuiltin(Code(Arcth), 1.0); }},
       {"integer arth(1)", [] { BuiltinArth(std::int32_t{1}); }},
       {"complex sign(0)", [] { BuiltinSign(C(0, 0)); }},
       {"complex 1/0", [] { vx::CDiv(C(1, 0), C(0, 0)); }},
@@ -424,15 +425,16 @@ TEST_F(BuiltinsTest, FloatingPointFaultsFollowTheMasks) {
   for (const auto& [what, f] : faulting) EXPECT_THROW(f(), FloatingPointFault) << what;
 
   const std::pair<const char*, std::function<void()>> quiet[] = {
-      {"ch(1000)", [] { EXPECT_EQ(vx::ApplyRealBuiltin(12, 1000.0), kInf); }},
-      {"sh(-1000)", [] { EXPECT_EQ(vx::ApplyRealBuiltin(13, -1000.0), -kInf); }},
-      {"complex ln(0)", [] { EXPECT_EQ(vx::ApplyComplexBuiltin(1, C(0, 0)).real(), -kInf); }},
-      {"complex ch(1000)", [] { vx::ApplyComplexBuiltin(12, C(1000, 0)); }},
+      {"ch(1000)", [] { EXPECT_EQ(vx::ApplyRealBuiltin(Code(Ch), 1000.0), kInf); }},
+      {"sh(-1000)", [] { EXPECT_EQ(vx::ApplyRealBuiltin(Code(Sh), -1000.0), -kInf); }},
+      {"complex ln(0)",
+       [] { EXPECT_EQ(vx::ApplyComplexBuiltin(Code(Ln), C(0, 0)).real(), -kInf); }},
+      {"complex ch(1000)", [] { vx::ApplyComplexBuiltin(Code(Ch), C(1000, 0)); }},
   };
   for (const auto& [what, f] : quiet) EXPECT_NO_THROW(f()) << what;
 
   vx::SetExceptionMask(vx::FpAllMasks);
-  EXPECT_EQ(vx::ApplyRealBuiltin(20, 1.0), kInf);
+  EXPECT_EQ(vx::ApplyRealBuiltin(Code(Arth), 1.0), kInf);
   EXPECT_TRUE(std::isnan(BuiltinSign(C(0, 0)).real()));
   EXPECT_EQ(vx::CMul(C(1e200, 0), C(1e200, 0)).real(), kInf);
 }

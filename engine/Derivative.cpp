@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AException.h"
+#include "engine/Messages.h"
 #include "engine/Tables.h"
 
 namespace {
@@ -82,7 +83,7 @@ Operand* Walk(const Operand* tree, char32_t x) {
     const Operand* n = task.node;
 
     if (!task.combine) {
-      if (!n) throw std::invalid_argument("Выражение не задано");
+      if (!n) throw std::invalid_argument(NoExpressionMessage);
       if (IsLeaf(n)) {
         results.push_back(Number(IsVariable(n, x) ? 1 : 0));
       } else if (IsUnary(n)) {
@@ -200,7 +201,7 @@ Operand* Differentiate(const Operand* tree, char32_t variable) {
 }
 
 Formula* Derivative(const Formula& formula, char32_t variable) {
-  if (!formula.root) throw std::invalid_argument("Выражение не задано");
+  if (!formula.root) throw std::invalid_argument(NoExpressionMessage);
   Tree tree(Differentiate(formula.root, variable));
   try {
     auto* result = new Formula;

@@ -12,6 +12,7 @@
 #include "platform/AException.h"
 #include "engine/Builtins.h"
 #include "engine/Globals.h"
+#include "engine/Messages.h"
 #include "platform/CConv.h"
 #include "platform/FloatControl.h"
 #include "platform/Utf8.h"
@@ -20,22 +21,18 @@ using vx::Complex;
 
 namespace {
 
-const char* const kNoTree = "Выражение не задано";
-const char* const kUnknownLetter = "Использование неизвестной константы или параметра";
-const char* const kUnknownFunction = "Вызов неизвестной функции ";
 const char* const kSecondArgument =
     "Функция имет более одного аргумента. Текущая операция невозможна.";
 const char* const kPowerDomain = "Недопустимый аргумент показательной функции";
 const char* const kPowerRange = "Выход результата за пределы разрядной сетки компьютера";
-const char* const kTooDeep = "Превышена допустимая глубина вложенности функций";
 
 [[noreturn]] void UnknownLetter(char32_t letter) {
-  throw AException(kUnknownLetter + vx::CodePointToUtf8(letter));
+  throw AException(UnknownLetterMessage + vx::CodePointToUtf8(letter));
 }
 
 void RequireLists() {
   if (!FunctionNames || !DefinitionFormulas || !ConstantNames || !ConstantValues)
-    throw std::logic_error("Списки функций и констант не построены");
+    throw std::logic_error(ListsNotBuiltMessage);
 }
 
 // A stack that lives on the call stack up to N elements and moves to the
@@ -140,7 +137,7 @@ class Evaluator {
   static int FunctionIndex(const Operand* node) {
     const svec& names = *FunctionNames;
     const int index = FindFunctionByName(names, static_cast<int>(names.size()), node->name);
-    if (index < 0) throw AException(kUnknownFunction + node->name);
+    if (index < 0) throw AException(UnknownFunctionMessage + node->name);
     return index;
   }
 
@@ -150,10 +147,10 @@ class Evaluator {
   // every call (f(%+%) calling itself) would otherwise exhaust memory long
   // before the nesting limit.
   Operand* Substitute(int index, const Operand* node, std::size_t& size) {
-    if (userDepth_ >= MaxUserFunctionDepth) throw AException(kTooDeep);
+    if (userDepth_ >= MaxUserFunctionDepth) throw AException(FunctionNestingMessage);
     const Operand* body = DefinitionFormulas->at(static_cast<std::size_t>(index)).root;
     size = SubstitutedSize(body, node->right);
-    if (size > MaxCopiedNodes - copiedNodes_) throw AException(kTooDeep);
+    if (size > MaxCopiedNodes - copiedNodes_) throw AException(FunctionNestingMessage);
     Operand* copy = SubstituteArgument(body, node->right);
     copiedNodes_ += size;
     ++userDepth_;
@@ -219,7 +216,7 @@ class Evaluator {
       }
       default:
         // A missing subtree (an empty formula) or a node of no expression class.
-        throw std::invalid_argument(kNoTree);
+        throw std::invalid_argument(NoExpressionMessage);
     }
   }
 
@@ -294,7 +291,7 @@ class Evaluator {
                                     : policy_.Combine(op, first, second);
         }
       } else {
-        throw std::invalid_argument(kNoTree);
+        throw std::invalid_argument(NoExpressionMessage);
       }
     }
     return values.Pop();
@@ -334,7 +331,7 @@ double CombineReal(char32_t op, double left, double right) {
     case U'/': return vx::FDiv(left, right);
     case U'&':
     case U'|': return vx::SaturateToInt32(right) != 0 ? 1.0 : 0.0;  // left did not decide
-    default: throw std::invalid_argument("Недопустимый оператор");
+    default: throw std::invalid_argument(BadOperatorMessage);
   }
 }
 
@@ -350,7 +347,7 @@ struct RealPolicy {
 
   double Leaf(const Operand* node) const {
     if (node->kind == 1) return node->number;
-    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    if (node->kind != 2) throw std::invalid_argument(NoExpressionMessage);
     const char32_t c = node->letter;
     const cvec& constants = *ConstantNames;
     const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
@@ -387,7 +384,7 @@ struct CellPolicy {
 
   double Leaf(const Operand* node) const {
     if (node->kind == 1) return node->number;
-    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    if (node->kind != 2) throw std::invalid_argument(NoExpressionMessage);
     const char32_t c = node->letter;
     if (c == U'i') return i;
     if (c == U'j') return j;
@@ -412,7 +409,7 @@ struct ComplexPolicy {
 
   static Complex Leaf(const Operand* node) {
     if (node->kind == 1) return {node->number, 0.0};
-    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    if (node->kind != 2) throw std::invalid_argument(NoExpressionMessage);
     const char32_t c = node->letter;
     const cvec& constants = *ConstantNames;
     const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
@@ -437,7 +434,7 @@ struct ComplexPolicy {
       case U'^': return vx::CPow(left, right);
       case U'&': return BuiltinAnd(left, right);
       case U'|': return BuiltinOr(left, right);
-      default: throw std::invalid_argument("Недопустимый оператор");
+      default: throw std::invalid_argument(BadOperatorMessage);
     }
   }
 };
@@ -507,7 +504,7 @@ std::complex<double> EvaluateComplex(const Operand* node) {
 }
 
 Paramether* CalcComplex(const Formula& formula) {
-  if (!formula.root) throw std::invalid_argument(kNoTree);
+  if (!formula.root) throw std::invalid_argument(NoExpressionMessage);
   try {
     const Complex z = EvaluateComplex(formula.root);
     if (std::fabs(z.imag()) < ZeroTolerance) return new Paramether(z.real());

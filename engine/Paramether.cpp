@@ -7,6 +7,7 @@
 
 #include "platform/AException.h"
 #include "engine/Formula.h"
+#include "engine/Messages.h"
 #include "engine/Tables.h"
 
 Paramether::Paramether(double value) : kind_(Real) { value_.real = value; }
@@ -108,8 +109,8 @@ std::vector<char32_t> FreeLetters(const Operand* root, std::size_t constantCount
 }
 
 pvec* CollectParameters(const Formula& formula, bool onlyBuiltinConstants) {
-  if (!formula.root) throw std::invalid_argument("Выражение не задано");
-  if (!ConstantNames) throw std::logic_error("Списки констант не построены");
+  if (!formula.root) throw std::invalid_argument(NoExpressionMessage);
+  if (!ConstantNames) throw std::logic_error(ConstantListsNotBuiltMessage);
   try {
     auto list = std::make_unique<pvec>();
     const std::size_t constantCount =

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/AException.h"
+#include "engine/Messages.h"
 
 template <class T>
 struct StackElem {
@@ -63,7 +64,7 @@ class Stack {
   }
 
   T Pop() {
-    if (!head) throw AException("Обращение к пустому стеку");
+    if (!head) throw AException(EmptyStackMessage);
     StackElem<T>* top = head;
     head = top->next;
     --count;
@@ -73,7 +74,7 @@ class Stack {
   }
 
   T& Top() {
-    if (!head) throw AException("Обращение к пустому стеку");
+    if (!head) throw AException(EmptyStackMessage);
     return head->value;
   }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/AException.h"
+#include "engine/Messages.h"
 #include "engine/Tables.h"
 
 MDpvec* RealParameters = nullptr;
@@ -106,7 +107,7 @@ void MParamether<T>::Release() noexcept {
 
 template <class T>
 void MParamether<T>::SetScalar(T* scalar) {
-  if (!scalar) throw std::invalid_argument("Значение параметра не задано");
+  if (!scalar) throw std::invalid_argument(NoParameterValueMessage);
   if (scalar == value) return;  // already held: a scalar already
   Matrix<T>* oldMatrix = matrix;
   T* oldValue = value;
@@ -119,7 +120,7 @@ void MParamether<T>::SetScalar(T* scalar) {
 
 template <class T>
 void MParamether<T>::SetMatrix(Matrix<T>* newMatrix) {
-  if (!newMatrix) throw std::invalid_argument("Значение параметра не задано");
+  if (!newMatrix) throw std::invalid_argument(NoParameterValueMessage);
   if (newMatrix == matrix) return;  // already held: a matrix already
   Matrix<T>* oldMatrix = matrix;
   T* oldValue = value;
@@ -142,8 +143,8 @@ bool MParamether<T>::operator==(const MParamether& other) const {
 
 template <class T>
 std::vector<MParam<T>>* CollectMatrixParameters(const Formula& formula) {
-  if (!formula.root) throw std::invalid_argument("Выражение не задано");
-  if (!ConstantNames) throw std::logic_error("Списки констант не построены");
+  if (!formula.root) throw std::invalid_argument(NoExpressionMessage);
+  if (!ConstantNames) throw std::logic_error(ConstantListsNotBuiltMessage);
   try {
     auto list = std::make_unique<std::vector<MParam<T>>>();
     for (char32_t letter : FreeLetters(formula.root, BuiltinConstantCount))

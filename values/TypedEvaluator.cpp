@@ -13,6 +13,7 @@
 #include "engine/Builtins.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
+#include "engine/Messages.h"
 #include "engine/Tables.h"
 #include "platform/CConv.h"
 #include "platform/FloatControl.h"
@@ -24,9 +25,6 @@ using vx::Complex;
 
 namespace {
 
-const char* const kNoTree = "Выражение не задано";
-const char* const kUnknownLetter = "Использование неизвестной константы или параметра";
-const char* const kUnknownFunction = "Вызов неизвестной функции ";
 const char* const kNumericOfMatrix = "Попытка вычислить численную фукнкцию для не-числа";
 const char* const kMatrixOfScalar = "Попытка вычислить матричную фукнкцию для не-матрицы";
 const char* const kLogicalAnd = "Логическая операция & неприменима к матрицам";
@@ -36,7 +34,6 @@ const char* const kRndOfMatrix =
     "Невозможно вызвать функцию rnd() для матрицы. Воспользуйтесь соответствующей функцией "
     "определения";
 const char* const kRndOfFormula = "Функция rnd() не определена для функциональных матриц";
-const char* const kTooDeep = "Превышена допустимая глубина вложенности функций";
 
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr int kRndDivisor = 1000;
@@ -44,7 +41,7 @@ constexpr int kRndDivisor = 1000;
 void RequireLists() {
   if (!FunctionNames || !DefinitionFormulas || !ConstantNames || !ConstantValues ||
       !MatrixFunctionNames)
-    throw std::logic_error("Списки функций и констант не построены");
+    throw std::logic_error(ListsNotBuiltMessage);
 }
 
 // ---- formula trees, built over the operands' own trees (no copies) ----
@@ -139,7 +136,7 @@ struct Element<double> {
       case Re: return BuiltinRe(x);
       case Im: return BuiltinIm(x);
       case Arg: return BuiltinArg(x);
-      default: throw std::invalid_argument("Недопустимый номер функции");
+      default: throw std::invalid_argument(BadFunctionCodeMessage);
     }
   }
   static double Plus(double l, double r) { return vx::FAdd(r, l); }
@@ -190,7 +187,7 @@ struct Element<int> {
       case Re: return BuiltinRe(n);
       case Im: return BuiltinIm(n);
       case Arg: return BuiltinArg(n);
-      default: throw std::invalid_argument("Недопустимый номер функции");
+      default: throw std::invalid_argument(BadFunctionCodeMessage);
     }
   }
   static int Plus(int l, int r) { return vx::WrapAdd(r, l); }
@@ -239,7 +236,7 @@ struct Element<Formula> {
       case Csch: return Reciprocal(Sh, std::move(x));
       default:
         if (Code(f) < 0 || Code(f) >= BuiltinFunctionCount)
-          throw std::invalid_argument("Недопустимый номер функции");
+          throw std::invalid_argument(BadFunctionCodeMessage);
         return Un(f, std::move(x));
     }
   }
@@ -367,12 +364,12 @@ class Evaluator {
       frames_.push_back({node, 0, 0, true, Call::Builtin});
     else
       // A missing subtree (an empty formula) or a node of no expression class.
-      throw std::invalid_argument(kNoTree);
+      throw std::invalid_argument(NoExpressionMessage);
   }
 
   Value Leaf(const Operand* node) {
     if (node->kind == 1) return ScalarValue(Ops::FromNumber(node->number));
-    if (node->kind != 2) throw std::invalid_argument(kNoTree);
+    if (node->kind != 2) throw std::invalid_argument(NoExpressionMessage);
     const char32_t c = node->letter;
     // Inside a user function's body '%' is its argument.
     if (c == U'%' && !arguments_.empty()) return arguments_.back();
@@ -385,7 +382,7 @@ class Evaluator {
       return ScalarValue(Ops::FromNumber(constant.RealPart()));
     }
     const int p = FindParameterByName(parameters_, static_cast<int>(parameters_.size()), c);
-    if (p < 0) throw AException(kUnknownLetter + vx::CodePointToUtf8(c));
+    if (p < 0) throw AException(UnknownLetterMessage + vx::CodePointToUtf8(c));
     const Value& entry = parameters_[static_cast<std::size_t>(p)].value;
     if (entry.IsUndefined())
       throw AException("Параметр " + vx::CodePointToUtf8(c) + " не определён");
@@ -400,7 +397,7 @@ class Evaluator {
       const svec& names = *FunctionNames;
       const int index = FindFunctionByName(names, static_cast<int>(names.size()), node->name);
       if (index >= BuiltinFunctionCount) {
-        if (userDepth_ >= MaxUserFunctionDepth) throw AException(kTooDeep);
+        if (userDepth_ >= MaxUserFunctionDepth) throw AException(FunctionNestingMessage);
         ++userDepth_;
         frame.call = Call::User;
       } else if (index >= 0) {
@@ -409,7 +406,7 @@ class Evaluator {
         // The count of matrix functions is fixed.
         const int m = FindFunctionByName(*MatrixFunctionNames, BuiltinMatrixFunctionCount,
                                          node->name);
-        if (m < 0) throw AException(kUnknownFunction + node->name);
+        if (m < 0) throw AException(UnknownFunctionMessage + node->name);
         frame.call = Call::MatrixFunction;
         frame.code = m;
       }
@@ -515,7 +512,7 @@ class Evaluator {
         if (rm) return MatrixResult(r.matrix->Inverse(ComparisonTolerance) * *l.value);
         return ScalarValue(Ops::Divide(*l.value, *r.value));
       default:
-        throw std::invalid_argument("Недопустимый оператор");
+        throw std::invalid_argument(BadOperatorMessage);
     }
   }
 
@@ -537,7 +534,7 @@ MParamether<T> EvaluateNode(const Operand* node, const std::vector<MParam<T>>& p
 template <class T>
 MParamether<T>* CalculateMatrixFormula(const Formula& formula,
                                        const std::vector<MParam<T>>& parameters) {
-  if (!formula.root) throw std::invalid_argument(kNoTree);
+  if (!formula.root) throw std::invalid_argument(NoExpressionMessage);
   auto result = std::make_unique<MParamether<T>>();
   *result = EvaluateNode(formula.root, parameters);
   return result.release();

@@ -12,11 +12,11 @@
 // The walk is iterative, so a tree of any depth evaluates without deep
 // recursion. A user function's argument is evaluated once, and that value
 // stands for every '%' of the body; user function calls nest at most
-// MaxUserFunctionDepth deep ("Превышена допустимая глубина вложенности
-// функций"). Failures: AException with the program's sentences; an
-// empty formula raises std::invalid_argument; integer division by zero (and
-// INT_MIN / -1) raises IntegerDivisionFault; real and complex arithmetic
-// raises FloatingPointFault where the control word unmasks the fault.
+// MaxUserFunctionDepth deep (FunctionNestingMessage beyond). Failures:
+// AException with the program's sentences; an empty formula raises
+// std::invalid_argument; integer division by zero (and INT_MIN / -1) raises
+// IntegerDivisionFault; real and complex arithmetic raises
+// FloatingPointFault where the control word unmasks the fault.
 #include <complex>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/Tables.h"
 #include "platform/CConv.h"
+#include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "platform/Random.h"
@@ -318,7 +319,7 @@ Complex BuiltinErf(Complex z) {
     const double c = (2 * k + 1) / (2.0 * (k + 1) * (2 * k + 3));
     t = vx::CMul(vx::CMul(-z2, Complex(c, 0.0)), t);
     p = s;
-    s = Complex(vx::FAdd(s.real(), t.real()), vx::FAdd(s.imag(), t.imag()));
+    s = vx::CAdd(s, t);
     ++k;
   }
   return vx::CMul(s, Complex(kErfScale, 0.0));
@@ -346,29 +347,6 @@ Complex BuiltinOr(Complex a, Complex b) {
 // ------------------------------------------------------------ arithmetic
 
 namespace vx {
-
-Complex CMul(Complex a, Complex b) {
-  return {FSub(FMul(a.real(), b.real()), FMul(a.imag(), b.imag())),
-          FAdd(FMul(a.real(), b.imag()), FMul(a.imag(), b.real()))};
-}
-
-Complex CDiv(Complex a, Complex b) {
-  const double ar = a.real(), ai = a.imag(), br = b.real(), bi = b.imag();
-  if (br == 0 && bi == 0) {
-    // 0/0 in the scaling step: a fault when the control word says so,
-    // otherwise the parts the library gives for a zero divisor.
-    FDiv(bi, br);
-    return a / b;
-  }
-  if (std::fabs(br) >= std::fabs(bi)) {
-    const double r = FDiv(bi, br);
-    const double d = FAdd(br, FMul(bi, r));
-    return {FDiv(FAdd(ar, FMul(ai, r)), d), FDiv(FSub(ai, FMul(ar, r)), d)};
-  }
-  const double r = FDiv(br, bi);
-  const double d = FAdd(FMul(br, r), bi);
-  return {FDiv(FAdd(FMul(ar, r), ai), d), FDiv(FSub(FMul(ai, r), ar), d)};
-}
 
 Complex CPow(Complex z, Complex w) {
   // The logarithm of 0 is infinite: the library decides that case.

@@ -11,9 +11,7 @@
 #include <complex>
 #include <cstdint>
 
-namespace vx {
-using Complex = std::complex<double>;
-}  // namespace vx
+#include "platform/CheckedComplex.h"
 
 // ---- Integer members ----
 std::int32_t BuiltinLn(std::int32_t n);
@@ -112,11 +110,9 @@ double FocalDistanceSumImag(vx::Complex z);
 
 namespace vx {
 
-// Complex arithmetic of the evaluators: the textbook product, the division
-// scaled by the larger part of the divisor, and the power exp(w * ln z);
-// every raw operation is checked against the floating-point control word.
-Complex CMul(Complex a, Complex b);
-Complex CDiv(Complex a, Complex b);
+// The complex power of the evaluators, exp(w * ln z), its product checked
+// against the floating-point control word (the checked +, -, * and / are
+// those of platform/CheckedComplex.h).
 Complex CPow(Complex z, Complex w);
 
 // The real rnd: k + 1/r with a 15-bit draw r in 1..32767 and k a draw below

@@ -14,6 +14,7 @@
 #include "engine/Globals.h"
 #include "engine/Messages.h"
 #include "platform/CConv.h"
+#include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/Utf8.h"
 
@@ -425,10 +426,8 @@ struct ComplexPolicy {
   static bool ShortCircuit(char32_t, Complex, Complex&) { return false; }
   static Complex Combine(char32_t op, Complex left, Complex right) {
     switch (op) {
-      case U'+':
-        return {vx::FAdd(left.real(), right.real()), vx::FAdd(left.imag(), right.imag())};
-      case U'-':
-        return {vx::FSub(left.real(), right.real()), vx::FSub(left.imag(), right.imag())};
+      case U'+': return vx::CAdd(left, right);
+      case U'-': return vx::CSub(left, right);
       case U'*': return vx::CMul(left, right);
       case U'/': return vx::CDiv(left, right);
       case U'^': return vx::CPow(left, right);

@@ -10,6 +10,7 @@
 #include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Text.h"
+#include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 
@@ -50,7 +51,8 @@ constexpr bool kIsFloating = std::is_same_v<T, double> || std::is_same_v<T, Comp
 // ---------------------------------------------------------------- cells
 //
 // The arithmetic of one cell, per element type. Real and complex operations
-// are checked against the floating-point control word; integer ones wrap;
+// are checked against the floating-point control word (the complex ones are
+// the evaluators' own, from platform/CheckedComplex.h); integer ones wrap;
 // formula ones build nodes over copies of their operands (or over the
 // operands themselves when they are handed over as rvalues).
 
@@ -73,45 +75,21 @@ T Unit(int sign) {
   }
 }
 
-// Complex arithmetic: part by part, the textbook product, and the standard
-// library's division with its faults told from the operands and the result.
-Complex CAdd(Complex a, Complex b) { return {vx::FAdd(a.real(), b.real()), vx::FAdd(a.imag(), b.imag())}; }
-Complex CSub(Complex a, Complex b) { return {vx::FSub(a.real(), b.real()), vx::FSub(a.imag(), b.imag())}; }
-Complex CMul(Complex a, Complex b) {
-  return {vx::FSub(vx::FMul(a.real(), b.real()), vx::FMul(a.imag(), b.imag())),
-          vx::FAdd(vx::FMul(a.real(), b.imag()), vx::FMul(a.imag(), b.real()))};
-}
-bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
-Complex CDiv(Complex a, Complex b) {
-  const Complex q = a / b;
-  if (IsFinite(q) || !IsFinite(a) || !IsFinite(b)) return q;
-  if (b.real() == 0.0 && b.imag() == 0.0) {
-    // x / 0: a zero divide, or for 0 / 0 an invalid operation.
-    const bool zeroDividend = a.real() == 0.0 && a.imag() == 0.0;
-    vx::FDiv(zeroDividend ? 0.0 : 1.0, 0.0);
-    return q;
-  }
-  // Finite operands, a result that is not: overflow (or invalid for NaN).
-  vx::CheckFp(q.real(), 1.0, 1.0);
-  vx::CheckFp(q.imag(), 1.0, 1.0);
-  return q;
-}
-
 double Add(double a, double b) { return vx::FAdd(a, b); }
 int Add(int a, int b) { return vx::WrapAdd(a, b); }
-Complex Add(Complex a, Complex b) { return CAdd(a, b); }
+Complex Add(Complex a, Complex b) { return vx::CAdd(a, b); }
 
 double Sub(double a, double b) { return vx::FSub(a, b); }
 int Sub(int a, int b) { return vx::WrapSub(a, b); }
-Complex Sub(Complex a, Complex b) { return CSub(a, b); }
+Complex Sub(Complex a, Complex b) { return vx::CSub(a, b); }
 
 double Mul(double a, double b) { return vx::FMul(a, b); }
 int Mul(int a, int b) { return vx::WrapMul(a, b); }
-Complex Mul(Complex a, Complex b) { return CMul(a, b); }
+Complex Mul(Complex a, Complex b) { return vx::CMul(a, b); }
 
 double Div(double a, double b) { return vx::FDiv(a, b); }
 int Div(int a, int b) { return vx::CheckedDiv(a, b); }
-Complex Div(Complex a, Complex b) { return CDiv(a, b); }
+Complex Div(Complex a, Complex b) { return vx::CDiv(a, b); }
 
 double Neg(double a) { return -a; }
 int Neg(int a) { return vx::WrapNeg(a); }
@@ -246,19 +224,20 @@ struct RawOps {
   static Complex Mul(Complex a, Complex b) {
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
   }
-  static Complex Div(Complex a, Complex b) { return a / b; }
+  static Complex Div(Complex a, Complex b) { return vx::CDivUnchecked(a, b); }
 };
 
 struct CheckedOps {
   static double Sub(double a, double b) { return vx::FSub(a, b); }
   static double Mul(double a, double b) { return vx::FMul(a, b); }
   static double Div(double a, double b) { return vx::FDiv(a, b); }
-  static Complex Sub(Complex a, Complex b) { return CSub(a, b); }
-  static Complex Mul(Complex a, Complex b) { return CMul(a, b); }
-  static Complex Div(Complex a, Complex b) { return CDiv(a, b); }
+  static Complex Sub(Complex a, Complex b) { return vx::CSub(a, b); }
+  static Complex Mul(Complex a, Complex b) { return vx::CMul(a, b); }
+  static Complex Div(Complex a, Complex b) { return vx::CDiv(a, b); }
 };
 
 bool IsFinite(double x) { return std::isfinite(x); }
+bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
 

@@ -16,6 +16,7 @@
 #include "engine/Messages.h"
 #include "engine/Tables.h"
 #include "platform/CConv.h"
+#include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "platform/Random.h"
@@ -206,12 +207,8 @@ struct Element<Complex> {
   static Complex Builtin(BuiltinFunction f, Complex z) {
     return vx::ApplyComplexBuiltin(Code(f), z);
   }
-  static Complex Plus(Complex l, Complex r) {
-    return {vx::FAdd(r.real(), l.real()), vx::FAdd(r.imag(), l.imag())};
-  }
-  static Complex Minus(Complex l, Complex r) {
-    return {vx::FSub(l.real(), r.real()), vx::FSub(l.imag(), r.imag())};
-  }
+  static Complex Plus(Complex l, Complex r) { return vx::CAdd(r, l); }
+  static Complex Minus(Complex l, Complex r) { return vx::CSub(l, r); }
   static Complex Times(Complex l, Complex r) { return vx::CMul(r, l); }
   static Complex Divide(Complex l, Complex r) { return vx::CDiv(l, r); }
   static Complex Power(Complex l, Complex r) { return vx::CPow(l, r); }

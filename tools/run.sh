@@ -3,5 +3,6 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 bash "$repo/tools/setup.sh"
-bash "$repo/tools/build.sh" build
+# The launcher needs the program alone; tests and benchmarks are left as they are.
+bash "$repo/tools/build.sh" build --target vexora
 exec bash "$repo/tools/vexora-launch"

@@ -1,7 +1,9 @@
 #include "mainwindow/Startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdlib>
@@ -29,6 +31,18 @@ void PrepareApplication(QApplication& app) {
   // Numbers shown to the user take the regional decimal separator.
   const QString point = QLocale::system().decimalPoint();
   vx::SetNumberSeparators(point == QStringLiteral(",") ? ',' : '.');
+  // Qt's own dialogs and buttons speak Russian like the rest of the program,
+  // whatever the user's locale; without the translation file they stay in
+  // English. Installed once per application object.
+  const QString qtbase = QStringLiteral("qtbase_ru");
+  if (!app.findChild<QTranslator*>(qtbase, Qt::FindDirectChildrenOnly)) {
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(qtbase);
+    if (translator->load(qtbase, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(translator);
+    else
+      delete translator;
+  }
 }
 
 template <class Window>

@@ -8,7 +8,8 @@ class QWidget;
 
 // Prepares the process after the application object exists: the title,
 // numbers formatted with '.' by the C library whatever the user's locale,
-// and the regional decimal separator for the numbers the program shows.
+// the regional decimal separator for the numbers the program shows, and
+// Qt's Russian translation for its own dialogs and buttons when installed.
 void PrepareApplication(QApplication& app);
 
 // The windows of the program, created in their fixed order (the main

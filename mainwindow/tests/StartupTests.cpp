@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdio>
@@ -44,6 +48,24 @@ TEST(Startup, WindowSetOverTheDeliveredSettings) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", 1.5);
   EXPECT_STREQ(buf, "1.5");
+}
+
+// Qt's own buttons and dialog titles come in Russian after start-up.
+TEST(Startup, QtsOwnTextsInRussian) {
+  const QString file =
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+  if (!QFileInfo::exists(file))
+    GTEST_SKIP() << "Qt's Russian translation is not installed (" << file.toStdString()
+                 << "); tools/setup.sh installs it";
+  forms::testing::EnsureApplication();
+  PrepareApplication(*qApp);
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString("&Да"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text(), QString("&Нет"));
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString("Отмена"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QString("Сохранить как"));
+  EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QString("Выбор цвета"));
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+// vexora-snapshots <output-folder> [--dpi N]
+//
+// Writes a PNG of every window of the program as it opens, and one of each
+// page of every page control in it, so that whoever builds a window can look
+// at it. The program starts as usual, offscreen, in a temporary base folder
+// seeded with the delivered System/ and Properties/ files. --dpi N scales
+// the application font by N/96 with the same pixel geometry (120: the
+// larger font setting).
+//
+// Files are named after the window's class, followed for a page by the
+// page's number (from 1) and caption at each level of nested page
+// controls: "TForm1.png", "TForm2-3-Графики функций.png",
+// "TForm1-2-Матрицы-1-Вещественные.png". The files written are printed one
+// a line; a failure is reported on stderr with exit status 1.
+#include <QApplication>
+#include <QFont>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Dialogs.h"
+#include "forms/Testing.h"
+#include "mainwindow/Startup.h"
+
+namespace {
+
+// Dialogs never block: every message is printed on stderr, questions are
+// answered No, file and colour dialogs are cancelled. Installed for its
+// lifetime.
+class PrintedDialogs final : public forms::DialogService {
+ public:
+  PrintedDialogs() { forms::SetDialogService(this); }
+  ~PrintedDialogs() override { forms::SetDialogService(nullptr); }
+  PrintedDialogs(const PrintedDialogs&) = delete;
+  PrintedDialogs& operator=(const PrintedDialogs&) = delete;
+
+  void Error(const std::string& text, const std::string& caption) override {
+    Print("error", caption, text);
+  }
+  void Warning(const std::string& text, const std::string& caption) override {
+    Print("warning", caption, text);
+  }
+  void Information(const std::string& text, const std::string& caption) override {
+    Print("information", caption, text);
+  }
+  bool Question(const std::string& text, const std::string& caption) override {
+    Print("question (answered No)", caption, text);
+    return false;
+  }
+  void Notice(const std::string& text) override { Print("notice", forms::ApplicationTitle(), text); }
+  std::optional<std::string> OpenFile(const forms::FileDialogRequest& request) override {
+    Print("open dialog (cancelled)", request.title, request.fileName);
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFile(const forms::FileDialogRequest& request) override {
+    Print("save dialog (cancelled)", request.title, request.fileName);
+    return std::nullopt;
+  }
+  std::optional<std::int32_t> ChooseColor(std::int32_t) override {
+    Print("colour dialog (cancelled)", {}, {});
+    return std::nullopt;
+  }
+
+ private:
+  static void Print(const char* kind, const std::string& caption, const std::string& text) {
+    std::cerr << "vexora-snapshots: " << kind << ": " << caption << ": " << text << '\n';
+  }
+};
+
+struct Options {
+  std::filesystem::path output;
+  int dpi = 96;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+  Options options;
+  bool haveOutput = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--dpi" && i + 1 < argc) {
+      try {
+        std::size_t used = 0;
+        options.dpi = std::stoi(argv[++i], &used);
+        if (argv[i][used] != '\0' || options.dpi <= 0) return std::nullopt;
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    } else if (!haveOutput && !arg.empty() && arg[0] != '-') {
+      options.output = arg;
+      haveOutput = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!haveOutput) return std::nullopt;
+  return options;
+}
+
+void ScaleFont(QApplication& app, int dpi) {
+  if (dpi == 96) return;
+  QFont font = app.font();
+  const double scale = dpi / 96.0;
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * scale);
+  else
+    font.setPixelSize(static_cast<int>(font.pixelSize() * scale + 0.5));
+  app.setFont(font);
+}
+
+// "TForm12" sorts after "TForm2": the trailing number compares as a number.
+std::pair<std::string, int> ClassOrder(const QWidget* window) {
+  const std::string name = window->metaObject()->className();
+  std::size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  const int number = digits < name.size() ? std::stoi(name.substr(digits)) : -1;
+  return {name.substr(0, digits), number};
+}
+
+// The main window, then every other top-level window of the form layer.
+std::vector<QWidget*> Windows(QWidget& mainWindow) {
+  std::vector<QWidget*> others;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != &mainWindow && qobject_cast<forms::Form*>(widget)) others.push_back(widget);
+  std::sort(others.begin(), others.end(), [](const QWidget* a, const QWidget* b) {
+    return ClassOrder(a) < ClassOrder(b);
+  });
+  others.insert(others.begin(), &mainWindow);
+  return others;
+}
+
+// A page caption as part of a file name: without the '&' of a mnemonic and
+// without characters file systems refuse.
+std::string FileNamePart(const QString& caption) {
+  QString text;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar c = caption[i];
+    if (c == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') text += caption[++i];
+      continue;
+    }
+    text += QStringLiteral("/\\:*?\"<>|").contains(c) || c.isSpace() ? QChar(' ') : c;
+  }
+  return forms::ToStd(text.simplified());
+}
+
+// The page controls that hold `pages`, outermost first, each with the page
+// it lies on.
+std::vector<std::pair<forms::PageControl*, int>> Holders(forms::PageControl* pages,
+                                                         QWidget* window) {
+  std::vector<std::pair<forms::PageControl*, int>> holders;
+  for (QWidget* w = pages->parentWidget(); w && w != window; w = w->parentWidget()) {
+    auto* outer = qobject_cast<forms::PageControl*>(w);
+    if (!outer) continue;
+    for (int i = 0; i < outer->PageCount(); ++i)
+      if (outer->Page(i)->isAncestorOf(pages)) holders.insert(holders.begin(), {outer, i});
+  }
+  return holders;
+}
+
+class Snapshots {
+ public:
+  explicit Snapshots(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // Shows the window, writes it and each page of its page controls, and
+  // hides it again with its pages turned back as they were.
+  void Take(QWidget* window) {
+    const std::string name = window->metaObject()->className();
+    window->show();
+    Settle();
+    Write(window, name);
+    const QList<forms::PageControl*> all = window->findChildren<forms::PageControl*>();
+    std::map<forms::PageControl*, int> turned;
+    for (forms::PageControl* pages : all) turned[pages] = pages->ActivePageIndex();
+    for (forms::PageControl* pages : all) {
+      std::string prefix = name;
+      for (const auto& [outer, index] : Holders(pages, window)) {
+        outer->SetActivePageIndex(index);
+        prefix += "-" + std::to_string(index + 1) + "-" + FileNamePart(outer->tabText(index));
+      }
+      for (int i = 0; i < pages->PageCount(); ++i) {
+        pages->SetActivePageIndex(i);
+        Settle();
+        Write(window, prefix + "-" + std::to_string(i + 1) + "-" + FileNamePart(pages->tabText(i)));
+      }
+    }
+    for (const auto& [pages, index] : turned) pages->SetActivePageIndex(index);
+    window->hide();
+    Settle();
+  }
+
+  const std::vector<std::string>& Written() const { return written_; }
+
+ private:
+  // Layouts and show handlers run from posted events; the second pass takes
+  // what the first one posted.
+  static void Settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+
+  void Write(QWidget* window, const std::string& name) {
+    std::string unique = name;
+    for (int n = 2; used_.count(unique); ++n) unique = name + "-" + std::to_string(n);
+    used_.insert(unique);
+    const std::filesystem::path file = folder_ / (unique + ".png");
+    if (!window->grab().save(QString::fromStdString(file.string()), "PNG"))
+      throw std::runtime_error("cannot write " + file.string());
+    written_.push_back(file.string());
+  }
+
+  std::filesystem::path folder_;
+  std::set<std::string> used_;
+  std::vector<std::string> written_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = ParseArguments(argc, argv);
+  if (!options) {
+    std::cerr << "usage: vexora-snapshots <output-folder> [--dpi N]\n";
+    return EXIT_FAILURE;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  try {
+    const std::filesystem::path output = std::filesystem::absolute(options->output);
+    std::filesystem::create_directories(output);
+    // Static, so that the folder is removed also when the window set ends
+    // the program because the main window could not be built.
+    static forms::testing::TempBaseFolder base;
+    std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
+                          std::filesystem::copy_options::recursive);
+
+    PrintedDialogs dialogs;
+    forms::Application app(argc, argv);
+    PrepareApplication(app);
+    ScaleFont(app, options->dpi);
+    Snapshots snapshots(output);
+    {
+      WindowSet windows;
+      for (QWidget* window : Windows(windows.MainWindow())) snapshots.Take(window);
+    }
+    for (const std::string& file : snapshots.Written()) std::cout << file << '\n';
+    return EXIT_SUCCESS;
+  } catch (const std::exception& failure) {
+    std::cerr << "vexora-snapshots: " << failure.what() << '\n';
+  } catch (...) {
+    std::cerr << "vexora-snapshots: " << forms::FailureText(std::current_exception()) << '\n';
+  }
+  return EXIT_FAILURE;
+}

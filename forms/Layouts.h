@@ -27,6 +27,12 @@ struct RowButton {
 // the default button (Enter). The row is added at the end of `layout`.
 void AddButtonRow(QBoxLayout* layout, std::initializer_list<RowButton> buttons);
 
+// Lists side by side whose row i shows one entry: they scroll together,
+// and each shows a horizontal scroll bar exactly when one of them needs it,
+// so that a long line in one list cannot shorten its view and shift its
+// rows against the others'.
+void ScrollTogether(std::initializer_list<ListBox*> lists);
+
 // A caption and its field side by side in row `row` of a grid; returns the
 // caption's label.
 Label* AddRow(QGridLayout* grid, int row, const std::string& caption, QWidget* field);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "forms/Bind.h"
@@ -177,6 +178,34 @@ TEST_F(FormTest, TheDefaultButtonIsThatOfTheShownPage) {
   PressKey(edits[1], Qt::Key_Return);
   EXPECT_EQ(clicks[0], 0);
   EXPECT_EQ(clicks[1], 1);
+}
+
+// Lists side by side scroll together and show their horizontal bars
+// together: one bar only where a line is too long, none after the window
+// was made narrower with short lines.
+TEST_F(FormTest, ListsScrollTogetherAndShowTheirSideBarsTogether) {
+  forms::Form w;
+  auto* layout = new QHBoxLayout(&w);
+  auto* left = new forms::ListBox(layout);
+  auto* right = new forms::ListBox(layout);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back(std::to_string(i));
+  left->SetItems(lines);
+  right->SetItems(lines);
+  forms::ScrollTogether({left, right});
+  w.show();
+  for (int width : {600, 120}) {
+    w.resize(width, 200);
+    QApplication::processEvents();
+    for (forms::ListBox* list : {left, right})
+      EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << width;
+  }
+  right->SetItem(3, std::string(100, 'x'));
+  QApplication::processEvents();
+  for (forms::ListBox* list : {left, right}) EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+  right->verticalScrollBar()->setValue(right->verticalScrollBar()->maximum());
+  EXPECT_EQ(left->verticalScrollBar()->value(), right->verticalScrollBar()->value());
+  EXPECT_EQ(left->visualItemRect(left->item(29)).top(), right->visualItemRect(right->item(29)).top());
 }
 
 TEST_F(FormTest, TheFirstFieldTakesTheFocusEachTimeTheWindowOpens) {

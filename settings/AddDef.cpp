@@ -1,9 +1,15 @@
 #include "settings/AddDef.h"
 
-#include <QResizeEvent>
+#include <algorithm>
+#include <initializer_list>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "forms/Application.h"
+#include "forms/Bind.h"
+#include "forms/Layouts.h"
 #include "settings/Editing.h"
 #include "settings/Properties.h"
 #include "settings/UserDefinitions.h"
@@ -12,43 +18,10 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
+// The window's least width and its fixed height, unless the layout needs
+// more (a larger font).
 constexpr int kWidth = 284;
 constexpr int kHeight = 209;
-
-forms::Edit* NewEdit(QWidget* page, int x, int y) {
-  auto* edit = new forms::Edit({}, page);
-  edit->setGeometry(x, y, 200, 21);
-  return edit;
-}
-
-forms::Label* NewLabel(const char* caption, QWidget* page, int x, int y) {
-  auto* label = new forms::Label(caption, page);
-  label->move(x, y);
-  return label;
-}
-
-forms::Button* NewButton(const char* caption, QWidget* page, int x, int y) {
-  auto* button = new forms::Button(caption, page);
-  button->setGeometry(x, y, 75, 25);
-  return button;
-}
-
-// A caption over a full-width edit, the caption at `y`.
-void NewLabelledEdit(const char* caption, QWidget* page, int y, forms::Label*& label,
-                     forms::Edit*& edit) {
-  label = NewLabel(caption, page, 4, y);
-  edit = NewEdit(page, 0, y + 16);
-}
-
-// The command row at the foot of a page: "Добавить" (the page's default
-// button), "Очистить", "Отмена".
-void NewPageButtons(QWidget* page, forms::Button*& add, forms::Button*& clear,
-                    forms::Button*& cancel) {
-  add = NewButton("Добавить", page, 4, 128);
-  clear = NewButton("Очистить", page, 84, 128);
-  cancel = NewButton("Отмена", page, 164, 128);
-  add->setDefault(true);
-}
 
 userdefs::ForbiddenCheck Check() {
   userdefs::ForbiddenCheck check;
@@ -59,62 +32,113 @@ userdefs::ForbiddenCheck Check() {
   return check;
 }
 
+// The pages' margins and the gaps: narrow, so that the pages fit the
+// window's usual size.
+constexpr int kMargin = 4;
+constexpr int kCaptionGap = 2;  // between a caption and its field
+constexpr int kFieldGap = 6;    // between a field and the next caption
+
+// A page's layout with the window's margins.
+QVBoxLayout* NewPageLayout(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  return layout;
+}
+
+// A control that keeps its place in the layout while hidden, so that the
+// page does not move when it is shown.
+void KeepPlace(QWidget* control) {
+  QSizePolicy policy = control->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  control->setSizePolicy(policy);
+}
+
 }  // namespace
 
 TForm3::TForm3(QWidget* Owner) : forms::Form(Owner) {
   SetCaption("Добавление объекта");
-  BuildControls();
-  setMinimumWidth(kWidth);
-  setFixedHeight(kHeight);
-  resize(kWidth, kHeight);
-  FormResize(this);
-}
-
-void TForm3::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  PageControl1 = new forms::PageControl;
-  layout->addWidget(PageControl1);
-  TabSheet1 = PageControl1->AddPage("Функции");
-  TabSheet2 = PageControl1->AddPage("Именованные константы");
-
-  NewLabelledEdit("Имя функции", TabSheet1, 2, Label1, Edit1);
-  NewLabelledEdit("Выражение производной", TabSheet1, 42, Label2, Edit2);
-  NewLabelledEdit("Выражение для вычисления", TabSheet1, 82, Label3, Edit3);
-  NewPageButtons(TabSheet1, Button1, Button3, Button2);
-
-  Label4 = NewLabel("Имя константы", TabSheet2, 4, 2);
-  Edit4 = new forms::Edit({}, TabSheet2);
-  Edit4->setGeometry(0, 18, 40, 21);
-  RadioGroup1 = new forms::RadioGroup("Тип константы", {"Вещественное число", "Комплексное число"},
-                                      TabSheet2);
-  RadioGroup1->setGeometry(60, 0, 210, 62);
-  RadioGroup1->SetItemIndex(0);
-  Label5 = NewLabel("Re", TabSheet2, 4, 72);
-  Edit5 = NewEdit(TabSheet2, 35, 68);
-  Label6 = NewLabel("Im", TabSheet2, 4, 98);
-  Edit6 = NewEdit(TabSheet2, 35, 94);
-  NewPageButtons(TabSheet2, Button4, Button5, Button6);
+  PageControl1 = new forms::PageControl(layout);
+  BuildFunctionsPage();
+  BuildConstantsPage();
   RadioGroup1Click(this);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button6Click(Button2); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
-  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
-  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(Button5); });
-  connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(Button6); });
-  connect(RadioGroup1, &forms::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });
-  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+  forms::OnClick(Button1, this, &TForm3::Button1Click);
+  forms::OnClick(Button2, this, &TForm3::Button6Click);
+  forms::OnClick(Button3, this, &TForm3::Button3Click);
+  forms::OnClick(Button4, this, &TForm3::Button4Click);
+  forms::OnClick(Button5, this, &TForm3::Button5Click);
+  forms::OnClick(Button6, this, &TForm3::Button6Click);
+  forms::OnClick(RadioGroup1, this, &TForm3::RadioGroup1Click);
+  forms::OnHide(this, this, &TForm3::FormHide);
+
+  // The height is fixed and the width can grow; both as the layout needs
+  // them when a larger font does not fit the usual size.
+  const QSize needed = minimumSizeHint();
+  const int width = std::max(kWidth, needed.width());
+  setMinimumWidth(width);
+  setFixedHeight(std::max(kHeight, needed.height()));
+  resize(width, height());
 }
 
-void TForm3::resizeEvent(QResizeEvent* event) {
-  forms::Form::resizeEvent(event);
-  FormResize(this);
+void TForm3::BuildFunctionsPage() {
+  TabSheet1 = PageControl1->AddPage("Функции");
+  auto* page = NewPageLayout(TabSheet1);
+  page->setSpacing(kCaptionGap);
+  Label1 = new forms::Label("Имя функции", page);
+  Edit1 = new forms::Edit("", page);
+  page->addSpacing(kFieldGap - kCaptionGap);
+  Label2 = new forms::Label("Выражение производной", page);
+  Edit2 = new forms::Edit("", page);
+  page->addSpacing(kFieldGap - kCaptionGap);
+  Label3 = new forms::Label("Выражение для вычисления", page);
+  Edit3 = new forms::Edit("", page);
+  Label1->setBuddy(Edit1);
+  Label2->setBuddy(Edit2);
+  Label3->setBuddy(Edit3);
+  page->addStretch();
+  page->addSpacing(kFieldGap - kCaptionGap);
+  forms::AddButtonRow(page, {{"Добавить", &Button1},
+                             {"Очистить", &Button3},
+                             {"Отмена", &Button2, forms::ButtonRole::Cancel}});
 }
 
-void TForm3::FormResize(QObject*) {
-  for (forms::Edit* edit : {Edit1, Edit2, Edit3}) edit->resize(Width() - 8, edit->height());
-  for (forms::Edit* edit : {Edit5, Edit6}) edit->resize(Width() - 43, edit->height());
+void TForm3::BuildConstantsPage() {
+  TabSheet2 = PageControl1->AddPage("Именованные константы");
+  auto* page = NewPageLayout(TabSheet2);
+  page->setSpacing(kFieldGap);
+  auto* top = new QHBoxLayout;
+  auto* name = new QVBoxLayout;
+  name->setSpacing(kCaptionGap);
+  Label4 = new forms::Label("Имя константы", name);
+  Label4->setWordWrap(true);  // on two lines where the type needs the room
+  Edit4 = new forms::Edit("", name);
+  Label4->setBuddy(Edit4);
+  name->addStretch();
+  top->addLayout(name);
+  RadioGroup1 = new forms::RadioGroup("Тип константы", {"Вещественное число", "Комплексное число"},
+                                      top);
+  RadioGroup1->SetItemIndex(0);
+  top->setStretch(1, 1);
+  page->addLayout(top);
+
+  // The value's caption is "Значение" for a real constant, "Re" and "Im"
+  // beside the two parts of a complex one; the two rows keep their place.
+  auto* value = new QGridLayout;
+  Edit5 = new forms::Edit;
+  Edit6 = new forms::Edit;
+  Label7 = forms::AddRow(value, 0, "Значение", Edit5);
+  Label5 = new forms::Label("Re");
+  value->addWidget(Label5, 0, 0);
+  Label6 = forms::AddRow(value, 1, "Im", Edit6);
+  for (QWidget* control : std::initializer_list<QWidget*>{Label5, Label6, Label7, Edit6})
+    KeepPlace(control);
+  page->addLayout(value);
+  page->addStretch();
+  forms::AddButtonRow(page, {{"Добавить", &Button4},
+                             {"Очистить", &Button5},
+                             {"Отмена", &Button6, forms::ButtonRole::Cancel}});
 }
 
 void TForm3::RadioGroup1Click(QObject*) {
@@ -122,6 +146,7 @@ void TForm3::RadioGroup1Click(QObject*) {
   Edit6->setVisible(complex);
   Label5->setVisible(complex);
   Label6->setVisible(complex);
+  Label7->setVisible(!complex);
 }
 
 void TForm3::Button1Click(QObject*) {

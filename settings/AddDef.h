@@ -18,8 +18,10 @@ class TForm3 : public forms::Form {
   // Functions page: 1 name, 2 derivative, 3 definition.
   // Constants page: 4 name, 5 value or real part, 6 imaginary part.
   forms::Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
-  // 1-3 the functions page's captions, 4 "Имя константы", 5 "Re", 6 "Im".
-  forms::Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+  // 1-3 the functions page's captions, 4 "Имя константы", 5 "Re", 6 "Im",
+  // 7 "Значение": the caption of Edit5 for a real constant, in the place of
+  // "Re".
+  forms::Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
   // "Тип константы": 0 "Вещественное число", 1 "Комплексное число".
   forms::RadioGroup* RadioGroup1;
   // Functions page: 1 "Добавить", 3 "Очистить", 2 "Отмена".
@@ -33,14 +35,11 @@ class TForm3 : public forms::Form {
   void Button5Click(QObject* Sender);  // clear the constants page
   void Button6Click(QObject* Sender);  // cancel: empty every field and hide
   void FormHide(QObject* Sender);
-  void FormResize(QObject* Sender);
   void RadioGroup1Click(QObject* Sender);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
-  void BuildControls();
+  void BuildFunctionsPage();
+  void BuildConstantsPage();
 };
 
 // The one add window; set by the window set when it creates it.

@@ -514,10 +514,25 @@ TEST_F(EditorsTest, ListWindowShowsSelectsResizesAndHidesTheOthers) {
   EXPECT_EQ(Form4->ListBox4->width(), 500 * 121 / 394);
   EXPECT_EQ(Form4->ListBox5->x(), Form4->ListBox4->x() + Form4->ListBox4->width() + 7);
   EXPECT_EQ(Form4->ListBox5->width(), Form4->ListBox4->width());
-  Form3->resize(300, 209);
-  Form3->FormResize(Form3);
-  EXPECT_EQ(Form3->Edit1->width(), 292);
-  EXPECT_EQ(Form3->Edit6->width(), 257);
+  // The add window's fields end at one right edge on both pages and follow
+  // the window's width; its height is fixed.
+  Form3->show();
+  auto right = [](QWidget* w) { return w->mapTo(Form3, QPoint(w->width(), 0)).x(); };
+  std::vector<int> edges;
+  for (int page : {TForm3::FunctionsPage, TForm3::ConstantsPage}) {
+    Form3->PageControl1->SetActivePageIndex(page);
+    forms::Edit* first = page == TForm3::FunctionsPage ? Form3->Edit1 : Form3->Edit5;
+    forms::Edit* last = page == TForm3::FunctionsPage ? Form3->Edit3 : Form3->Edit6;
+    Form3->resize(Form3->minimumWidth(), 300);
+    const int width = first->width();
+    Form3->resize(Form3->minimumWidth() + 16, 300);
+    EXPECT_EQ(first->width(), width + 16);
+    EXPECT_EQ(right(last), right(first));
+    EXPECT_EQ(Form3->height(), Form3->minimumHeight());
+    edges.push_back(right(first));
+  }
+  EXPECT_EQ(edges[0], edges[1]);
+  Form3->hide();
 
   Form4->Button4->click();
   EXPECT_TRUE(Form3->isVisible());

@@ -1,16 +1,17 @@
 #include "settings/Editing.h"
 
-#include <algorithm>
 #include <complex>
 
-#include <QResizeEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "platform/AException.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Dialogs.h"
+#include "forms/Layouts.h"
 #include "platform/Utf8.h"
 #include "settings/AddDef.h"
 #include "settings/Btns.h"
@@ -24,10 +25,11 @@ namespace {
 
 constexpr int kMinWidth = 394;
 constexpr int kMinHeight = 212;
-constexpr int kListTop = 18;
-constexpr int kTabBarHeight = 30;
-constexpr int kNameListWidth = 89;
-constexpr int kButtonHeight = 25;
+// The gap between two lists of a page, between a list and its caption, and
+// the pages' margins.
+constexpr int kListGap = 7;
+constexpr int kCaptionGap = 2;
+constexpr int kMargin = 4;
 constexpr const char* kDeleteQuestionCaption = "Запрос перед удалением";
 
 // Runs a command whose AException is shown under `caption`; anything else
@@ -41,30 +43,15 @@ void Guarded(const char* caption, Command command) {
   }
 }
 
-forms::ListBox* NewList(QWidget* page) { return new forms::ListBox(page); }
-
-forms::Button* NewButton(const char* caption, QWidget* page) {
-  auto* button = new forms::Button(caption, page);
-  button->resize(75, kButtonHeight);
-  return button;
-}
-
-// The command row of a page: "Добавить" (the page's default button),
-// "Удалить", "Изменить", "Закрыть".
-void NewPageButtons(QWidget* page, forms::Button*& add, forms::Button*& remove,
-                    forms::Button*& change, forms::Button*& close) {
-  add = NewButton("Добавить", page);
-  remove = NewButton("Удалить", page);
-  change = NewButton("Изменить", page);
-  close = NewButton("Закрыть", page);
-  add->setDefault(true);
-}
-
-// Shows a window and gives it the focus.
-void ShowAndFocus(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
+// A caption over a list, added at the end of `row`; returns the list.
+forms::ListBox* AddCaptionedList(QBoxLayout* row, const char* caption, forms::Label*& label) {
+  auto* column = new QVBoxLayout;
+  column->setSpacing(kCaptionGap);
+  label = new forms::Label(caption, column);
+  auto* list = new forms::ListBox(column);
+  label->setBuddy(list);
+  row->addLayout(column);
+  return list;
 }
 
 // Clears, after a yes to the question for each key bound to the entry,
@@ -165,63 +152,77 @@ void FillConstantLists() {
 
 TForm4::TForm4(QWidget* Owner) : forms::Form(Owner) {
   SetCaption("Редактирование эагруженных объектов");
-  BuildControls();
-  setMinimumSize(kMinWidth, kMinHeight);
-  resize(kMinWidth, kMinHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  PageControl1 = new forms::PageControl(layout);
+  BuildFunctionsPage();
+  BuildConstantsPage();
+
+  forms::OnClick(Button1, this, &TForm4::Button1Click);
+  forms::OnClick(Button2, this, &TForm4::Button2Click);
+  forms::OnClick(Button3, this, &TForm4::Button3Click);
+  forms::OnClick(Button4, this, &TForm4::Button4Click);
+  forms::OnClick(Button5, this, &TForm4::Button5Click);
+  forms::OnClick(Button6, this, &TForm4::Button6Click);
+  forms::OnClick(Button7, this, &TForm4::Button8Click);
+  forms::OnClick(Button8, this, &TForm4::Button8Click);
+  forms::OnClick(ListBox3, this, &TForm4::ListBox3Click);
+  forms::OnClick(ListBox4, this, &TForm4::ListBox4Click);
+  forms::OnClick(ListBox5, this, &TForm4::ListBox5Click);
+  forms::OnClick(ListBox1, this, &TForm4::ListBox1Click);
+  forms::OnClick(ListBox2, this, &TForm4::ListBox2Click);
+  forms::OnClick(ListBox6, this, &TForm4::ListBox6Click);
+  forms::OnDoubleClick(ListBox3, this, &TForm4::Button6Click);
+  forms::OnDoubleClick(ListBox4, this, &TForm4::Button6Click);
+  forms::OnDoubleClick(ListBox5, this, &TForm4::Button6Click);
+  forms::OnDoubleClick(ListBox1, this, &TForm4::Button1Click);
+  forms::OnDoubleClick(ListBox2, this, &TForm4::Button1Click);
+  forms::OnDoubleClick(ListBox6, this, &TForm4::Button1Click);
+  forms::OnShow(this, this, &TForm4::FormShow);
+  forms::OnHide(this, this, &TForm4::FormHide);
+
+  // The least size, or what the layout needs when a larger font does not
+  // fit it.
+  const QSize least = minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
+  setMinimumSize(least);
+  resize(least);
   FormResize(this);
 }
 
-void TForm4::BuildControls() {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  PageControl1 = new forms::PageControl;
-  layout->addWidget(PageControl1);
+void TForm4::BuildFunctionsPage() {
   TabSheet1 = PageControl1->AddPage("Функции");
+  auto* page = new QVBoxLayout(TabSheet1);
+  page->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  auto* lists = new QHBoxLayout;
+  lists->setSpacing(kListGap);
+  ListBox3 = AddCaptionedList(lists, "Имя", Label1);
+  ListBox4 = AddCaptionedList(lists, "Производная", Label2);
+  ListBox5 = AddCaptionedList(lists, "Вычисление", Label3);
+  lists->setStretch(0, 1);  // the names take what the other two leave
+  page->addLayout(lists, 1);
+  forms::ScrollTogether({ListBox3, ListBox4, ListBox5});
+  forms::AddButtonRow(page, {{"Добавить", &Button4},
+                             {"Удалить", &Button5},
+                             {"Изменить", &Button6},
+                             {"Закрыть", &Button7, forms::ButtonRole::Cancel}});
+}
+
+void TForm4::BuildConstantsPage() {
   TabSheet2 = PageControl1->AddPage("Числовые константы");
-
-  Label1 = new forms::Label("Имя", TabSheet1);
-  Label2 = new forms::Label("Производная", TabSheet1);
-  Label3 = new forms::Label("Вычисление", TabSheet1);
-  ListBox3 = NewList(TabSheet1);
-  ListBox4 = NewList(TabSheet1);
-  ListBox5 = NewList(TabSheet1);
-  NewPageButtons(TabSheet1, Button4, Button5, Button6, Button7);
-
-  Label4 = new forms::Label("Имя", TabSheet2);
-  Label5 = new forms::Label("Значение", TabSheet2);
-  Label6 = new forms::Label("Тип", TabSheet2);
-  ListBox1 = NewList(TabSheet2);
-  ListBox2 = NewList(TabSheet2);
-  ListBox6 = NewList(TabSheet2);
-  NewPageButtons(TabSheet2, Button2, Button3, Button1, Button8);
-
-  auto click = [this](forms::Button* button, void (TForm4::*handler)(QObject*)) {
-    connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
-  };
-  click(Button1, &TForm4::Button1Click);
-  click(Button2, &TForm4::Button2Click);
-  click(Button3, &TForm4::Button3Click);
-  click(Button4, &TForm4::Button4Click);
-  click(Button5, &TForm4::Button5Click);
-  click(Button6, &TForm4::Button6Click);
-  click(Button7, &TForm4::Button8Click);
-  click(Button8, &TForm4::Button8Click);
-
-  auto rows = [this](forms::ListBox* list, void (TForm4::*handler)(QObject*),
-                     void (TForm4::*open)(QObject*)) {
-    connect(list, &QListWidget::currentRowChanged, this,
-            [this, list, handler] { (this->*handler)(list); });
-    connect(list, &forms::ListBox::DoubleClick, this, [this, list, open] { (this->*open)(list); });
-  };
-  rows(ListBox3, &TForm4::ListBox3Click, &TForm4::Button6Click);
-  rows(ListBox4, &TForm4::ListBox4Click, &TForm4::Button6Click);
-  rows(ListBox5, &TForm4::ListBox5Click, &TForm4::Button6Click);
-  rows(ListBox1, &TForm4::ListBox1Click, &TForm4::Button1Click);
-  rows(ListBox2, &TForm4::ListBox2Click, &TForm4::Button1Click);
-  rows(ListBox6, &TForm4::ListBox6Click, &TForm4::Button1Click);
-
-  connect(this, &forms::Form::Shown, this, [this] { FormShow(this); });
-  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+  auto* page = new QVBoxLayout(TabSheet2);
+  page->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  auto* lists = new QHBoxLayout;
+  lists->setSpacing(kListGap);
+  ListBox1 = AddCaptionedList(lists, "Имя", Label4);
+  ListBox2 = AddCaptionedList(lists, "Значение", Label5);
+  ListBox6 = AddCaptionedList(lists, "Тип", Label6);
+  lists->setStretch(0, 1);
+  page->addLayout(lists, 1);
+  forms::ScrollTogether({ListBox1, ListBox2, ListBox6});
+  forms::AddButtonRow(page, {{"Добавить", &Button2},
+                             {"Удалить", &Button3},
+                             {"Изменить", &Button1},
+                             {"Закрыть", &Button8, forms::ButtonRole::Cancel}});
 }
 
 void TForm4::resizeEvent(QResizeEvent* event) {
@@ -229,27 +230,13 @@ void TForm4::resizeEvent(QResizeEvent* event) {
   FormResize(this);
 }
 
-// The middle list takes 121/394 of the window's width and the right one as
-// much again; the lists fill the page down to the buttons.
+// The middle and the right list of each page take 121/394 of the window's
+// width each; the names take the rest.
 void TForm4::FormResize(QObject*) {
-  const int w = Width();
-  // The page is the window less its tab bar.
-  const int listHeight = std::max(20, Height() - kTabBarHeight - kListTop - kButtonHeight - 12);
-  const int buttonsTop = kListTop + listHeight + 6;
-  auto place = [&](forms::Label* l1, forms::Label* l2, forms::Label* l3, forms::ListBox* a,
-                   forms::ListBox* b, forms::ListBox* c, forms::Button* const(&buttons)[4]) {
-    a->setGeometry(4, kListTop, kNameListWidth, listHeight);
-    b->setGeometry(a->x() + a->width() + 7, kListTop, w * 121 / 394, listHeight);
-    c->setGeometry(b->x() + b->width() + 7, kListTop, b->width(), listHeight);
-    l1->move(a->x(), 2);
-    l2->move(b->x(), 2);
-    l3->move(c->x(), 2);
-    for (int i = 0; i < 4; ++i) buttons[i]->move(4 + i * 80, buttonsTop);
-  };
-  forms::Button* const functionButtons[4] = {Button4, Button5, Button6, Button7};
-  forms::Button* const constantButtons[4] = {Button2, Button3, Button1, Button8};
-  place(Label1, Label2, Label3, ListBox3, ListBox4, ListBox5, functionButtons);
-  place(Label4, Label5, Label6, ListBox1, ListBox2, ListBox6, constantButtons);
+  const int width = Width() * 121 / 394;
+  for (forms::ListBox* list : {ListBox4, ListBox5, ListBox2, ListBox6}) list->setFixedWidth(width);
+  // Laid out at once, not at the next turn of the event loop.
+  for (QWidget* page : {TabSheet1, TabSheet2}) page->layout()->activate();
 }
 
 // ==================================================================== show, hide, rows
@@ -284,15 +271,11 @@ void TForm4::ListBox6Click(QObject*) { SelectRow(ListBox6, ListBox1, ListBox2); 
 // ==================================================================== commands
 
 void TForm4::Button4Click(QObject*) {
-  if (!Form3) return;
-  ShowAndFocus(Form3);
-  Form3->PageControl1->SetActivePageIndex(TForm3::FunctionsPage);
+  if (Form3) Form3->Open(Form3->PageControl1, TForm3::FunctionsPage);
 }
 
 void TForm4::Button2Click(QObject*) {
-  if (!Form3) return;
-  ShowAndFocus(Form3);
-  Form3->PageControl1->SetActivePageIndex(TForm3::ConstantsPage);
+  if (Form3) Form3->Open(Form3->PageControl1, TForm3::ConstantsPage);
 }
 
 void TForm4::Button8Click(QObject*) { hide(); }
@@ -334,7 +317,7 @@ void TForm4::Button6Click(QObject*) {
     const std::string name = ListBox3->Item(row);
     const int index = userdefs::FindUserFunction(name);
     if (index < 0) throw AException(NoFunctionChosenText);
-    ShowAndFocus(Form5);
+    Form5->Open();
     Form5->FunctionIndex = index;
     // The stored text, so that "OK" without an edit changes nothing.
     const auto i = static_cast<std::size_t>(index);
@@ -354,7 +337,7 @@ void TForm4::Button1Click(QObject*) {
     const char32_t name = vx::FirstCodePoint(ListBox1->Item(row));
     const int index = userdefs::FindUserConstant(name);
     if (index < 0) throw AException(NoConstantChosenText);
-    ShowAndFocus(Form6);
+    Form6->Open();
     Form6->ConstantIndex = index;
     Form6->ConstantName = name;
     Form6->SetCaption(Form6->Caption() + " \"" + vx::CodePointToUtf8(name) + "\"");

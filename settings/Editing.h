@@ -29,6 +29,8 @@ class TForm4 : public forms::Form {
   // ---- event handlers
   void FormShow(QObject* Sender);
   void FormHide(QObject* Sender);
+  // The middle and right lists of each page take 121/394 of the window's
+  // width each.
   void FormResize(QObject* Sender);
   void ListBox1Click(QObject* Sender);
   void ListBox2Click(QObject* Sender);
@@ -48,7 +50,8 @@ class TForm4 : public forms::Form {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void BuildControls();
+  void BuildFunctionsPage();
+  void BuildConstantsPage();
   // The row chosen in `from` chosen in the other two lists too.
   void SelectRow(forms::ListBox* from, forms::ListBox* a, forms::ListBox* b);
   bool syncing_ = false;

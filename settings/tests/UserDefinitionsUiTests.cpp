@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
+#include <QScrollBar>
+
 #include "engine/OutputFormat.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
@@ -547,6 +550,57 @@ TEST_F(EditorsTest, ListWindowShowsSelectsResizesAndHidesTheOthers) {
   EXPECT_FALSE(Form5->isVisible());
   EXPECT_FALSE(Form6->isVisible());
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Row i of each list of a page shows entry i: with long entries, a row
+// chosen far down, and the lists scrolled by one of them, each row stands
+// at the same height in all three lists, and inside their views.
+TEST_F(EditorsTest, ListWindowRowsStayLevel) {
+  std::string longDefinition = "x";
+  for (int i = 0; i < 30; ++i) longDefinition += "+x^" + std::to_string(i);
+  for (int i = 0; i < 40; ++i) {
+    userdefs::AddUserFunction("f" + std::to_string(i), "", i == 20 ? longDefinition : "x+1", {});
+  }
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    if (letter == 'e' || letter == 'p') continue;
+    // One long value among short ones.
+    AddConstant(std::string(1, letter).c_str(), letter == 'k' ? "1,23456789012345" : "1",
+                letter == 'k' ? "-9,87654321098765" : nullptr);
+  }
+  Form4->show();
+  struct Page {
+    int index;
+    forms::ListBox *names, *middle, *right;
+  };
+  const Page pages[] = {
+      {TForm4::FunctionsPage, Form4->ListBox3, Form4->ListBox4, Form4->ListBox5},
+      {TForm4::ConstantsPage, Form4->ListBox1, Form4->ListBox2, Form4->ListBox6},
+  };
+  for (const Page& p : pages) {
+    Form4->PageControl1->SetActivePageIndex(p.index);
+    QApplication::processEvents();
+    const int last = p.names->Count() - 1;
+    ASSERT_GT(last, 20);
+    auto expectLevel = [&](int row, const char* how) {
+      std::vector<int> tops;
+      for (forms::ListBox* list : {p.names, p.middle, p.right}) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        EXPECT_GE(rect.top(), 0) << how << " row " << row;
+        EXPECT_LE(rect.bottom(), list->viewport()->rect().bottom()) << how << " row " << row;
+        tops.push_back(list->viewport()->mapTo(Form4, rect.topLeft()).y());
+      }
+      EXPECT_EQ(tops, std::vector<int>(3, tops[0])) << how << " row " << row;
+    };
+    p.names->SetItemIndex(last - 1);
+    QApplication::processEvents();
+    expectLevel(last - 1, "chosen");
+    p.right->verticalScrollBar()->setValue(p.right->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    expectLevel(last, "scrolled to the end");
+    p.middle->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    expectLevel(0, "scrolled to the top");
+  }
 }
 
 }  // namespace

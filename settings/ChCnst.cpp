@@ -5,6 +5,7 @@
 #include "platform/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
 #include "platform/Utf8.h"
@@ -31,14 +32,14 @@ void TForm6::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   AddValueEntry(*this, layout, "Вещественная", "Комплексная");
-  Edit2->setMinimumWidth(160);  // as wide as the value edit
-  forms::AddButtonRow(layout, {{"ОК", &Button1}, {"Отмена", &Button2}});
+  forms::AddButtonRow(layout,
+                      {{"ОК", &Button1}, {"Отмена", &Button2, forms::ButtonRole::Cancel}});
   ShowImaginaryPart(false);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-  connect(RadioGroup1, &forms::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });
-  connect(this, &forms::Form::Hidden, this, [this] { Button2Click(this); });
+  forms::OnClick(Button1, this, &TForm6::Button1Click);
+  forms::OnClick(Button2, this, &TForm6::Button2Click);
+  forms::OnClick(RadioGroup1, this, &TForm6::RadioGroup1Click);
+  forms::OnHide(this, this, &TForm6::Button2Click);
 }
 
 void TForm6::ShowImaginaryPart(bool visible) {

@@ -9,6 +9,7 @@
 #include "engine/Parser.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Layouts.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
@@ -64,18 +65,17 @@ TForm12::TForm12(QWidget* Owner)
   SetCaption(kCaption);
   auto* main = new QVBoxLayout(this);
   main->setSizeConstraint(QLayout::SetFixedSize);
-  Label1 = new forms::Label("Новое значение");
-  Edit1 = new forms::Edit;
+  Label1 = new forms::Label("Новое значение", main);
+  Edit1 = new forms::Edit("", main);
   Edit1->setMinimumWidth(220);
-  main->addWidget(Label1);
-  main->addWidget(Edit1);
-  forms::AddButtonRow(main, {{"OK", &Button1}, {"Отмена", &Button2}});
+  Label1->setBuddy(Edit1);
+  forms::AddButtonRow(main,
+                      {{"OK", &Button1}, {"Отмена", &Button2, forms::ButtonRole::Cancel}});
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
-  connect(this, &forms::Form::Shown, this, [this] { FormShow(this); });
-  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+  forms::OnClick(Button1, this, &TForm12::Button1Click);
+  forms::OnClick(Button2, this, &TForm12::Button2Click);
+  forms::OnShow(this, this, &TForm12::FormShow);
+  forms::OnHide(this, this, &TForm12::FormHide);
 }
 
 void TForm12::FormShow(QObject*) {

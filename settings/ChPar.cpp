@@ -8,6 +8,7 @@
 #include "platform/AException.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Layouts.h"
 #include "platform/Decimal.h"
 #include "settings/ValueEntry.h"
@@ -37,15 +38,14 @@ TForm7::TForm7(QWidget* Owner)
   auto* main = new QVBoxLayout(this);
   main->setSizeConstraint(QLayout::SetFixedSize);
   AddValueEntry(*this, main, "Вещественное", "Комплексное");
-  forms::AddButtonRow(main, {{"OK", &Button1}, {"Отмена", &Button2}});
+  forms::AddButtonRow(main,
+                      {{"OK", &Button1}, {"Отмена", &Button2, forms::ButtonRole::Cancel}});
   RadioGroup1Click(this);
 
-  connect(RadioGroup1, &forms::RadioGroup::Click, this, [this] { RadioGroup1Click(RadioGroup1); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
-  connect(Edit2, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
-  connect(this, &forms::Form::Hidden, this, [this] { Button2Click(this); });
+  forms::OnClick(RadioGroup1, this, &TForm7::RadioGroup1Click);
+  forms::OnClick(Button1, this, &TForm7::Button1Click);
+  forms::OnClick(Button2, this, &TForm7::Button2Click);
+  forms::OnHide(this, this, &TForm7::Button2Click);
 }
 
 void TForm7::RadioGroup1Click(QObject*) {

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
 #include "settings/Btns.h"
@@ -17,23 +18,17 @@ TForm20::TForm20(QWidget* Owner)
   auto* main = new QVBoxLayout(this);
   main->setSizeConstraint(QLayout::SetFixedSize);
   auto* grid = new QGridLayout;
-  Label1 = new forms::Label("Описание");
   Edit1 = new forms::Edit;
   Edit1->setMinimumWidth(240);
-  Label2 = new forms::Label("Значение");
   Edit2 = new forms::Edit;
-  grid->addWidget(Label1, 0, 0);
-  grid->addWidget(Edit1, 0, 1);
-  grid->addWidget(Label2, 1, 0);
-  grid->addWidget(Edit2, 1, 1);
+  Label1 = forms::AddRow(grid, 0, "Описание", Edit1);
+  Label2 = forms::AddRow(grid, 1, "Значение", Edit2);
   main->addLayout(grid);
-  forms::AddButtonRow(main, {{"OK", &Button1}, {"Отмена", &Button2}});
+  forms::AddButtonRow(main,
+                      {{"OK", &Button1}, {"Отмена", &Button2, forms::ButtonRole::Cancel}});
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-  // Enter in an edit is the default button.
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
-  connect(Edit2, &QLineEdit::returnPressed, this, [this] { Button1Click(Button1); });
+  forms::OnClick(Button1, this, &TForm20::Button1Click);
+  forms::OnClick(Button2, this, &TForm20::Button2Click);
 }
 
 void TForm20::SetChangedLine(int index, const std::string& description, const std::string& value) {

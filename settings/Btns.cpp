@@ -1,5 +1,6 @@
 #include "settings/Btns.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 
 #include "platform/AException.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
 #include "platform/Paths.h"
@@ -28,18 +30,26 @@ constexpr const char* kConstantKeysFile = "\\System\\ConstBut.pro";
 
 constexpr int kUnnamedPage = 2;
 
-forms::Button* NewButton(const char* caption, QBoxLayout* layout) {
-  auto* button = new forms::Button(caption);
-  layout->addWidget(button);
-  return button;
-}
+// The least size of the window, unless the layout needs more.
+constexpr int kMinWidth = 393;
+constexpr int kMinHeight = 354;
+// The width of the groups of available functions and constants beside the
+// binding panels, unless their captions need more.
+constexpr int kGroupWidth = 140;
 
-// A list of key numbers 1 .. count, fixed.
-forms::ListBox* NewKeyNumbers(int count) {
-  auto* list = new forms::ListBox;
+// A list of key numbers 1 .. count, fixed. It scrolls with the bindings
+// beside it and has no scroll bar of its own to narrow it.
+forms::ListBox* NewKeyNumbers(int count, forms::Place where) {
+  auto* list = new forms::ListBox(where);
   for (int k = 1; k <= count; ++k) list->AddItem(std::to_string(k));
   list->setFixedWidth(36);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return list;
+}
+
+// A group of fixed width: kGroupWidth, or what its caption needs.
+void FixGroupWidth(forms::GroupBox* group) {
+  group->setFixedWidth(std::max(kGroupWidth, group->minimumSizeHint().width()));
 }
 
 // The list holds exactly `count` lines: missing ones are added empty,
@@ -51,15 +61,6 @@ void KeepLines(forms::ListBox* list, int count) {
 
 void DeleteLine(forms::ListBox* list, int index) {
   if (index >= 0 && index < list->Count()) delete list->takeItem(index);
-}
-
-// Opens the list window on one of its pages.
-void ShowEditor(int page) {
-  if (Form4 == nullptr) return;
-  Form4->show();
-  Form4->PageControl1->SetActivePageIndex(page);
-  Form4->raise();
-  Form4->activateWindow();
 }
 
 }  // namespace
@@ -82,136 +83,50 @@ TForm19::~TForm19() {
 }
 
 void TForm19::BuildControls() {
-  setMinimumSize(470, 354);
-  resize(470, 354);
   auto* main = new QVBoxLayout(this);
-  PageControl1 = new forms::PageControl;
-  main->addWidget(PageControl1);
-  TabSheet1 = PageControl1->AddPage("Функции");
-  TabSheet2 = PageControl1->AddPage("Именованные константы");
-  TabSheet3 = PageControl1->AddPage("Неименованные константы");
-
-  // ---- "Функции": the available functions beside the binding panel.
-  {
-    auto* page = new QHBoxLayout(TabSheet1);
-    GroupBox1 = new forms::GroupBox("Доступные функции");
-    GroupBox1->setFixedWidth(140);
-    auto* g = new QVBoxLayout(GroupBox1);
-    ListBox1 = new forms::ListBox;
-    g->addWidget(ListBox1);
-    Button1 = NewButton("Связать", g);
-    Button8 = NewButton("Выполнить", g);
-    page->addWidget(GroupBox1);
-
-    Panel1 = new forms::Panel;
-    auto* p = new QHBoxLayout;
-    Panel1->SetContentLayout(p);
-    ListBox2 = NewKeyNumbers(FunctionKeyCount);
-    ListBox3 = new forms::ListBox;
-    p->addWidget(ListBox2);
-    p->addWidget(ListBox3, 1);
-    auto* b = new QVBoxLayout;
-    Button4 = NewButton("Редактировать", b);
-    Button3 = NewButton("Очистить всё", b);
-    Button2 = NewButton("Удалить", b);
-    b->addStretch();
-    p->addLayout(b);
-    page->addWidget(Panel1, 1);
-  }
-
-  // ---- "Именованные константы": the binding panel beside the constants.
-  {
-    auto* page = new QHBoxLayout(TabSheet2);
-    Panel2 = new forms::Panel;
-    auto* p = new QHBoxLayout;
-    Panel2->SetContentLayout(p);
-    ListBox5 = NewKeyNumbers(ConstantKeyCount);
-    ListBox4 = new forms::ListBox;
-    p->addWidget(ListBox5);
-    p->addWidget(ListBox4, 1);
-    auto* b = new QVBoxLayout;
-    Button9 = NewButton("Редактировать", b);
-    Button10 = NewButton("Очистить всё", b);
-    Button11 = NewButton("Удалить", b);
-    b->addStretch();
-    p->addLayout(b);
-    page->addWidget(Panel2, 1);
-
-    GroupBox2 = new forms::GroupBox("Доступные константы");
-    GroupBox2->setFixedWidth(140);
-    auto* g = new QVBoxLayout(GroupBox2);
-    ListBox6 = new forms::ListBox;
-    g->addWidget(ListBox6);
-    Button12 = NewButton("Связать", g);
-    Button13 = NewButton("Вставить", g);
-    page->addWidget(GroupBox2);
-  }
-
-  // ---- "Неименованные константы": descriptions two thirds, values one third.
-  {
-    auto* page = new QVBoxLayout(TabSheet3);
-    auto* lists = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    Label1 = new forms::Label("Описание");
-    ListBox7 = new forms::ListBox;
-    left->addWidget(Label1);
-    left->addWidget(ListBox7);
-    auto* right = new QVBoxLayout;
-    Label2 = new forms::Label("Значение");
-    ListBox8 = new forms::ListBox;
-    right->addWidget(Label2);
-    right->addWidget(ListBox8);
-    lists->addLayout(left, 2);
-    lists->addLayout(right, 1);
-    page->addLayout(lists, 1);
-
-    auto* row = new QHBoxLayout;
-    Button16 = NewButton("Вставить", row);
-    row->addStretch();
-    Panel3 = new forms::Panel;
-    auto* p = new QHBoxLayout;
-    Panel3->SetContentLayout(p);
-    p->setContentsMargins(0, 0, 0, 0);
-    Button14 = NewButton("Добавить", p);
-    Button17 = NewButton("Изменить", p);
-    Button15 = NewButton("Удалить", p);
-    row->addWidget(Panel3);
-    page->addLayout(row);
-  }
-
-  forms::AddButtonRow(main, {{"OK", &Button5}, {"Отмена", &Button6}, {"Применить", &Button7}});
+  PageControl1 = new forms::PageControl(main);
+  BuildFunctionsPage();
+  BuildNamedConstantsPage();
+  BuildUnnamedConstantsPage();
+  forms::AddButtonRow(main, {{"OK", &Button5},
+                             {"Отмена", &Button6, forms::ButtonRole::Cancel},
+                             {"Применить", &Button7}});
   Button7->setEnabled(false);
 
   KeepLines(ListBox3, FunctionKeyCount);
   KeepLines(ListBox4, ConstantKeyCount);
 
-  using Handler = void (TForm19::*)(QObject*);
-  const std::pair<forms::Button*, Handler> clicks[] = {
-      {Button1, &TForm19::Button1Click},   {Button2, &TForm19::Button2Click},
-      {Button3, &TForm19::Button3Click},   {Button4, &TForm19::Button4Click},
-      {Button5, &TForm19::Button5Click},   {Button6, &TForm19::Button6Click},
-      {Button7, &TForm19::Button7Click},   {Button8, &TForm19::Button8Click},
-      {Button9, &TForm19::Button9Click},   {Button10, &TForm19::Button10Click},
-      {Button11, &TForm19::Button11Click}, {Button12, &TForm19::Button12Click},
-      {Button13, &TForm19::Button13Click}, {Button14, &TForm19::Button14Click},
-      {Button15, &TForm19::Button15Click}, {Button16, &TForm19::Button16Click},
-      {Button17, &TForm19::Button17Click},
-  };
-  for (const auto& [button, handler] : clicks) {
-    connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
-  }
-  const std::pair<forms::ListBox*, Handler> lineClicks[] = {
-      {ListBox2, &TForm19::ListBox2Click}, {ListBox3, &TForm19::ListBox3Click},
-      {ListBox4, &TForm19::ListBox4Click}, {ListBox5, &TForm19::ListBox5Click},
-      {ListBox7, &TForm19::ListBox7Click}, {ListBox8, &TForm19::ListBox8Click},
-  };
-  for (const auto& [list, handler] : lineClicks) {
-    connect(list, &QListWidget::currentRowChanged, this, [this, list, handler] { (this->*handler)(list); });
-  }
-  connect(ListBox1, &forms::ListBox::DoubleClick, this, [this] { Button8Click(ListBox1); });
-  connect(ListBox6, &forms::ListBox::DoubleClick, this, [this] { Button13Click(ListBox6); });
-  connect(ListBox7, &forms::ListBox::DoubleClick, this, [this] { Button16Click(ListBox7); });
-  connect(ListBox8, &forms::ListBox::DoubleClick, this, [this] { Button16Click(ListBox8); });
+  forms::OnClick(Button1, this, &TForm19::Button1Click);
+  forms::OnClick(Button2, this, &TForm19::Button2Click);
+  forms::OnClick(Button3, this, &TForm19::Button3Click);
+  forms::OnClick(Button4, this, &TForm19::Button4Click);
+  forms::OnClick(Button5, this, &TForm19::Button5Click);
+  forms::OnClick(Button6, this, &TForm19::Button6Click);
+  forms::OnClick(Button7, this, &TForm19::Button7Click);
+  forms::OnClick(Button8, this, &TForm19::Button8Click);
+  forms::OnClick(Button9, this, &TForm19::Button9Click);
+  forms::OnClick(Button10, this, &TForm19::Button10Click);
+  forms::OnClick(Button11, this, &TForm19::Button11Click);
+  forms::OnClick(Button12, this, &TForm19::Button12Click);
+  forms::OnClick(Button13, this, &TForm19::Button13Click);
+  forms::OnClick(Button14, this, &TForm19::Button14Click);
+  forms::OnClick(Button15, this, &TForm19::Button15Click);
+  forms::OnClick(Button16, this, &TForm19::Button16Click);
+  forms::OnClick(Button17, this, &TForm19::Button17Click);
+  forms::OnClick(ListBox2, this, &TForm19::ListBox2Click);
+  forms::OnClick(ListBox3, this, &TForm19::ListBox3Click);
+  forms::OnClick(ListBox4, this, &TForm19::ListBox4Click);
+  forms::OnClick(ListBox5, this, &TForm19::ListBox5Click);
+  forms::OnClick(ListBox7, this, &TForm19::ListBox7Click);
+  forms::OnClick(ListBox8, this, &TForm19::ListBox8Click);
+  forms::OnDoubleClick(ListBox1, this, &TForm19::Button8Click);
+  forms::OnDoubleClick(ListBox6, this, &TForm19::Button13Click);
+  forms::OnDoubleClick(ListBox7, this, &TForm19::Button16Click);
+  forms::OnDoubleClick(ListBox8, this, &TForm19::Button16Click);
+  forms::OnShow(this, this, &TForm19::FormShow);
+  forms::OnHide(this, this, &TForm19::FormHide);
+  // The unnamed-constants page is shown and left with its page, and shown
+  // with the window when it is the active page (after FormShow).
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     const int previous = activePage_;
     activePage_ = index;
@@ -219,11 +134,97 @@ void TForm19::BuildControls() {
     if (index == kUnnamedPage && previous != kUnnamedPage) TabSheet3Show(TabSheet3);
   });
   connect(this, &forms::Form::Shown, this, [this] {
-    FormShow(this);
-    // The active page is shown together with the window.
     if (PageControl1->ActivePageIndex() == kUnnamedPage) TabSheet3Show(TabSheet3);
   });
-  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+
+  const QSize least = minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
+  setMinimumSize(least);
+}
+
+// The available functions beside the binding panel of the function keys.
+void TForm19::BuildFunctionsPage() {
+  TabSheet1 = PageControl1->AddPage("Функции");
+  auto* page = new QHBoxLayout(TabSheet1);
+  GroupBox1 = new forms::GroupBox("Доступные функции", page);
+  auto* available = new QVBoxLayout(GroupBox1);
+  ListBox1 = new forms::ListBox(available);
+  Button1 = new forms::Button("Связать", available);
+  Button8 = new forms::Button("Выполнить", available);
+  FixGroupWidth(GroupBox1);
+
+  Panel1 = new forms::Panel(page);
+  page->setStretch(1, 1);
+  auto* keys = new QHBoxLayout;
+  Panel1->SetContentLayout(keys);
+  ListBox2 = NewKeyNumbers(FunctionKeyCount, keys);
+  ListBox3 = new forms::ListBox(keys);
+  keys->setStretch(1, 1);
+  forms::ScrollTogether({ListBox2, ListBox3});
+  auto* commands = new QVBoxLayout;
+  Button4 = new forms::Button("Редактировать", commands);
+  Button3 = new forms::Button("Очистить всё", commands);
+  Button2 = new forms::Button("Удалить", commands);
+  commands->addStretch();
+  keys->addLayout(commands);
+}
+
+// The binding panel of the constant keys beside the available constants.
+void TForm19::BuildNamedConstantsPage() {
+  TabSheet2 = PageControl1->AddPage("Именованные константы");
+  auto* page = new QHBoxLayout(TabSheet2);
+  Panel2 = new forms::Panel(page);
+  page->setStretch(0, 1);
+  auto* keys = new QHBoxLayout;
+  Panel2->SetContentLayout(keys);
+  ListBox5 = NewKeyNumbers(ConstantKeyCount, keys);
+  ListBox4 = new forms::ListBox(keys);
+  keys->setStretch(1, 1);
+  forms::ScrollTogether({ListBox5, ListBox4});
+  auto* commands = new QVBoxLayout;
+  Button9 = new forms::Button("Редактировать", commands);
+  Button10 = new forms::Button("Очистить всё", commands);
+  Button11 = new forms::Button("Удалить", commands);
+  commands->addStretch();
+  keys->addLayout(commands);
+
+  GroupBox2 = new forms::GroupBox("Доступные константы", page);
+  auto* available = new QVBoxLayout(GroupBox2);
+  ListBox6 = new forms::ListBox(available);
+  Button12 = new forms::Button("Связать", available);
+  Button13 = new forms::Button("Вставить", available);
+  FixGroupWidth(GroupBox2);
+}
+
+// The descriptions (two thirds of the width) beside their values (one
+// third), the insert button and the editing panel below.
+void TForm19::BuildUnnamedConstantsPage() {
+  TabSheet3 = PageControl1->AddPage("Неименованные константы");
+  auto* page = new QVBoxLayout(TabSheet3);
+  auto* lists = new QHBoxLayout;
+  auto* descriptions = new QVBoxLayout;
+  Label1 = new forms::Label("Описание", descriptions);
+  ListBox7 = new forms::ListBox(descriptions);
+  auto* values = new QVBoxLayout;
+  Label2 = new forms::Label("Значение", values);
+  ListBox8 = new forms::ListBox(values);
+  Label1->setBuddy(ListBox7);
+  Label2->setBuddy(ListBox8);
+  forms::ScrollTogether({ListBox7, ListBox8});
+  lists->addLayout(descriptions, 2);
+  lists->addLayout(values, 1);
+  page->addLayout(lists, 1);
+
+  auto* row = new QHBoxLayout;
+  Button16 = new forms::Button("Вставить", row);
+  row->addStretch();
+  Panel3 = new forms::Panel(row);
+  auto* editing = new QHBoxLayout;
+  editing->setContentsMargins(0, 0, 0, 0);
+  Panel3->SetContentLayout(editing);
+  Button14 = new forms::Button("Добавить", editing);
+  Button17 = new forms::Button("Изменить", editing);
+  Button15 = new forms::Button("Удалить", editing);
+  page->addLayout(row);
 }
 
 // ==================================================================== files
@@ -371,11 +372,11 @@ void TForm19::Button10Click(QObject*) {
 }
 
 void TForm19::Button4Click(QObject*) {
-  ShowEditor(TForm4::FunctionsPage);
+  if (Form4 != nullptr) Form4->Open(Form4->PageControl1, TForm4::FunctionsPage);
 }
 
 void TForm19::Button9Click(QObject*) {
-  ShowEditor(TForm4::ConstantsPage);
+  if (Form4 != nullptr) Form4->Open(Form4->PageControl1, TForm4::ConstantsPage);
 }
 
 // ==================================================================== running and inserting
@@ -414,9 +415,7 @@ void TForm19::Button14Click(QObject*) {
   Button7->setEnabled(true);
   Form20->SetCaption("Добавить");
   Form20->AddMode = true;
-  Form20->show();
-  Form20->activateWindow();
-  Form20->Edit1->setFocus();
+  Form20->Open();
 }
 
 void TForm19::Button17Click(QObject*) {
@@ -431,9 +430,7 @@ void TForm19::Button17Click(QObject*) {
   Form20->Edit1->SetText(description);
   Form20->Edit2->SetText(value);
   Form20->SetChangedLine(index, description, value);
-  Form20->show();
-  Form20->activateWindow();
-  Form20->Edit1->setFocus();
+  Form20->Open();
 }
 
 void TForm19::Button15Click(QObject*) {

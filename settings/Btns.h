@@ -104,6 +104,9 @@ class TForm19 : public forms::Form {
 
  private:
   void BuildControls();
+  void BuildFunctionsPage();
+  void BuildNamedConstantsPage();
+  void BuildUnnamedConstantsPage();
   // Selects line `index` of `to` as the line chosen in `from`.
   void SelectPartner(forms::ListBox* from, forms::ListBox* to);
 

@@ -14,6 +14,7 @@
 #include "platform/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -30,15 +31,6 @@ namespace {
 constexpr const char* kOpenFileCaption = "Ошибка при открытии файла";
 constexpr const char* kLoadListCaption = "Ошибка при загрузке списка";
 constexpr const char* kRestoreListCaption = "Ошибка при восстановлении списка";
-
-// Shows a window, gives it the focus and turns it to a page.
-void ShowOnPage(forms::Form* window, forms::PageControl* pages, int page) {
-  if (!window) return;
-  window->show();
-  window->raise();
-  window->activateWindow();
-  pages->SetActivePageIndex(page);
-}
 
 // Merges a user list file into its lists. `loaded` ends true exactly when
 // the lists then hold the whole file; a file that is missing counts as an
@@ -129,17 +121,14 @@ void TForm1::BuildMenu() {
   N16 = ConstantListMenu->addAction("&Редактировать список");
   N18 = ConstantListMenu->addAction("Восс&тановить умолчания");
 
-  auto bind = [this](QAction* item, void (TForm1::*handler)(QObject*)) {
-    connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
-  };
-  bind(N11, &TForm1::N11Click);
-  bind(N12, &TForm1::N12Click);
-  bind(N13, &TForm1::N13Click);
-  bind(N14, &TForm1::N14Click);
-  bind(N15, &TForm1::N15Click);
-  bind(N16, &TForm1::N16Click);
-  bind(N17, &TForm1::N17Click);
-  bind(N18, &TForm1::N18Click);
+  forms::OnClick(N11, this, &TForm1::N11Click);
+  forms::OnClick(N12, this, &TForm1::N12Click);
+  forms::OnClick(N13, this, &TForm1::N13Click);
+  forms::OnClick(N14, this, &TForm1::N14Click);
+  forms::OnClick(N15, this, &TForm1::N15Click);
+  forms::OnClick(N16, this, &TForm1::N16Click);
+  forms::OnClick(N17, this, &TForm1::N17Click);
+  forms::OnClick(N18, this, &TForm1::N18Click);
 }
 
 // ==================================================================== show, close, destroy
@@ -290,17 +279,17 @@ void TForm1::N18Click(QObject*) {
 }
 
 void TForm1::N12Click(QObject*) {
-  if (Form3) ShowOnPage(Form3, Form3->PageControl1, TForm3::FunctionsPage);
+  if (Form3) Form3->Open(Form3->PageControl1, TForm3::FunctionsPage);
 }
 
 void TForm1::N15Click(QObject*) {
-  if (Form3) ShowOnPage(Form3, Form3->PageControl1, TForm3::ConstantsPage);
+  if (Form3) Form3->Open(Form3->PageControl1, TForm3::ConstantsPage);
 }
 
 void TForm1::N13Click(QObject*) {
-  if (Form4) ShowOnPage(Form4, Form4->PageControl1, TForm4::FunctionsPage);
+  if (Form4) Form4->Open(Form4->PageControl1, TForm4::FunctionsPage);
 }
 
 void TForm1::N16Click(QObject*) {
-  if (Form4) ShowOnPage(Form4, Form4->PageControl1, TForm4::ConstantsPage);
+  if (Form4) Form4->Open(Form4->PageControl1, TForm4::ConstantsPage);
 }

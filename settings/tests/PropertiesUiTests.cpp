@@ -3,13 +3,299 @@
 // page, the folder and colour buttons and the work done at exit.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "OptionsWindowFixture.h"
 #include "platform/Decimal.h"
 #include "platform/Paths.h"
 
 namespace {
+
+// ---- Each control and the setting it stands for, written from the
+// settings tables independently of the window's own table. A pair reads
+// and sets its control and its setting as text in one encoding, so that a
+// control "shows" a value when the two texts are equal.
+struct Pair {
+  std::string name;
+  std::function<std::string(TForm2&)> control;
+  std::function<void(TForm2&, const std::string&)> setControl;
+  std::function<std::string(TForm2&)> member;
+  std::function<void(TForm2&, const std::string&)> setMember;
+  // A value other than `was` that the rule keeps.
+  std::function<std::string(const std::string& was)> other;
+};
+
+template <class T>
+using Ref = std::function<T&(TForm2&)>;
+template <class T>
+Ref<T> Own(T TForm2::*member) {
+  return [member](TForm2& f) -> T& { return f.*member; };
+}
+template <class T>
+Ref<T> Global(T& value) {
+  return [&value](TForm2&) -> T& { return value; };
+}
+Ref<std::int32_t> Generator(std::int32_t RandContainer::*field) {
+  return [field](TForm2& f) -> std::int32_t& { return f.RandomGenerator.*field; };
+}
+
+std::string Flip(const std::string& was) { return was == "1" ? "0" : "1"; }
+std::function<std::string(const std::string&)> Always(std::string value) {
+  return [value](const std::string&) { return value; };
+}
+int Number(const std::string& text) { return std::stoi(text); }
+
+// A check box and its flag.
+Pair Check(std::string name, forms::CheckBox* TForm2::*box, bool TForm2::*flag) {
+  return {name,
+          [box](TForm2& f) { return std::string((f.*box)->Checked() ? "1" : "0"); },
+          [box](TForm2& f, const std::string& v) { (f.*box)->SetChecked(v == "1"); },
+          [flag](TForm2& f) { return std::string(f.*flag ? "1" : "0"); },
+          [flag](TForm2& f, const std::string& v) { f.*flag = v == "1"; },
+          Flip};
+}
+
+// A radio group and an item-index setting; `other` is another valid item.
+template <class T>
+Pair Index(std::string name, forms::RadioGroup* TForm2::*group, Ref<T> index, int other) {
+  return {name,
+          [group](TForm2& f) { return std::to_string((f.*group)->ItemIndex()); },
+          [group](TForm2& f, const std::string& v) { (f.*group)->SetItemIndex(Number(v)); },
+          [index](TForm2& f) { return std::to_string(index(f)); },
+          [index](TForm2& f, const std::string& v) { index(f) = static_cast<T>(Number(v)); },
+          Always(std::to_string(other))};
+}
+
+// A radio group of two items and a flag that is on while item `on` is
+// chosen; the group reads "1" on item `on`, "0" on the other item.
+template <class T>
+Pair Flag(std::string name, forms::RadioGroup* TForm2::*group, Ref<T> flag, int on) {
+  return {name,
+          [group, on](TForm2& f) {
+            const int item = (f.*group)->ItemIndex();
+            return std::string(item == on ? "1" : item == 1 - on ? "0" : "none");
+          },
+          [group, on](TForm2& f, const std::string& v) {
+            (f.*group)->SetItemIndex(v == "1" ? on : 1 - on);
+          },
+          [flag](TForm2& f) { return std::string(flag(f) ? "1" : "0"); },
+          [flag](TForm2& f, const std::string& v) { flag(f) = v == "1"; },
+          Flip};
+}
+
+// An edit and a whole number; `value` is kept by the edit's rule.
+template <class T>
+Pair Int(std::string name, forms::Edit* TForm2::*edit, Ref<T> member, int value) {
+  return {name,
+          [edit](TForm2& f) { return (f.*edit)->Text(); },
+          [edit](TForm2& f, const std::string& v) { (f.*edit)->SetText(v); },
+          [member](TForm2& f) { return std::to_string(member(f)); },
+          [member](TForm2& f, const std::string& v) { member(f) = static_cast<T>(Number(v)); },
+          Always(std::to_string(value))};
+}
+
+// An edit and a text.
+Pair Text(std::string name, forms::Edit* TForm2::*edit, Ref<std::string> member,
+          std::string value) {
+  return {name,
+          [edit](TForm2& f) { return (f.*edit)->Text(); },
+          [edit](TForm2& f, const std::string& v) { (f.*edit)->SetText(v); },
+          [member](TForm2& f) { return member(f); },
+          [member](TForm2& f, const std::string& v) { member(f) = v; },
+          Always(value)};
+}
+
+// An edit and a real; the edit reads as the value of its leading real.
+std::string Shortest(double value) {
+  char text[64];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+double Real(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+Pair Real(std::string name, forms::Edit* TForm2::*edit, Ref<double> member, double value) {
+  return {name,
+          [edit](TForm2& f) { return Shortest(LeadingReal((f.*edit)->Text())); },
+          [edit](TForm2& f, const std::string& v) { (f.*edit)->SetText(v); },
+          [member](TForm2& f) { return Shortest(member(f)); },
+          [member](TForm2& f, const std::string& v) { member(f) = Real(v); },
+          Always(Shortest(value))};
+}
+
+// A colour panel and a colour.
+Pair Colour(std::string name, forms::Panel* TForm2::*panel, std::int32_t TForm2::*member,
+            std::int32_t value) {
+  return {name,
+          [panel](TForm2& f) { return std::to_string((f.*panel)->Color()); },
+          [panel](TForm2& f, const std::string& v) { (f.*panel)->SetColor(Number(v)); },
+          [member](TForm2& f) { return std::to_string(f.*member); },
+          [member](TForm2& f, const std::string& v) { f.*member = Number(v); },
+          Always(std::to_string(value))};
+}
+
+// Every control that stands for one setting, page by page. Left out: the
+// boxes whose setting also depends on another box (CheckBox11, CheckBox16)
+// and the floating-point page, which has no settings of its own.
+std::vector<Pair> ExpectedPairs() {
+  using F = TForm2;
+  return {
+      // "Функции"
+      Check("CheckBox1", &F::CheckBox1, &F::LoadUserFunctionsAtStart),
+      Check("CheckBox13", &F::CheckBox13, &F::ConstantsAsVariables),
+      Check("CheckBox23", &F::CheckBox23, &F::LoadDefaultUnnamedConstants),
+      Check("CheckBox2", &F::CheckBox2, &F::LoadUserConstantsAtStart),
+      Check("CheckBox39", &F::CheckBox39, &F::AutoTranslate),
+      Check("CheckBox3", &F::CheckBox3, &F::CheckForbidden),
+      Text("Edit2", &F::Edit2, Own(&F::ForbiddenChars), "{}"),
+      Check("CheckBox4", &F::CheckBox4, &F::SimplifyDerivative),
+      Int("Edit4", &F::Edit4, Own(&F::DerivativeOrder), 3),
+      Flag("RadioGroup1", &F::RadioGroup1, Own(&F::SimpleSimplification), 0),
+      Flag("RadioGroup2", &F::RadioGroup2, Own(&F::MultiPassSimplification), 1),
+      Int("Edit25", &F::Edit25, Own(&F::MaxSeriesIterations), 500),
+      // "Калькулятор", "Поведение"
+      Check("CheckBox10", &F::CheckBox10, &F::RepeatOperandOnOperation),
+      Check("CheckBox12", &F::CheckBox12, &F::AllowRepeatedEquals),
+      Check("CheckBox14", &F::CheckBox14, &F::UnaryOnPreviousResult),
+      Check("CheckBox15", &F::CheckBox15, &F::EqualsBeforeMemoryStore),
+      Check("CheckBox22", &F::CheckBox22, &F::AlwaysAppendDigits),
+      Check("CheckBox24", &F::CheckBox24, &F::ManualInput),
+      Check("CheckBox33", &F::CheckBox33, &F::KeepMemoryCells),
+      Check("CheckBox36", &F::CheckBox36, &F::HotKeys),
+      Check("CheckBox37", &F::CheckBox37, &F::DisableDigitKeys),
+      Check("CheckBox38", &F::CheckBox38, &F::AnsEditable),
+      Check("CheckBox41", &F::CheckBox41, &F::DropKeyFocus),
+      Index("RadioGroup12", &F::RadioGroup12, Own(&F::DoubleClickAction), 2),
+      Check("CheckBox40", &F::CheckBox40, &F::MemoryCellsVisible),
+      Int("Edit11", &F::Edit11, Own(&F::MemoryCellCount), 8),
+      // "Калькулятор", "Операции с числами"
+      Check("CheckBox17", &F::CheckBox17, &F::ConvertDisplayOnBaseChange),
+      Check("CheckBox18", &F::CheckBox18, &F::ConvertAnsOnBaseChange),
+      Check("CheckBox19", &F::CheckBox19, &F::ChangeAnsBase),
+      Check("CheckBox20", &F::CheckBox20, &F::AnsToCommonBase),
+      Check("CheckBox25", &F::CheckBox25, &F::InsertConstantsDecimal),
+      Check("CheckBox49", &F::CheckBox49, &F::ExponentDecimalOnly),
+      Int("Edit29", &F::Edit29, Own(&F::BaseFractionDigits), 10),
+      Flag("RadioGroup10", &F::RadioGroup10, Own(&F::UpperCaseDigits), 0),
+      Check("CheckBox21", &F::CheckBox21, &F::ConvertAnglesOnUnitChange),
+      Check("CheckBox26", &F::CheckBox26, &F::InverseTrigInDegrees),
+      Check("CheckBox35", &F::CheckBox35, &F::SortKeepsFirstUnit),
+      // "Общие"
+      Text("Edit1", &F::Edit1, Own(&F::FormulaDir), "/data/formulas"),
+      Text("Edit9", &F::Edit9, Own(&F::MatrixDir), "/data/matrices"),
+      Text("Edit12", &F::Edit12, Own(&F::NumbersDir), "/data/numbers"),
+      Text("Edit30", &F::Edit30, Own(&F::GraphDir), "/data/graphs"),
+      Colour("Panel3", &F::Panel3, &F::WindowColor, 0x203040),
+      // "Графики функций"
+      Int("Edit5", &F::Edit5, Own(&F::GraphWidth), 400),
+      Int("Edit6", &F::Edit6, Own(&F::GraphHeight), 300),
+      Int("Edit7", &F::Edit7, Own(&F::LineWidth), 2),
+      Real("Edit8", &F::Edit8, Own(&F::MaxY), 12.5),
+      Flag("RadioGroup3", &F::RadioGroup3, Own(&F::DrawWithLines), 0),
+      Colour("Panel1", &F::Panel1, &F::LineColor, 0x00FF00),
+      Colour("Panel2", &F::Panel2, &F::GridColor, 0x0000FF),
+      Check("CheckBox5", &F::CheckBox5, &F::ShowGrid),
+      Check("CheckBox6", &F::CheckBox6, &F::ShowAxisGraduation),
+      Check("CheckBox7", &F::CheckBox7, &F::GridOnIntegers),
+      Check("CheckBox42", &F::CheckBox42, &F::RedrawOnResize),
+      // "Матрицы"
+      Check("CheckBox8", &F::CheckBox8, &F::SimplifyDefinitionFunctions),
+      Check("CheckBox9", &F::CheckBox9, &F::SimplifyMatrixElements),
+      Int("Edit10", &F::Edit10, Own(&F::UndoDepth), 30),
+      Flag("RadioGroup11", &F::RadioGroup11, Global(NumberFromZero), 0),
+      // "Генератор случайных чисел"
+      Index("RadioGroup4", &F::RadioGroup4, Own(&F::UniformGenerator), 2),
+      Index("RadioGroup5", &F::RadioGroup5, Own(&F::NormalGenerator), 1),
+      Index("RadioGroup7", &F::RadioGroup7, Own(&F::OtherGenerator), 1),
+      Int("Edit13", &F::Edit13, Generator(&RandContainer::modulus), 1000003),
+      Int("Edit14", &F::Edit14, Generator(&RandContainer::multiplier), 69069),
+      Int("Edit15", &F::Edit15, Generator(&RandContainer::increment), 12345),
+      Int("Edit19", &F::Edit19, Own(&F::PartitionCount), 4),
+      Int("Edit17", &F::Edit17, Generator(&RandContainer::resolution), 500),
+      Int("Edit18", &F::Edit18, Own(&F::IterationFactor), 12),
+      Check("CheckBox30", &F::CheckBox30, &F::AppendSample),
+      Check("CheckBox29", &F::CheckBox29, &F::ReseedEachRun),
+      Check("CheckBox28", &F::CheckBox28, &F::IntegerSamples),
+      Check("CheckBox32", &F::CheckBox32, &F::HistogramBars),
+      Int("Edit16", &F::Edit16, Own(&F::IntervalCount), 20),
+      Check("CheckBox31", &F::CheckBox31, &F::AutoIntervalCount),
+      // "Машинные представления"
+      Check("CheckBox27", &F::CheckBox27, &F::ExtendShortWords),
+      Check("CheckBox34", &F::CheckBox34, &F::StaticMachineViews),
+      Index("RadioGroup8", &F::RadioGroup8, Own(&F::IntegerReadField), 1),
+      Index("RadioGroup9", &F::RadioGroup9, Own(&F::RealReadField), 0),
+      // "Вывод"
+      Index("RadioGroup6", &F::RadioGroup6, Global(OutputFormat.Notation), 2),
+      Text("Edit22", &F::Edit22, Global(OutputFormat.FormatString), "0.00"),
+      Int("Edit20", &F::Edit20, Global(OutputFormat.DoublePrecision), 12),
+      Int("Edit21", &F::Edit21, Global(OutputFormat.DoubleDigits), 5),
+      Int("Edit23", &F::Edit23, Global(OutputFormat.ExtendedPrecision), 17),
+      Int("Edit24", &F::Edit24, Global(OutputFormat.ExtendedDigits), 9),
+      Real("Edit3", &F::Edit3, Global(ZeroTolerance), 0.25),
+      Real("Edit26", &F::Edit26, Global(ComparisonTolerance), 0.5),
+      Int("Edit27", &F::Edit27, Own(&F::CellHeight), 25),
+      Int("Edit28", &F::Edit28, Own(&F::CellWidth), 40),
+  };
+}
+
+// Each setting, changed alone, is shown by its own control and by no other;
+// each control, changed alone, is applied to its own setting and to no
+// other.
+TEST_F(OptionsWindowTest, EachControlShowsAndAppliesItsOwnSetting) {
+  TForm2& f = Start();
+  const std::vector<Pair> pairs = ExpectedPairs();
+  auto controls = [&] {
+    std::vector<std::string> state;
+    for (const Pair& p : pairs) state.push_back(p.control(f));
+    return state;
+  };
+  auto members = [&] {
+    std::vector<std::string> values;
+    for (const Pair& p : pairs) values.push_back(p.member(f));
+    return values;
+  };
+  auto sameExcept = [&](const std::vector<std::string>& now,
+                        const std::vector<std::string>& baseline, std::size_t changed) {
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+      if (j == changed) continue;
+      EXPECT_EQ(now[j], baseline[j]) << "also changed: " << pairs[j].name;
+    }
+  };
+  // The baseline: the controls show the settings in force and apply back
+  // to them.
+  f.ShowSettings();
+  f.ApplySettings();
+  const std::vector<std::string> shown = controls();
+  const std::vector<std::string> applied = members();
+  ASSERT_EQ(shown, applied);
+
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Pair& p = pairs[i];
+    SCOPED_TRACE(p.name);
+    const std::string value = p.other(applied[i]);
+    ASSERT_NE(value, applied[i]);
+
+    p.setMember(f, value);
+    f.ShowSettings();
+    std::vector<std::string> now = controls();
+    EXPECT_EQ(now[i], value);
+    sameExcept(now, shown, i);
+    p.setMember(f, applied[i]);
+    f.ShowSettings();
+
+    p.setControl(f, value);
+    f.ApplySettings();
+    now = members();
+    EXPECT_EQ(now[i], value);
+    sameExcept(now, applied, i);
+    p.setControl(f, shown[i]);
+    f.ApplySettings();
+  }
+  EXPECT_TRUE(dialogs->shown.empty());
+}
 
 TEST_F(OptionsWindowTest, StartUpAppliesTheDeliveredDefaults) {
   TForm2& f = Start();

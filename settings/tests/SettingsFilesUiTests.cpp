@@ -2,6 +2,9 @@
 // commands with their dialogs and error boxes, and what a damaged file does.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include "OptionsWindowFixture.h"
 
 namespace {
@@ -101,6 +104,38 @@ TEST_F(OptionsWindowTest, DamagedValuesLeaveTheirControlsAsTheyWere) {
 
   f.Button12Click(&f);
   EXPECT_FALSE(f.SimpleSimplification);  // no item chosen
+}
+
+// A radio value names an item, -1 none; any other value leaves the group as
+// it was.
+TEST_F(OptionsWindowTest, RadioValuesOutsideTheItemsLeaveTheirGroups) {
+  TForm2& f = Start();
+  forms::RadioGroup* TForm2::*const groups[] = {
+      &TForm2::RadioGroup1,  &TForm2::RadioGroup2,  &TForm2::RadioGroup3,  &TForm2::RadioGroup4,
+      &TForm2::RadioGroup5,  &TForm2::RadioGroup6,  &TForm2::RadioGroup7,  &TForm2::RadioGroup8,
+      &TForm2::RadioGroup9,  &TForm2::RadioGroup10, &TForm2::RadioGroup11, &TForm2::RadioGroup12,
+      &TForm2::RadioGroup13, &TForm2::RadioGroup14};
+  const std::string delivered = "0 1 0 0 0 0 0 3 3 0 0 0 2 0";
+  for (std::size_t g = 0; g < std::size(groups); ++g) {
+    forms::RadioGroup* group = f.*groups[g];
+    const int count = group->Count();
+    // {value in the file, item afterwards}
+    const std::pair<int, int> cases[] = {
+        {count, 1}, {count + 1, 1}, {-2, 1}, {-1, -1}, {count - 1, count - 1}};
+    for (const auto& [value, expected] : cases) {
+      std::istringstream in(delivered);
+      std::vector<std::string> values(std::istream_iterator<std::string>(in), {});
+      values[g] = std::to_string(value);
+      std::string line;
+      for (const std::string& v : values) line += (line.empty() ? "" : " ") + v;
+      std::string text = Delivered();
+      text.replace(text.find(delivered), delivered.size(), line);
+      Write("Properties/radio.upf", text);
+      group->SetItemIndex(1);
+      ReadSettingsFile(f, File("Properties/radio.upf"));
+      EXPECT_EQ(group->ItemIndex(), expected) << "RadioGroup" << g + 1 << " read " << value;
+    }
+  }
 }
 
 TEST_F(OptionsWindowTest, RadioGroupMinusOneAppliesByTheRules) {

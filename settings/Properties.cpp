@@ -566,6 +566,11 @@ std::int32_t TForm2::Count(forms::Edit* edit, std::int32_t low, std::int32_t fal
 }
 
 std::int32_t TForm2::LimitGraphWidth(std::int32_t width) {
+  if (width < 1) {
+    forms::Dialogs().Notice("Ширина поля не может быть меньше 1. Выставлено 1");
+    Edit5->SetText("1");
+    return 1;
+  }
   const int screen = forms::ScreenWidth();
   const std::int32_t limit = std::max(screen - 225, 1);
   if (width <= limit) return width;
@@ -576,6 +581,11 @@ std::int32_t TForm2::LimitGraphWidth(std::int32_t width) {
 }
 
 std::int32_t TForm2::LimitGraphHeight(std::int32_t height) {
+  if (height < 1) {
+    forms::Dialogs().Notice("Высота поля не может быть меньше 1. Выставлено 1");
+    Edit6->SetText("1");
+    return 1;
+  }
   const int work = forms::WorkAreaHeight();
   const std::int32_t limit = std::max(work - 80, 1);
   if (height <= limit) return height;
@@ -719,8 +729,11 @@ void TForm2::ApplySettings() {
   // 10. Graph field.
   RedrawOnResize = CheckBox42->Checked();
   ExponentDecimalOnly = CheckBox49->Checked();
-  GraphWidth = LimitGraphWidth(std::max(LeadingInteger(Edit5->Text()), 30));
-  GraphHeight = LimitGraphHeight(std::max(LeadingInteger(Edit6->Text()), 30));
+  // The edits are corrected here with the notices ApplyGraphFieldSize would
+  // give, so that "ОК" and "Применить", which size the graph field right
+  // after, give all of them width first.
+  GraphWidth = std::max(LimitGraphWidth(LeadingInteger(Edit5->Text())), 30);
+  GraphHeight = std::max(LimitGraphHeight(LeadingInteger(Edit6->Text())), 30);
 
   // 11.
   ApplyFpuSettings();
@@ -876,11 +889,6 @@ void TForm2::ApplyGraphFieldSize() {
   const GraphWindowLink& graph = GraphWindow;
 
   if (GraphWidth != AppliedGraphWidth) {
-    if (GraphWidth < 1) {
-      forms::Dialogs().Notice("Ширина поля не может быть меньше 1. Выставлено 1");
-      GraphWidth = 1;
-      Edit5->SetText("1");
-    }
     GraphWidth = LimitGraphWidth(GraphWidth);
     if (graph.Window) graph.Window->SetWidth(GraphWidth + 225);
     if (graph.Panel1) graph.Panel1->SetWidth(GraphWidth + 32);
@@ -888,11 +896,6 @@ void TForm2::ApplyGraphFieldSize() {
   }
 
   if (GraphHeight != AppliedGraphHeight) {
-    if (GraphHeight < 1) {
-      forms::Dialogs().Notice("Высота поля не может быть меньше 1. Выставлено 1");
-      GraphHeight = 1;
-      Edit6->SetText("1");
-    }
     GraphHeight = LimitGraphHeight(GraphHeight);
     const bool small = GraphHeight <= 344;
     if (graph.Window) graph.Window->SetHeight(small ? 420 : GraphHeight + 80);

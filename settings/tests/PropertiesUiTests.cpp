@@ -536,6 +536,72 @@ TEST_F(OptionsWindowTest, GraphFieldWidthNotices) {
   EXPECT_EQ(g.panel1->Width(), 831);
 }
 
+const char* const kWidthBelow1 = "Ширина поля не может быть меньше 1. Выставлено 1";
+const char* const kWidthAbove =
+    "Ширина поля не может быть больше ширины экрана (1024). Выставлено значение ширины экрана";
+const char* const kHeightBelow1 = "Высота поля не может быть меньше 1. Выставлено 1";
+const char* const kHeightAbove =
+    "Высота поля не может быть больше высоты рабочего поля (738). Выставлено наибольшее "
+    "допустимое значение";
+
+// Whatever the two sizes, the width's notice comes before the height's,
+// each once, and the edits show the sizes set.
+TEST_F(OptionsWindowTest, GraphFieldNoticesComeWidthFirst) {
+  TForm2& f = Start();
+  LinkGraph();
+  struct Case {
+    const char* width;
+    const char* height;
+    std::vector<std::string> notices;
+    const char* widthSet;
+    const char* heightSet;
+  };
+  const Case cases[] = {
+      {"0", "5000", {kWidthBelow1, kHeightAbove}, "1", "658"},
+      {"5000", "-4", {kWidthAbove, kHeightBelow1}, "799", "1"},
+      {"5000", "5000", {kWidthAbove, kHeightAbove}, "799", "658"},
+      {"0", "0", {kWidthBelow1, kHeightBelow1}, "1", "1"},
+  };
+  for (void (TForm2::*command)(QObject*) : {&TForm2::Button2Click, &TForm2::Button12Click}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+      f.Edit5->SetText("353");
+      f.Edit6->SetText("353");
+      f.Button12Click(&f);
+      f.show();
+      dialogs->Clear();
+      f.Edit5->SetText(c.width);
+      f.Edit6->SetText(c.height);
+      (f.*command)(&f);
+      EXPECT_EQ(Notices(), c.notices);
+      EXPECT_EQ(f.Edit5->Text(), c.widthSet);
+      EXPECT_EQ(f.Edit6->Text(), c.heightSet);
+      EXPECT_EQ(std::to_string(f.GraphWidth), c.widthSet);
+      EXPECT_EQ(std::to_string(f.GraphHeight), c.heightSet);
+      // Hiding and showing again finds nothing to correct.
+      dialogs->Clear();
+      f.hide();
+      f.show();
+      EXPECT_TRUE(dialogs->shown.empty());
+    }
+  }
+}
+
+// A default.upf with such sizes: the notices of start-up and of the first
+// showing together come width first.
+TEST_F(OptionsWindowTest, GraphFieldNoticesFromTheDefaultFileComeWidthFirst) {
+  std::string text = *Bytes("Properties/default.upf");
+  text.replace(text.find(" 353 353 "), 9, " 0 5000 ");
+  Write("Properties/default.upf", text);
+  TForm2& f = Start();
+  GraphWindowStandIn& g = LinkGraph();
+  f.show();
+  EXPECT_EQ(Notices(), (std::vector<std::string>{kWidthBelow1, kHeightAbove}));
+  EXPECT_EQ(f.GraphWidth, 1);
+  EXPECT_EQ(f.GraphHeight, 658);
+  EXPECT_EQ(g.window.Width(), 226);
+}
+
 TEST_F(OptionsWindowTest, GraphFieldHeights) {
   TForm2& f = Start();
   GraphWindowStandIn& g = LinkGraph();

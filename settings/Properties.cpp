@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +33,8 @@ constexpr const char* kMemoryFile = "\\System\\Memory.pro";
 constexpr const char* kSaveCaption = "Ошибка при сохранении настроек";
 constexpr const char* kLoadCaption = "Ошибка при загрузке настроек";
 constexpr const char* kFileFailure = "Ошибка при работе с файлом";
+
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
 std::string Int(std::int32_t value) { return std::to_string(value); }
 
@@ -549,21 +552,181 @@ void TForm2::BuildControls() {
   connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
 }
 
-// ==================================================================== apply and show
+// ==================================================================== the settings of one control each
 
-std::int32_t TForm2::Count(forms::Edit* edit, std::int32_t low, std::int32_t fallback,
-                           std::int32_t high, const char* what) {
+namespace {
+
+// The count of an edit: an empty edit, or a leading integer below `low`,
+// gives `fallback`; above `high`, a notice naming `what` and `high`, which
+// the edit then shows.
+struct CountRule {
+  std::int32_t low;
+  std::int32_t fallback;
+  std::int32_t high = kNoLimit;
+  const char* what = nullptr;
+};
+
+std::int32_t Count(forms::Edit* edit, const CountRule& rule) {
   const std::string text = edit->Text();
-  std::int32_t value = text.empty() ? fallback : LeadingInteger(text);
-  if (value < low) value = fallback;
-  if (value > high) {
-    forms::Dialogs().Notice(std::string(what) + " не может быть больше " + Int(high) +
-                            ". Выставлено " + Int(high));
-    value = high;
-    edit->SetText(Int(high));
+  std::int32_t value = text.empty() ? rule.fallback : LeadingInteger(text);
+  if (value < rule.low) value = rule.fallback;
+  if (value > rule.high) {
+    forms::Dialogs().Notice(std::string(rule.what) + " не может быть больше " + Int(rule.high) +
+                            ". Выставлено " + Int(rule.high));
+    value = rule.high;
+    edit->SetText(Int(rule.high));
   }
   return value;
 }
+
+// A whole-number setting: a member of the window or a field of its random
+// generator.
+struct IntSetting {
+  IntSetting(std::int32_t TForm2::*own) : own(own) {}
+  IntSetting(std::int32_t RandContainer::*field) : field(field) {}
+  std::int32_t& Of(TForm2& f) const { return own ? f.*own : f.RandomGenerator.*field; }
+  std::int32_t TForm2::*own = nullptr;
+  std::int32_t RandContainer::*field = nullptr;
+};
+
+// A check box and its flag.
+struct Check {
+  forms::CheckBox* TForm2::*box;
+  bool TForm2::*flag;
+  void Apply(TForm2& f) const { f.*flag = (f.*box)->Checked(); }
+  void Show(TForm2& f) const { (f.*box)->SetChecked(f.*flag); }
+};
+
+// A radio group and its item index.
+struct Index {
+  forms::RadioGroup* TForm2::*group;
+  std::int32_t TForm2::*index;
+  void Apply(TForm2& f) const { f.*index = (f.*group)->ItemIndex(); }
+  void Show(TForm2& f) const { (f.*group)->SetItemIndex(f.*index); }
+};
+
+// A radio group of two items and a flag that is on while item `on` is
+// chosen; off shows the other item.
+struct Choice {
+  forms::RadioGroup* TForm2::*group;
+  bool TForm2::*flag;
+  int on;
+  void Apply(TForm2& f) const { f.*flag = (f.*group)->ItemIndex() == on; }
+  void Show(TForm2& f) const { (f.*group)->SetItemIndex(f.*flag ? on : 1 - on); }
+};
+
+// An edit and a count with its rule, shown as decimal text.
+struct Number {
+  forms::Edit* TForm2::*edit;
+  IntSetting setting;
+  CountRule rule;
+  void Apply(TForm2& f) const { setting.Of(f) = Count(f.*edit, rule); }
+  void Show(TForm2& f) const { (f.*edit)->SetText(Int(setting.Of(f))); }
+};
+
+// An edit and a text taken as typed.
+struct Text {
+  forms::Edit* TForm2::*edit;
+  std::string TForm2::*text;
+  void Apply(TForm2& f) const { f.*text = (f.*edit)->Text(); }
+  void Show(TForm2& f) const { (f.*edit)->SetText(f.*text); }
+};
+
+// A colour panel and its colour.
+struct Colour {
+  forms::Panel* TForm2::*panel;
+  std::int32_t TForm2::*color;
+  void Apply(TForm2& f) const { f.*color = (f.*panel)->Color(); }
+  void Show(TForm2& f) const { (f.*panel)->SetColor(f.*color); }
+};
+
+using Setting = std::variant<Check, Index, Choice, Number, Text, Colour>;
+using F = TForm2;
+
+// In the order of applying, so that the notices of the counts come in this
+// order too.
+const Setting kSettings[] = {
+    Check{&F::CheckBox4, &F::SimplifyDerivative},
+    Choice{&F::RadioGroup1, &F::SimpleSimplification, 0},
+    Choice{&F::RadioGroup2, &F::MultiPassSimplification, 1},
+    Check{&F::CheckBox1, &F::LoadUserFunctionsAtStart},
+    Check{&F::CheckBox2, &F::LoadUserConstantsAtStart},
+    Check{&F::CheckBox3, &F::CheckForbidden},
+    Text{&F::Edit2, &F::ForbiddenChars},
+    Number{&F::Edit4, &F::DerivativeOrder, {1, 1}},
+
+    Number{&F::Edit27, &F::CellHeight, {10, 10, F::MaxCellHeight, "Высота ячеек таблиц"}},
+    Number{&F::Edit28, &F::CellWidth, {20, 20, F::MaxCellWidth, "Ширина ячеек таблиц"}},
+    Number{&F::Edit7, &F::LineWidth, {1, 1}},
+    Number{&F::Edit10, &F::UndoDepth, {1, 1, F::MaxUndoDepth, "Число запоминаемых операций"}},
+    Colour{&F::Panel1, &F::LineColor},
+    Colour{&F::Panel2, &F::GridColor},
+    Colour{&F::Panel3, &F::WindowColor},
+    Choice{&F::RadioGroup3, &F::DrawWithLines, 0},
+    Check{&F::CheckBox5, &F::ShowGrid},
+    Check{&F::CheckBox6, &F::ShowAxisGraduation},
+    Check{&F::CheckBox7, &F::GridOnIntegers},
+    Check{&F::CheckBox8, &F::SimplifyDefinitionFunctions},
+    Check{&F::CheckBox9, &F::SimplifyMatrixElements},
+
+    Check{&F::CheckBox12, &F::AllowRepeatedEquals},
+    Check{&F::CheckBox10, &F::RepeatOperandOnOperation},
+    Check{&F::CheckBox14, &F::UnaryOnPreviousResult},
+    Check{&F::CheckBox15, &F::EqualsBeforeMemoryStore},
+    Number{&F::Edit11, &F::MemoryCellCount, {1, 1, F::MaxMemoryCellCount, "Число ячеек памяти"}},
+    Check{&F::CheckBox17, &F::ConvertDisplayOnBaseChange},
+    Check{&F::CheckBox18, &F::ConvertAnsOnBaseChange},
+    Check{&F::CheckBox19, &F::ChangeAnsBase},
+    Check{&F::CheckBox20, &F::AnsToCommonBase},
+    Check{&F::CheckBox21, &F::ConvertAnglesOnUnitChange},
+    Check{&F::CheckBox22, &F::AlwaysAppendDigits},
+    Check{&F::CheckBox23, &F::LoadDefaultUnnamedConstants},
+    Check{&F::CheckBox24, &F::ManualInput},
+    Check{&F::CheckBox13, &F::ConstantsAsVariables},
+    Check{&F::CheckBox25, &F::InsertConstantsDecimal},
+    Check{&F::CheckBox26, &F::InverseTrigInDegrees},
+    Check{&F::CheckBox27, &F::ExtendShortWords},
+
+    Index{&F::RadioGroup4, &F::UniformGenerator},
+    Index{&F::RadioGroup5, &F::NormalGenerator},
+    Number{&F::Edit13, &RandContainer::modulus, {1, RandContainer::kDefaultModulus}},
+    Number{&F::Edit14, &RandContainer::multiplier, {1, RandContainer::kDefaultMultiplier}},
+    Number{&F::Edit15, &RandContainer::increment, {0, RandContainer::kDefaultIncrement}},
+    Number{&F::Edit16, &F::IntervalCount, {1, 16, F::MaxIntervalCount, "Число интервалов"}},
+    Number{&F::Edit17, &RandContainer::resolution, {1, RandContainer::kDefaultResolution}},
+    Number{&F::Edit18, &F::IterationFactor,
+           {1, 10, F::MaxIterationFactor, "Итерационный коэффициент"}},
+    Number{&F::Edit19, &F::PartitionCount,
+           {1, 1, F::MaxPartitionCount, "Число разбиений совокупности"}},
+    Check{&F::CheckBox28, &F::IntegerSamples},
+    Check{&F::CheckBox29, &F::ReseedEachRun},
+    Check{&F::CheckBox30, &F::AppendSample},
+    Index{&F::RadioGroup7, &F::OtherGenerator},
+    Check{&F::CheckBox31, &F::AutoIntervalCount},
+    Check{&F::CheckBox32, &F::HistogramBars},
+    Check{&F::CheckBox33, &F::KeepMemoryCells},
+    Check{&F::CheckBox34, &F::StaticMachineViews},
+
+    Number{&F::Edit29, &F::BaseFractionDigits, {1, 18}},
+    Index{&F::RadioGroup8, &F::IntegerReadField},
+    Index{&F::RadioGroup9, &F::RealReadField},
+    Check{&F::CheckBox35, &F::SortKeepsFirstUnit},
+    Number{&F::Edit25, &F::MaxSeriesIterations, {1, 10000}},
+    Check{&F::CheckBox36, &F::HotKeys},
+    Check{&F::CheckBox37, &F::DisableDigitKeys},
+    Check{&F::CheckBox38, &F::AnsEditable},
+    Check{&F::CheckBox39, &F::AutoTranslate},
+    Choice{&F::RadioGroup10, &F::UpperCaseDigits, 0},
+    Index{&F::RadioGroup12, &F::DoubleClickAction},
+    Check{&F::CheckBox41, &F::DropKeyFocus},
+    Check{&F::CheckBox40, &F::MemoryCellsVisible},
+    Check{&F::CheckBox42, &F::RedrawOnResize},
+    Check{&F::CheckBox49, &F::ExponentDecimalOnly},
+};
+
+}  // namespace
+
+// ==================================================================== apply and show
 
 std::int32_t TForm2::LimitGraphWidth(std::int32_t width) {
   if (width < 1) {
@@ -616,11 +779,10 @@ void TForm2::FirstApplyStep() {
 }
 
 void TForm2::ApplySettings() {
-  // 1. Folders.
   ExpandDirectorySettings();
 
-  // 2. Tolerances: a negative entry counts by its size, and 0 means the
-  // smallest tolerance.
+  // The engine's tolerances: a negative entry counts by its size, and 0
+  // means the smallest tolerance.
   auto tolerance = [](const forms::Edit* edit) {
     const double value = std::fabs(LeadingReal(edit->Text()));
     return value == 0 ? 1e-255 : value;
@@ -629,75 +791,16 @@ void TForm2::ApplySettings() {
   ComparisonTolerance = tolerance(Edit26);
   NumberFromZero = RadioGroup11->ItemIndex() == 0 ? 1 : 0;
 
-  // 3. Functions page.
-  SimplifyDerivative = CheckBox4->Checked();
-  SimpleSimplification = RadioGroup1->ItemIndex() == 0;
-  MultiPassSimplification = RadioGroup2->ItemIndex() > 0;
-  LoadUserFunctionsAtStart = CheckBox1->Checked();
-  LoadUserConstantsAtStart = CheckBox2->Checked();
-  CheckForbidden = CheckBox3->Checked();
-  ForbiddenChars = Edit2->Text();
-  DerivativeOrder = std::max(LeadingInteger(Edit4->Text()), 1);
+  for (const Setting& setting : kSettings)
+    std::visit([this](const auto& s) { s.Apply(*this); }, setting);
 
-  // 4. Tables, graphs and matrices.
-  CellHeight = Count(Edit27, 10, 10, MaxCellHeight, "Высота ячеек таблиц");
-  CellWidth = Count(Edit28, 20, 20, MaxCellWidth, "Ширина ячеек таблиц");
-  LineWidth = std::max(LeadingInteger(Edit7->Text()), 1);
+  // The boxes that count only while the box they depend on is on.
+  RepeatOperandOnEquals = CheckBox11->Checked() && AllowRepeatedEquals;
+  ClearLeftOperandOnUnary = CheckBox16->Checked() && UnaryOnPreviousResult;
+
   MaxY = LeadingReal(Edit8->Text());
   if (!(MaxY > 0)) MaxY = 1.0;
-  UndoDepth = Count(Edit10, 1, 1, MaxUndoDepth, "Число запоминаемых операций");
-  LineColor = Panel1->Color();
-  GridColor = Panel2->Color();
-  WindowColor = Panel3->Color();
-  DrawWithLines = RadioGroup3->ItemIndex() == 0;
-  ShowGrid = CheckBox5->Checked();
-  ShowAxisGraduation = CheckBox6->Checked();
-  GridOnIntegers = CheckBox7->Checked();
-  SimplifyDefinitionFunctions = CheckBox8->Checked();
-  SimplifyMatrixElements = CheckBox9->Checked();
 
-  // 5. Calculator.
-  AllowRepeatedEquals = CheckBox12->Checked();
-  RepeatOperandOnEquals = CheckBox11->Checked() && AllowRepeatedEquals;
-  RepeatOperandOnOperation = CheckBox10->Checked();
-  UnaryOnPreviousResult = CheckBox14->Checked();
-  ClearLeftOperandOnUnary = CheckBox16->Checked() && UnaryOnPreviousResult;
-  EqualsBeforeMemoryStore = CheckBox15->Checked();
-  MemoryCellCount = Count(Edit11, 1, 1, MaxMemoryCellCount, "Число ячеек памяти");
-  ConvertDisplayOnBaseChange = CheckBox17->Checked();
-  ConvertAnsOnBaseChange = CheckBox18->Checked();
-  ChangeAnsBase = CheckBox19->Checked();
-  AnsToCommonBase = CheckBox20->Checked();
-  ConvertAnglesOnUnitChange = CheckBox21->Checked();
-  AlwaysAppendDigits = CheckBox22->Checked();
-  LoadDefaultUnnamedConstants = CheckBox23->Checked();
-  ManualInput = CheckBox24->Checked();
-  ConstantsAsVariables = CheckBox13->Checked();
-  InsertConstantsDecimal = CheckBox25->Checked();
-  InverseTrigInDegrees = CheckBox26->Checked();
-  ExtendShortWords = CheckBox27->Checked();
-
-  // 6. Random numbers; the generator is not re-seeded.
-  UniformGenerator = RadioGroup4->ItemIndex();
-  NormalGenerator = RadioGroup5->ItemIndex();
-  constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
-  RandomGenerator.modulus = Count(Edit13, 1, RandContainer::kDefaultModulus, kNoLimit, "");
-  RandomGenerator.multiplier = Count(Edit14, 1, RandContainer::kDefaultMultiplier, kNoLimit, "");
-  RandomGenerator.increment = Count(Edit15, 0, RandContainer::kDefaultIncrement, kNoLimit, "");
-  IntervalCount = Count(Edit16, 1, 16, MaxIntervalCount, "Число интервалов");
-  RandomGenerator.resolution = Count(Edit17, 1, RandContainer::kDefaultResolution, kNoLimit, "");
-  IterationFactor = Count(Edit18, 1, 10, MaxIterationFactor, "Итерационный коэффициент");
-  PartitionCount = Count(Edit19, 1, 1, MaxPartitionCount, "Число разбиений совокупности");
-  IntegerSamples = CheckBox28->Checked();
-  ReseedEachRun = CheckBox29->Checked();
-  AppendSample = CheckBox30->Checked();
-  OtherGenerator = RadioGroup7->ItemIndex();
-  AutoIntervalCount = CheckBox31->Checked();
-  HistogramBars = CheckBox32->Checked();
-  KeepMemoryCells = CheckBox33->Checked();
-  StaticMachineViews = CheckBox34->Checked();
-
-  // 7. Output format.
   OutputFormatControls format;
   format.NotationIndex = RadioGroup6->ItemIndex();
   format.FormatString = Edit22->Text();
@@ -707,119 +810,36 @@ void TForm2::ApplySettings() {
   format.ExtendedDigits = Edit24->Text();
   if (!ApplyOutputFormat(format, OutputFormat))
     forms::Dialogs().Warning(FormatStringRejectedText, FormatCheckCaption);
-  BaseFractionDigits = Count(Edit29, 1, 18, kNoLimit, "");
 
-  // 8. The rest.
-  IntegerReadField = RadioGroup8->ItemIndex();
-  RealReadField = RadioGroup9->ItemIndex();
-  SortKeepsFirstUnit = CheckBox35->Checked();
-  MaxSeriesIterations = Count(Edit25, 1, 10000, kNoLimit, "");
-  HotKeys = CheckBox36->Checked();
-  DisableDigitKeys = CheckBox37->Checked();
-  AnsEditable = CheckBox38->Checked();
-  AutoTranslate = CheckBox39->Checked();
-  UpperCaseDigits = RadioGroup10->ItemIndex() == 0;
-  DoubleClickAction = RadioGroup12->ItemIndex();
-  DropKeyFocus = CheckBox41->Checked();
-  MemoryCellsVisible = CheckBox40->Checked();
-
-  // 9.
   FirstApplyStep();
 
-  // 10. Graph field.
-  RedrawOnResize = CheckBox42->Checked();
-  ExponentDecimalOnly = CheckBox49->Checked();
   // The edits are corrected here with the notices ApplyGraphFieldSize would
   // give, so that "ОК" and "Применить", which size the graph field right
   // after, give all of them width first.
   GraphWidth = std::max(LimitGraphWidth(LeadingInteger(Edit5->Text())), 30);
   GraphHeight = std::max(LimitGraphHeight(LeadingInteger(Edit6->Text())), 30);
 
-  // 11.
   ApplyFpuSettings();
 }
 
 void TForm2::ShowSettings() {
-  // 1. Folders as expanded.
+  // Folders as expanded.
   Edit1->SetText(FormulaDir);
   Edit9->SetText(MatrixDir);
   Edit12->SetText(NumbersDir);
   Edit30->SetText(GraphDir);
 
-  // 2. Tolerances in a form that applies back to the same values.
+  // Tolerances in a form that applies back to the same values.
   Edit3->SetText(RoundTripText(ZeroTolerance, vx::DecimalSeparator));
   Edit26->SetText(RoundTripText(ComparisonTolerance, vx::DecimalSeparator));
   RadioGroup11->SetItemIndex(NumberFromZero == 1 ? 0 : 1);
 
-  // 3. Every other member.
-  CheckBox4->SetChecked(SimplifyDerivative);
-  RadioGroup1->SetItemIndex(SimpleSimplification ? 0 : 1);
-  RadioGroup2->SetItemIndex(MultiPassSimplification ? 1 : 0);
-  CheckBox1->SetChecked(LoadUserFunctionsAtStart);
-  CheckBox2->SetChecked(LoadUserConstantsAtStart);
-  CheckBox3->SetChecked(CheckForbidden);
-  Edit2->SetText(ForbiddenChars);
-  Edit4->SetText(Int(DerivativeOrder));
+  for (const Setting& setting : kSettings)
+    std::visit([this](const auto& s) { s.Show(*this); }, setting);
 
-  Edit27->SetText(Int(CellHeight));
-  Edit28->SetText(Int(CellWidth));
-  Edit7->SetText(Int(LineWidth));
   Edit8->SetText(RoundTripText(MaxY, vx::DecimalSeparator));
-  Edit10->SetText(Int(UndoDepth));
-  Panel1->SetColor(LineColor);
-  Panel2->SetColor(GridColor);
-  Panel3->SetColor(WindowColor);
-  RadioGroup3->SetItemIndex(DrawWithLines ? 0 : 1);
-  CheckBox5->SetChecked(ShowGrid);
-  CheckBox6->SetChecked(ShowAxisGraduation);
-  CheckBox7->SetChecked(GridOnIntegers);
-  CheckBox8->SetChecked(SimplifyDefinitionFunctions);
-  CheckBox9->SetChecked(SimplifyMatrixElements);
   Edit5->SetText(Int(GraphWidth));
   Edit6->SetText(Int(GraphHeight));
-
-  // 4. The dependent calculator boxes; CheckBox16 last, so that it ends
-  // with its own value after CheckBox14's click.
-  CheckBox12->SetChecked(AllowRepeatedEquals);
-  CheckBox11->setEnabled(AllowRepeatedEquals);
-  CheckBox16->setEnabled(UnaryOnPreviousResult);
-  CheckBox11->SetChecked(RepeatOperandOnEquals);
-  CheckBox10->SetChecked(RepeatOperandOnOperation);
-  CheckBox14->SetChecked(UnaryOnPreviousResult);
-  CheckBox15->SetChecked(EqualsBeforeMemoryStore);
-  CheckBox16->SetChecked(ClearLeftOperandOnUnary);
-
-  Edit11->SetText(Int(MemoryCellCount));
-  CheckBox17->SetChecked(ConvertDisplayOnBaseChange);
-  CheckBox18->SetChecked(ConvertAnsOnBaseChange);
-  CheckBox19->SetChecked(ChangeAnsBase);
-  CheckBox20->SetChecked(AnsToCommonBase);
-  CheckBox21->SetChecked(ConvertAnglesOnUnitChange);
-  CheckBox22->SetChecked(AlwaysAppendDigits);
-  CheckBox23->SetChecked(LoadDefaultUnnamedConstants);
-  CheckBox24->SetChecked(ManualInput);
-  CheckBox13->SetChecked(ConstantsAsVariables);
-  CheckBox25->SetChecked(InsertConstantsDecimal);
-  CheckBox26->SetChecked(InverseTrigInDegrees);
-  CheckBox27->SetChecked(ExtendShortWords);
-
-  RadioGroup4->SetItemIndex(UniformGenerator);
-  RadioGroup5->SetItemIndex(NormalGenerator);
-  Edit13->SetText(Int(RandomGenerator.modulus));
-  Edit14->SetText(Int(RandomGenerator.multiplier));
-  Edit15->SetText(Int(RandomGenerator.increment));
-  Edit16->SetText(Int(IntervalCount));
-  Edit17->SetText(Int(RandomGenerator.resolution));
-  Edit18->SetText(Int(IterationFactor));
-  Edit19->SetText(Int(PartitionCount));
-  CheckBox28->SetChecked(IntegerSamples);
-  CheckBox29->SetChecked(ReseedEachRun);
-  CheckBox30->SetChecked(AppendSample);
-  RadioGroup7->SetItemIndex(OtherGenerator);
-  CheckBox31->SetChecked(AutoIntervalCount);
-  CheckBox32->SetChecked(HistogramBars);
-  CheckBox33->SetChecked(KeepMemoryCells);
-  CheckBox34->SetChecked(StaticMachineViews);
 
   const OutputFormatControls format = ShowOutputFormat(OutputFormat);
   RadioGroup6->SetItemIndex(format.NotationIndex);
@@ -828,27 +848,15 @@ void TForm2::ShowSettings() {
   Edit21->SetText(format.DoubleDigits);
   Edit23->SetText(format.ExtendedPrecision);
   Edit24->SetText(format.ExtendedDigits);
-  Edit29->SetText(Int(BaseFractionDigits));
 
-  RadioGroup8->SetItemIndex(IntegerReadField);
-  RadioGroup9->SetItemIndex(RealReadField);
-  CheckBox35->SetChecked(SortKeepsFirstUnit);
-  Edit25->SetText(Int(MaxSeriesIterations));
-  CheckBox36->SetChecked(HotKeys);
-  CheckBox37->SetChecked(DisableDigitKeys);
-  CheckBox38->SetChecked(AnsEditable);
-  CheckBox39->SetChecked(AutoTranslate);
-  RadioGroup10->SetItemIndex(UpperCaseDigits ? 0 : 1);
-  CheckBox41->SetChecked(DropKeyFocus);
-  CheckBox40->SetChecked(MemoryCellsVisible);
+  // The dependent boxes, CheckBox16 after CheckBox14's click, so that it
+  // ends with its own value.
+  CheckBox11->setEnabled(AllowRepeatedEquals);
+  CheckBox16->setEnabled(UnaryOnPreviousResult);
+  CheckBox11->SetChecked(RepeatOperandOnEquals);
+  CheckBox16->SetChecked(ClearLeftOperandOnUnary);
 
-  // 5.
   FirstApplyStep();
-
-  // 6.
-  CheckBox42->SetChecked(RedrawOnResize);
-  CheckBox49->SetChecked(ExponentDecimalOnly);
-  RadioGroup12->SetItemIndex(DoubleClickAction);
   ShowFpuSettings();
 }
 

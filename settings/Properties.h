@@ -181,10 +181,6 @@ class TForm2 : public forms::Form {
   void BuildControls();
   void FirstApplyStep();
   void ColorCommand(forms::Panel* panel);
-  // The count of an edit: an empty edit, or a leading integer below low,
-  // gives fallback; above high, a notice and high (also into the edit).
-  std::int32_t Count(forms::Edit* edit, std::int32_t low, std::int32_t fallback, std::int32_t high,
-                     const char* what);
   // A graph field size as typed: below 1 a notice and 1, above the
   // screen's limit a notice and the limit; the edit then shows the size set.
   std::int32_t LimitGraphWidth(std::int32_t width);

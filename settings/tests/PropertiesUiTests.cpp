@@ -443,6 +443,33 @@ TEST_F(OptionsWindowTest, LargeCountsAreLoweredWithANotice) {
   EXPECT_TRUE(dialogs->shown.empty());
 }
 
+// One apply with every corrected value: the counts' notices in the order of
+// applying, then the format string's warning, then the graph field's.
+TEST_F(OptionsWindowTest, ApplyingGivesItsMessagesInOrder) {
+  TForm2& f = Start();
+  for (forms::Edit* edit : {f.Edit19, f.Edit18, f.Edit16, f.Edit11, f.Edit10, f.Edit28, f.Edit27})
+    edit->SetText("5000");
+  f.Edit22->SetText("0.0.0");
+  f.Edit5->SetText("0");
+  f.Edit6->SetText("5000");
+  f.ApplySettings();
+  std::vector<std::string> shown;
+  for (const auto& d : dialogs->shown) shown.push_back(d.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Высота ячеек таблиц не может быть больше 200. Выставлено 200",
+                       "Ширина ячеек таблиц не может быть больше 500. Выставлено 500",
+                       "Число запоминаемых операций не может быть больше 1000. Выставлено 1000",
+                       "Число ячеек памяти не может быть больше 1000. Выставлено 1000",
+                       "Число интервалов не может быть больше 1000. Выставлено 1000",
+                       "Итерационный коэффициент не может быть больше 1000. Выставлено 1000",
+                       "Число разбиений совокупности не может быть больше 1000. Выставлено 1000",
+                       FormatStringRejectedText,
+                       "Ширина поля не может быть меньше 1. Выставлено 1",
+                       "Высота поля не может быть больше высоты рабочего поля (738). Выставлено "
+                       "наибольшее допустимое значение",
+                   }));
+}
+
 TEST_F(OptionsWindowTest, AppliedGraphSizesStayWithinTheScreen) {
   TForm2& f = Start();
   f.Edit5->SetText("100000000");

@@ -7,11 +7,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "platform/AException.h"
 #include "engine/Globals.h"
 #include "forms/Application.h"
+#include "forms/Bind.h"
 #include "forms/Colors.h"
 #include "forms/Layouts.h"
 #include "platform/FloatControl.h"
@@ -49,33 +52,81 @@ const std::vector<std::string> kFpuNotice = {
     "действовавшие при запуске программы.",
 };
 
-forms::CheckBox* NewCheckBox(const char* caption, bool checked, QLayout* layout) {
-  auto* box = new forms::CheckBox(caption);
+// ---------------------------------------------------------------- building
+
+// A check box in its initial state.
+forms::CheckBox* NewCheckBox(const char* caption, bool checked, forms::Place where) {
+  auto* box = new forms::CheckBox(caption, where);
   box->SetChecked(checked);
-  layout->addWidget(box);
   return box;
 }
 
-forms::Edit* NewEdit(const std::string& text, int width = 0) {
-  auto* edit = new forms::Edit(text);
-  if (width > 0) edit->setFixedWidth(width);
+// An edit for a number, as wide as `digits` digits of its font, so that a
+// larger font widens it too.
+forms::Edit* NumberEdit(const char* text, int digits, forms::Place where) {
+  auto* edit = new forms::Edit(text, where);
+  const QFontMetrics metrics = edit->fontMetrics();
+  // The edit's own hint is 17 'x' wide; the rest of it is frame and margins.
+  const int frame = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+  edit->setFixedWidth(frame + digits * metrics.horizontalAdvance(QLatin1Char('0')));
   return edit;
 }
 
-forms::RadioGroup* NewRadioGroup(const char* caption, const std::vector<std::string>& items,
-                                 int index) {
-  auto* group = new forms::RadioGroup(caption, items);
-  group->SetItemIndex(index);
-  return group;
+// A colour panel of the usual size.
+forms::Panel* ColourPanel(std::int32_t color, forms::Place where) {
+  auto* panel = new forms::Panel(where);
+  panel->SetColor(color);
+  panel->SetWidth(40);
+  panel->SetHeight(25);
+  return panel;
 }
 
-// A label and an edit side by side in a grid row.
-void AddRow(QGridLayout* grid, int row, const char* label, QWidget* edit) {
-  grid->addWidget(new forms::Label(label), row, 0);
-  grid->addWidget(edit, row, 1);
+// A page's area scrolls when the window is smaller than the page (a large
+// font on a small screen); its hint is the whole page, so that the window
+// opens with every page whole where the screen allows.
+class PageArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return widget()->sizeHint(); }
+};
+
+// The column of a page's controls, inside the page's scrolling area.
+QVBoxLayout* PageColumn(QWidget* page) {
+  auto* area = new PageArea(page);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  area->setWidget(content);
+  auto* fill = new QVBoxLayout(page);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(area);
+  return column;
 }
 
-QVBoxLayout* Column(QWidget* parent) { return new QVBoxLayout(parent); }
+// A row of controls, added at the end of `column`.
+QHBoxLayout* NewRow(QBoxLayout* column) {
+  auto* row = new QHBoxLayout;
+  column->addLayout(row);
+  return row;
+}
+
+// A column of controls, added at the end of `row`.
+QVBoxLayout* NewColumn(QBoxLayout* row) {
+  auto* column = new QVBoxLayout;
+  row->addLayout(column);
+  return column;
+}
+
+// A framed group's column of controls.
+QVBoxLayout* GroupColumn(const char* caption, forms::Place where) {
+  return new QVBoxLayout(new forms::GroupBox(caption, where));
+}
+
+// A framed group's grid of captions and fields.
+QGridLayout* GroupGrid(const char* caption, forms::Place where) {
+  return new QGridLayout(new forms::GroupBox(caption, where));
+}
 
 }  // namespace
 
@@ -118,9 +169,7 @@ TForm2::~TForm2() {
 
 void TForm2::BuildControls() {
   auto* main = new QVBoxLayout(this);
-  main->setSizeConstraint(QLayout::SetFixedSize);
-  PageControl1 = new forms::PageControl;
-  main->addWidget(PageControl1);
+  PageControl1 = new forms::PageControl(main, forms::CaptionSide::Left);
   TabSheet1 = PageControl1->AddPage("Функции");
   TabSheet2 = PageControl1->AddPage("Калькулятор");
   TabSheet4 = PageControl1->AddPage("Общие");
@@ -130,386 +179,26 @@ void TForm2::BuildControls() {
   TabSheet8 = PageControl1->AddPage("Машинные представления");
   TabSheet9 = PageControl1->AddPage("FPU");
   TabSheet10 = PageControl1->AddPage("Вывод");
+  BuildFunctionsPage();
+  BuildCalculatorPage();
+  BuildGeneralPage();
+  BuildGraphsPage();
+  BuildMatricesPage();
+  BuildGeneratorPage();
+  BuildMachinePage();
+  BuildFpuPage();
+  BuildOutputPage();
 
-  forms::AddButtonRow(main, {{"ОК", &Button2}, {"Отмена", &Button3}, {"Применить", &Button12}});
+  forms::AddButtonRow(main, {{"ОК", &Button2},
+                             {"Отмена", &Button3, forms::ButtonRole::Cancel},
+                             {"Применить", &Button12}});
+  forms::OnClick(Button2, this, &TForm2::Button2Click);
+  forms::OnClick(Button3, this, &TForm2::Button3Click);
+  forms::OnClick(Button12, this, &TForm2::Button12Click);
+  forms::OnShow(this, this, &TForm2::FormShow);
+  forms::OnHide(this, this, &TForm2::FormHide);
 
-  // ---- "Функции"
-  {
-    auto* page = Column(TabSheet1);
-    auto* translation = new forms::GroupBox("Трансляция");
-    auto* t = Column(translation);
-    CheckBox1 = NewCheckBox("Загружать список пользовательских функций при запуске", true, t);
-    CheckBox13 = NewCheckBox("Делать пользовательские константы независимыми переменными", true, t);
-    CheckBox23 = NewCheckBox(
-        "Всегда загружать при запуске список неименованных констант по умолчанию", false, t);
-    CheckBox2 = NewCheckBox("Загружать список пользовательских констант при запуске", true, t);
-    CheckBox39 = NewCheckBox("Автотрансляция при вычислениях", false, t);
-    auto* forbidden = new QHBoxLayout;
-    CheckBox3 = NewCheckBox("Проверка на некорректные символы:", false, forbidden);
-    Edit2 = NewEdit(kForbiddenInitial);
-    Edit2->setEnabled(false);
-    Edit2->SetColor(forms::ColorButtonFace);
-    forbidden->addWidget(Edit2);
-    t->addLayout(forbidden);
-    page->addWidget(translation);
-
-    auto* middle = new QHBoxLayout;
-    auto* derivative = new forms::GroupBox("Дифференцирование");
-    auto* d = Column(derivative);
-    CheckBox4 = NewCheckBox("Упрощать при дифференцировании", true, d);
-    auto* order = new QHBoxLayout;
-    order->addWidget(new forms::Label("Вычислять"));
-    Edit4 = NewEdit("1", 40);
-    order->addWidget(Edit4);
-    order->addWidget(new forms::Label("производную"));
-    order->addStretch();
-    d->addLayout(order);
-    middle->addWidget(derivative);
-    auto* simplification = new forms::GroupBox("Упрощение");
-    auto* s = new QHBoxLayout(simplification);
-    RadioGroup1 = NewRadioGroup("Тип упрощения", {"Простое", "Глубокое"}, 0);
-    RadioGroup2 = NewRadioGroup("", {"Однопроходное", "Многопроходное"}, 1);
-    s->addWidget(RadioGroup1);
-    s->addWidget(RadioGroup2);
-    middle->addWidget(simplification);
-    page->addLayout(middle);
-
-    auto* series = new forms::GroupBox("Интегралы и ряды");
-    auto* r = Column(series);
-    r->addWidget(new forms::Label("Максимальное число итераций при вычислении рядов"));
-    Edit25 = NewEdit("10000", 100);
-    r->addWidget(Edit25);
-    page->addWidget(series);
-    page->addStretch();
-  }
-
-  // ---- "Калькулятор"
-  {
-    auto* outer = Column(TabSheet2);
-    PageControl2 = new forms::PageControl;
-    outer->addWidget(PageControl2);
-    TabSheet11 = PageControl2->AddPage("Поведение");
-    TabSheet12 = PageControl2->AddPage("Операции с числами");
-
-    auto* b = Column(TabSheet11);
-    CheckBox10 = NewCheckBox(
-        "Считать неизменённоё значение операндом при повторном выполнении операций", false, b);
-    CheckBox11 = NewCheckBox(
-        "Считать неизменённоё значение операндом при повторном нажатии \"=\"", false, b);
-    CheckBox12 = NewCheckBox("Разрешить повторные операции при нажатии \"=\"", true, b);
-    CheckBox14 = NewCheckBox(
-        "Выполнять одноместные операции над результатом предыдущей операции", false, b);
-    CheckBox15 = NewCheckBox("Вычислять последнее выражение при записи в память", false, b);
-    CheckBox16 = NewCheckBox("Стирать левый операнд при выполнении одноместной операции", false, b);
-    CheckBox16->setEnabled(false);
-    CheckBox22 = NewCheckBox(
-        "Всегда добавлять новые символы, не затирая результат предыдущей операции", false, b);
-    CheckBox24 = NewCheckBox(
-        "Разрешить ручной ввод (вступает в действие по первому нажатию мышью на поле)", true, b);
-    CheckBox33 = NewCheckBox(
-        "Сохранять содержимое ячеек памяти до следующего запуска программы", true, b);
-    CheckBox36 = NewCheckBox("Использовать горячие клавиши", true, b);
-    CheckBox37 = NewCheckBox(
-        "Делать недоступными соответствующие кнопки при изменении основания", false, b);
-    CheckBox38 = NewCheckBox("Поле ANS доступно для редактирования", false, b);
-    CheckBox41 = NewCheckBox("Убирать фокус с кнопок при нажатии", true, b);
-    auto* bottom = new QHBoxLayout;
-    RadioGroup12 = NewRadioGroup("Двойной щелчок на поле", {"Выделение", "Очистка", "Вычисление"}, 0);
-    bottom->addWidget(RadioGroup12);
-    auto* cells = new forms::GroupBox("Ячейки памяти");
-    auto* c = Column(cells);
-    CheckBox40 = NewCheckBox("Ячейки памяти всегда на виду", false, c);
-    auto* count = new QHBoxLayout;
-    count->addWidget(new forms::Label("Число ячеек памяти"));
-    Edit11 = NewEdit("5", 60);
-    count->addWidget(Edit11);
-    c->addLayout(count);
-    Button10 = new forms::Button("Показать ячейки");
-    c->addWidget(Button10);
-    bottom->addWidget(cells);
-    b->addLayout(bottom);
-
-    auto* n = Column(TabSheet12);
-    auto* bases = new forms::GroupBox("Системы счисления");
-    auto* s = Column(bases);
-    CheckBox17 = NewCheckBox("Менять значение в поле ввода при изменении основания", true, s);
-    CheckBox18 = NewCheckBox("Менять значение ANS при изменении основания", true, s);
-    CheckBox19 = NewCheckBox("При изменении основания менять также основание ANS", true, s);
-    CheckBox20 = NewCheckBox("При вычислениях приводить ANS к общему основанию", true, s);
-    CheckBox25 = NewCheckBox("Вставлять константы только в десятичной системе счисления", false, s);
-    CheckBox49 = NewCheckBox("Экспоненциальная нотация только для десятичной сист. счисл.", false, s);
-    auto* digits = new QHBoxLayout;
-    digits->addWidget(new forms::Label("Число цифр после запятой"));
-    Edit29 = NewEdit("18", 60);
-    digits->addWidget(Edit29);
-    digits->addStretch();
-    s->addLayout(digits);
-    RadioGroup10 = NewRadioGroup("Разрядные символы", {"Прописные буквы", "Строчные буквы"}, 0);
-    s->addWidget(RadioGroup10);
-    n->addWidget(bases);
-    CheckBox21 = NewCheckBox("Переводить в радианы/градусы при выборе ед. измерения углов", false, n);
-    CheckBox26 = NewCheckBox("Значения обратных триг. функций в градусах (на выбор)", false, n);
-    auto* converter = new forms::GroupBox("Конвертер");
-    CheckBox35 = NewCheckBox("Сортировать размерности без первого элемента", true, Column(converter));
-    n->addWidget(converter);
-    n->addStretch();
-  }
-
-  // ---- "Общие"
-  {
-    auto* page = Column(TabSheet4);
-    auto* folders = new forms::GroupBox("Директории пользовательских файлов");
-    auto* f = new QGridLayout(folders);
-    Edit1 = NewEdit("$CURRENTDIR\\Formula");
-    Edit9 = NewEdit("$CURRENTDIR\\Matrix");
-    Edit12 = NewEdit("$CURRENTDIR\\Numbers");
-    Edit30 = NewEdit("$CURRENTDIR\\Graph");
-    AddRow(f, 0, "Выражения", Edit1);
-    AddRow(f, 1, "Матрицы", Edit9);
-    AddRow(f, 2, "Числовые наборы", Edit12);
-    AddRow(f, 3, "Параметры графиков", Edit30);
-    Button1 = new forms::Button("По умолчанию");
-    f->addWidget(Button1, 4, 1, Qt::AlignRight);
-    page->addWidget(folders);
-
-    auto* color = new QHBoxLayout;
-    Panel3 = new forms::Panel;
-    Panel3->SetWidth(40);
-    Panel3->SetHeight(25);
-    Button9 = new forms::Button("Цвет главного окна");
-    color->addWidget(Panel3);
-    color->addWidget(Button9);
-    color->addStretch();
-    page->addLayout(color);
-
-    auto* files = new forms::GroupBox("Файлы настроек");
-    auto* g = new QGridLayout(files);
-    Button13 = new forms::Button("Сохранить настройки в файл");
-    Button14 = new forms::Button("Загрузить настройки из файла");
-    Button4 = new forms::Button("Загрузить текущие настройки");
-    Button15 = new forms::Button("Сделать настройки текущими");
-    Button16 = new forms::Button("Восстановить первоначальные");
-    g->addWidget(Button13, 0, 0);
-    g->addWidget(Button14, 0, 1);
-    g->addWidget(Button4, 1, 0);
-    g->addWidget(Button15, 1, 1);
-    g->addWidget(Button16, 2, 0);
-    page->addWidget(files);
-    page->addStretch();
-  }
-
-  // ---- "Графики функций"
-  {
-    auto* page = Column(TabSheet6);
-    auto* top = new QHBoxLayout;
-    auto* sizes = new QGridLayout;
-    Edit5 = NewEdit("353", 70);
-    Edit6 = NewEdit("353", 70);
-    Edit7 = NewEdit("1", 70);
-    Edit8 = NewEdit("4000", 70);
-    AddRow(sizes, 0, "Размер поля по X", Edit5);
-    AddRow(sizes, 1, "Размер поля по Y", Edit6);
-    AddRow(sizes, 2, "Толщина линий", Edit7);
-    AddRow(sizes, 3, "Максимальное Y", Edit8);
-    top->addLayout(sizes);
-    RadioGroup3 = NewRadioGroup("Построение графика", {"Линиями", "Точками"}, 0);
-    top->addWidget(RadioGroup3);
-    page->addLayout(top);
-
-    auto* colors = new QGridLayout;
-    Panel1 = new forms::Panel;
-    Panel1->SetColor(forms::ColorBlack);
-    Panel2 = new forms::Panel;
-    Panel2->SetColor(forms::ColorBlue);
-    for (forms::Panel* p : {Panel1, Panel2}) {
-      p->SetWidth(40);
-      p->SetHeight(25);
-    }
-    Button5 = new forms::Button("Цвет линий");
-    Button6 = new forms::Button("Цвет клеток");
-    colors->addWidget(Panel1, 0, 0);
-    colors->addWidget(Button5, 0, 1);
-    colors->addWidget(Panel2, 1, 0);
-    colors->addWidget(Button6, 1, 1);
-    colors->setColumnStretch(2, 1);
-    page->addLayout(colors);
-
-    CheckBox5 = NewCheckBox("Отображать сетку", true, page);
-    CheckBox6 = NewCheckBox("Отображать градацию осей", true, page);
-    CheckBox7 = NewCheckBox("Сетка только на целых значениях", false, page);
-    CheckBox42 = NewCheckBox("Перерисовывать график при изменении размера окна", true, page);
-    page->addStretch();
-  }
-
-  // ---- "Матрицы"
-  {
-    auto* page = Column(TabSheet7);
-    CheckBox8 = NewCheckBox("Упрощать функции определения функциональных матриц", true, page);
-    CheckBox9 = NewCheckBox("Упрощать элементы функциональных матриц при вычислениях", true, page);
-    auto* undo = new QHBoxLayout;
-    undo->addWidget(new forms::Label("Число запоминаемых операций при послед. вычислениях"));
-    Edit10 = NewEdit("20", 60);
-    undo->addWidget(Edit10);
-    undo->addStretch();
-    page->addLayout(undo);
-    RadioGroup11 = NewRadioGroup("Нумерация строк матриц", {"С нуля", "С единицы"}, 0);
-    page->addWidget(RadioGroup11);
-    page->addStretch();
-  }
-
-  // ---- "Генератор случайных чисел"
-  {
-    auto* page = Column(TabSheet3);
-    auto* generators = new QHBoxLayout;
-    RadioGroup4 = NewRadioGroup("Равномерное распред.",
-                                {"Стандартный (stl)", "Линейный конгруэнтный", "Аддитивный"}, 0);
-    RadioGroup5 = NewRadioGroup("Нормальное распределение",
-                                {"Стандартный", "Полярный", "Генератор разбиений"}, 0);
-    RadioGroup7 = NewRadioGroup("Другие распределения", {"Генератор разбиений", "Функциональный"}, 0);
-    generators->addWidget(RadioGroup4);
-    generators->addWidget(RadioGroup5);
-    generators->addWidget(RadioGroup7);
-    page->addLayout(generators);
-
-    auto* middle = new QHBoxLayout;
-    auto* lcg = new forms::GroupBox("Параметры LCG");
-    auto* l = new QGridLayout(lcg);
-    Edit13 = NewEdit("2147483647", 100);
-    Edit14 = NewEdit("62089911", 100);
-    Edit15 = NewEdit("59346533", 100);
-    AddRow(l, 0, "Модуль", Edit13);
-    AddRow(l, 1, "Множитель", Edit14);
-    AddRow(l, 2, "Дополнение", Edit15);
-    Button7 = new forms::Button("По умолчанию");
-    l->addWidget(Button7, 3, 1);
-    middle->addWidget(lcg);
-    auto* other = Column(nullptr);
-    other->addWidget(new forms::Label("Разбиений совокупности"));
-    Edit19 = NewEdit("1", 80);
-    other->addWidget(Edit19);
-    other->addWidget(new forms::Label("Глубина дискретизации"));
-    Edit17 = NewEdit("1000", 80);
-    other->addWidget(Edit17);
-    other->addWidget(new forms::Label("Итерационный коэф."));
-    Edit18 = NewEdit("10", 80);
-    other->addWidget(Edit18);
-    middle->addLayout(other);
-    page->addLayout(middle);
-
-    CheckBox30 = NewCheckBox("Не затирать предыдущий набор", false, page);
-    CheckBox29 = NewCheckBox("Реинициализировать генер. при кажд. запуске", true, page);
-    CheckBox28 = NewCheckBox("Генерировать только целочисленные значения", false, page);
-    auto* variables = new forms::GroupBox("Случайные величины");
-    auto* v = Column(variables);
-    CheckBox32 = NewCheckBox("Столбики в гистограмме", true, v);
-    v->addWidget(new forms::Label("Число интервалов (k)"));
-    Edit16 = NewEdit("16", 80);
-    v->addWidget(Edit16);
-    CheckBox31 = NewCheckBox("k = [1.72*n^(1/3)]", false, v);
-    page->addWidget(variables);
-    page->addStretch();
-  }
-
-  // ---- "Машинные представления"
-  {
-    auto* page = Column(TabSheet8);
-    CheckBox27 = NewCheckBox(
-        "Изменять маш. представления чисел независимо от недостатка разрядов", false, page);
-    CheckBox34 = NewCheckBox("Не изменять машинные представления чисел динамически", true, page);
-    auto* fields = new QHBoxLayout;
-    RadioGroup8 = NewRadioGroup("Поле чтения целочисленных представлений",
-                                {"1-байтовое", "2-байтовое", "4-байтовое", "Авто"}, 3);
-    RadioGroup9 = NewRadioGroup("Поле чтения вещественных представлений",
-                                {"IBM-370", "VAX", "PC", "Авто"}, 3);
-    fields->addWidget(RadioGroup8);
-    fields->addWidget(RadioGroup9);
-    page->addLayout(fields);
-    page->addStretch();
-  }
-
-  // ---- "FPU"
-  {
-    auto* page = new QHBoxLayout(TabSheet9);
-    auto* left = new QVBoxLayout;
-    auto* exceptions = new forms::GroupBox("Генерируемые исключения");
-    auto* e = Column(exceptions);
-    CheckBox43 = NewCheckBox("Недопустимый операнд", false, e);
-    CheckBox44 = NewCheckBox("Ненормализованное значение", true, e);
-    CheckBox45 = NewCheckBox("Деление на ноль", false, e);
-    CheckBox46 = NewCheckBox("Переполнение порядка", false, e);
-    CheckBox47 = NewCheckBox("Исчезновение порядка", true, e);
-    CheckBox48 = NewCheckBox("Выход за разрядную сетку", true, e);
-    left->addWidget(exceptions);
-    RadioGroup13 = NewRadioGroup("Точность операндов", {"Одинарная", "Двойная", "Расширенная"}, 2);
-    left->addWidget(RadioGroup13);
-    page->addLayout(left);
-    auto* right = new QVBoxLayout;
-    RadioGroup14 = NewRadioGroup(
-        "Округление", {"К ближайшему", "В меньшую сторону", "В большую сторону", "В сторону нуля"}, 0);
-    right->addWidget(RadioGroup14);
-    Memo1 = new forms::Memo;
-    Memo1->setReadOnly(true);
-    Memo1->SetFontColor(forms::ColorRed);
-    Memo1->SetLines(kFpuNotice);
-    right->addWidget(Memo1);
-    Button11 = new forms::Button("По умолчанию");
-    right->addWidget(Button11);
-    page->addLayout(right);
-  }
-
-  // ---- "Вывод"
-  {
-    auto* page = Column(TabSheet10);
-    auto* top = new QHBoxLayout;
-    RadioGroup6 = NewRadioGroup("Нотация выводимых чисел",
-                                {"Авто", "Экспоненциальная", "Фиксированная", "Пользовательская"}, 0);
-    top->addWidget(RadioGroup6);
-    auto* format = Column(nullptr);
-    format->addWidget(new forms::Label("Строка формата"));
-    Edit22 = NewEdit("0.#######");
-    format->addWidget(Edit22);
-    Button8 = new forms::Button("Тест");
-    format->addWidget(Button8);
-    format->addStretch();
-    top->addLayout(format);
-    page->addLayout(top);
-
-    auto* precisions = new QHBoxLayout;
-    auto* doubles = new forms::GroupBox("Двойной точности");
-    auto* d = new QGridLayout(doubles);
-    Edit20 = NewEdit("15", 50);
-    Edit21 = NewEdit("7", 50);
-    AddRow(d, 0, "Точность", Edit20);
-    AddRow(d, 1, "Цифр после запятой", Edit21);
-    auto* extended = new forms::GroupBox("Расширенной точности");
-    auto* x = new QGridLayout(extended);
-    Edit23 = NewEdit("16", 50);
-    Edit24 = NewEdit("16", 50);
-    AddRow(x, 0, "Точность", Edit23);
-    AddRow(x, 1, "Цифр после запятой", Edit24);
-    precisions->addWidget(doubles);
-    precisions->addWidget(extended);
-    page->addLayout(precisions);
-
-    auto* bottom = new QHBoxLayout;
-    auto* zero = new forms::GroupBox("Точность определения нуля");
-    auto* z = new QGridLayout(zero);
-    Edit3 = NewEdit("1e-255", 100);
-    Edit26 = NewEdit("1e-255", 100);
-    AddRow(z, 0, "В функциях", Edit3);
-    AddRow(z, 1, "В матрицах", Edit26);
-    auto* cells = new forms::GroupBox("Ячейки таблиц");
-    auto* c = new QGridLayout(cells);
-    Edit27 = NewEdit("20", 50);
-    Edit28 = NewEdit("36", 50);
-    AddRow(c, 0, "Высота", Edit27);
-    AddRow(c, 1, "Ширина", Edit28);
-    bottom->addWidget(zero);
-    bottom->addWidget(cells);
-    page->addLayout(bottom);
-    page->addStretch();
-  }
-
+  // The controls in the order of the settings files.
   checkBoxes_ = {CheckBox1,  CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,  CheckBox6,  CheckBox7,
                  CheckBox8,  CheckBox9,  CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14,
                  CheckBox15, CheckBox16, CheckBox17, CheckBox18, CheckBox19, CheckBox20, CheckBox21,
@@ -525,31 +214,362 @@ void TForm2::BuildControls() {
             Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30};
   panels_ = {Panel1, Panel2, Panel3};
 
-  // The handlers, bound once every control exists.
-  auto bind = [this](forms::Button* button, void (TForm2::*handler)(QObject*)) {
-    connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(this); });
-  };
-  bind(Button1, &TForm2::Button1Click);
-  bind(Button2, &TForm2::Button2Click);
-  bind(Button3, &TForm2::Button3Click);
-  bind(Button4, &TForm2::Button4Click);
-  bind(Button5, &TForm2::Button5Click);
-  bind(Button6, &TForm2::Button6Click);
-  bind(Button7, &TForm2::Button7Click);
-  bind(Button8, &TForm2::Button8Click);
-  bind(Button9, &TForm2::Button9Click);
-  bind(Button10, &TForm2::Button10Click);
-  bind(Button11, &TForm2::Button11Click);
-  bind(Button12, &TForm2::Button12Click);
-  bind(Button13, &TForm2::Button13Click);
-  bind(Button14, &TForm2::Button14Click);
-  bind(Button15, &TForm2::Button15Click);
-  bind(Button16, &TForm2::Button16Click);
-  connect(CheckBox3, &forms::CheckBox::Click, this, [this] { CheckBox3Click(CheckBox3); });
-  connect(CheckBox12, &forms::CheckBox::Click, this, [this] { CheckBox12Click(CheckBox12); });
-  connect(CheckBox14, &forms::CheckBox::Click, this, [this] { CheckBox14Click(CheckBox14); });
-  connect(this, &forms::Form::Shown, this, [this] { FormShow(this); });
-  connect(this, &forms::Form::Hidden, this, [this] { FormHide(this); });
+  // The window opens as large as its largest page; on a smaller screen the
+  // form layer makes it smaller and the pages scroll.
+  resize(sizeHint());
+}
+
+void TForm2::BuildFunctionsPage() {
+  QVBoxLayout* page = PageColumn(TabSheet1);
+  QVBoxLayout* translation = GroupColumn("Трансляция", page);
+  CheckBox1 = NewCheckBox("Загружать список пользовательских функций при запуске", true, translation);
+  CheckBox13 = NewCheckBox("Делать пользовательские константы независимыми переменными", true,
+                        translation);
+  CheckBox23 = NewCheckBox("Всегда загружать при запуске список неименованных констант по умолчанию",
+                        false, translation);
+  CheckBox2 = NewCheckBox("Загружать список пользовательских констант при запуске", true, translation);
+  CheckBox39 = NewCheckBox("Автотрансляция при вычислениях", false, translation);
+  QHBoxLayout* forbidden = NewRow(translation);
+  CheckBox3 = NewCheckBox("Проверка на некорректные символы:", false, forbidden);
+  forms::OnClick(CheckBox3, this, &TForm2::CheckBox3Click);
+  Edit2 = new forms::Edit(kForbiddenInitial, forbidden);
+  Edit2->setEnabled(false);
+  Edit2->SetColor(forms::ColorButtonFace);
+
+  QHBoxLayout* middle = NewRow(page);
+  QVBoxLayout* derivative = GroupColumn("Дифференцирование", middle);
+  CheckBox4 = NewCheckBox("Упрощать при дифференцировании", true, derivative);
+  QHBoxLayout* order = NewRow(derivative);
+  new forms::Label("Вычислять", order);
+  Edit4 = NumberEdit("1", 3, order);
+  new forms::Label("производную", order);
+  order->addStretch();
+  derivative->addStretch();
+  auto* simplification = new QHBoxLayout(new forms::GroupBox("Упрощение", middle));
+  RadioGroup1 = new forms::RadioGroup("Тип упрощения", {"Простое", "Глубокое"}, simplification);
+  RadioGroup1->SetItemIndex(0);
+  RadioGroup2 = new forms::RadioGroup("", {"Однопроходное", "Многопроходное"}, simplification);
+  RadioGroup2->SetItemIndex(1);
+
+  QVBoxLayout* series = GroupColumn("Интегралы и ряды", page);
+  new forms::Label("Максимальное число итераций при вычислении рядов", series);
+  Edit25 = NumberEdit("10000", 10, series);
+  page->addStretch();
+}
+
+void TForm2::BuildCalculatorPage() {
+  auto* fill = new QVBoxLayout(TabSheet2);
+  fill->setContentsMargins(0, 0, 0, 0);
+  PageControl2 = new forms::PageControl(fill);
+  TabSheet11 = PageControl2->AddPage("Поведение");
+  TabSheet12 = PageControl2->AddPage("Операции с числами");
+  BuildBehaviourPage();
+  BuildNumberOperationsPage();
+}
+
+void TForm2::BuildBehaviourPage() {
+  QVBoxLayout* page = PageColumn(TabSheet11);
+  // A long list of boxes, set closer than elsewhere so that the page fits
+  // a small screen.
+  page->setSpacing(3);
+  CheckBox10 = NewCheckBox("Считать неизменённоё значение операндом при повторном выполнении операций", false, page);
+  CheckBox11 = NewCheckBox("Считать неизменённоё значение операндом при повторном нажатии \"=\"", false, page);
+  CheckBox12 = NewCheckBox("Разрешить повторные операции при нажатии \"=\"", true, page);
+  forms::OnClick(CheckBox12, this, &TForm2::CheckBox12Click);
+  CheckBox14 = NewCheckBox("Выполнять одноместные операции над результатом предыдущей операции", false, page);
+  forms::OnClick(CheckBox14, this, &TForm2::CheckBox14Click);
+  CheckBox15 = NewCheckBox("Вычислять последнее выражение при записи в память", false, page);
+  CheckBox16 = NewCheckBox("Стирать левый операнд при выполнении одноместной операции", false, page);
+  CheckBox16->setEnabled(false);
+  CheckBox22 = NewCheckBox("Всегда добавлять новые символы, не затирая результат предыдущей операции", false, page);
+  CheckBox24 = NewCheckBox("Разрешить ручной ввод (вступает в действие по первому нажатию мышью на поле)", true, page);
+  CheckBox33 = NewCheckBox("Сохранять содержимое ячеек памяти до следующего запуска программы",
+                        true, page);
+  CheckBox36 = NewCheckBox("Использовать горячие клавиши", true, page);
+  CheckBox37 = NewCheckBox("Делать недоступными соответствующие кнопки при изменении основания",
+                        false, page);
+  CheckBox38 = NewCheckBox("Поле ANS доступно для редактирования", false, page);
+  CheckBox41 = NewCheckBox("Убирать фокус с кнопок при нажатии", true, page);
+
+  page->addSpacing(6);
+  QHBoxLayout* bottom = NewRow(page);
+  RadioGroup12 = new forms::RadioGroup("Двойной щелчок на поле",
+                                       {"Выделение", "Очистка", "Вычисление"}, bottom);
+  RadioGroup12->SetItemIndex(0);
+  QVBoxLayout* cells = GroupColumn("Ячейки памяти", bottom);
+  CheckBox40 = NewCheckBox("Ячейки памяти всегда на виду", false, cells);
+  QHBoxLayout* count = NewRow(cells);
+  new forms::Label("Число ячеек памяти", count);
+  Edit11 = NumberEdit("5", 5, count);
+  count->addStretch();
+  Button10 = new forms::Button("Показать ячейки", cells);
+  forms::OnClick(Button10, this, &TForm2::Button10Click);
+  page->addStretch();
+}
+
+void TForm2::BuildNumberOperationsPage() {
+  QVBoxLayout* page = PageColumn(TabSheet12);
+  QVBoxLayout* bases = GroupColumn("Системы счисления", page);
+  CheckBox17 = NewCheckBox("Менять значение в поле ввода при изменении основания", true, bases);
+  CheckBox18 = NewCheckBox("Менять значение ANS при изменении основания", true, bases);
+  CheckBox19 = NewCheckBox("При изменении основания менять также основание ANS", true, bases);
+  CheckBox20 = NewCheckBox("При вычислениях приводить ANS к общему основанию", true, bases);
+  CheckBox25 = NewCheckBox("Вставлять константы только в десятичной системе счисления", false, bases);
+  CheckBox49 = NewCheckBox("Экспоненциальная нотация только для десятичной сист. счисл.", false,
+                        bases);
+  QHBoxLayout* digits = NewRow(bases);
+  QVBoxLayout* fraction = NewColumn(digits);
+  QHBoxLayout* fractionRow = NewRow(fraction);
+  new forms::Label("Число цифр после запятой", fractionRow);
+  Edit29 = NumberEdit("18", 5, fractionRow);
+  fraction->addStretch();
+  RadioGroup10 = new forms::RadioGroup("Разрядные символы", {"Прописные буквы", "Строчные буквы"},
+                                       digits);
+  RadioGroup10->SetItemIndex(0);
+  digits->addStretch();
+
+  CheckBox21 = NewCheckBox("Переводить в радианы/градусы при выборе ед. измерения углов", false,
+                        page);
+  CheckBox26 = NewCheckBox("Значения обратных триг. функций в градусах (на выбор)", false, page);
+  QVBoxLayout* converter = GroupColumn("Конвертер", page);
+  CheckBox35 = NewCheckBox("Сортировать размерности без первого элемента", true, converter);
+  page->addStretch();
+}
+
+void TForm2::BuildGeneralPage() {
+  QVBoxLayout* page = PageColumn(TabSheet4);
+  QGridLayout* folders = GroupGrid("Директории пользовательских файлов", page);
+  Edit1 = new forms::Edit("$CURRENTDIR\\Formula");
+  Edit9 = new forms::Edit("$CURRENTDIR\\Matrix");
+  Edit12 = new forms::Edit("$CURRENTDIR\\Numbers");
+  Edit30 = new forms::Edit("$CURRENTDIR\\Graph");
+  forms::AddRow(folders, 0, "Выражения", Edit1);
+  forms::AddRow(folders, 1, "Матрицы", Edit9);
+  forms::AddRow(folders, 2, "Числовые наборы", Edit12);
+  forms::AddRow(folders, 3, "Параметры графиков", Edit30);
+  Button1 = new forms::Button("По умолчанию");
+  folders->addWidget(Button1, 4, 1, Qt::AlignRight);
+  forms::OnClick(Button1, this, &TForm2::Button1Click);
+
+  QHBoxLayout* color = NewRow(page);
+  Panel3 = ColourPanel(forms::ColorButtonFace, color);
+  Button9 = new forms::Button("Цвет главного окна", color);
+  forms::OnClick(Button9, this, &TForm2::Button9Click);
+  color->addStretch();
+
+  QGridLayout* files = GroupGrid("Файлы настроек", page);
+  Button13 = new forms::Button("Сохранить настройки в файл");
+  Button14 = new forms::Button("Загрузить настройки из файла");
+  Button4 = new forms::Button("Загрузить текущие настройки");
+  Button15 = new forms::Button("Сделать настройки текущими");
+  Button16 = new forms::Button("Восстановить первоначальные");
+  files->addWidget(Button13, 0, 0);
+  files->addWidget(Button14, 0, 1);
+  files->addWidget(Button4, 1, 0);
+  files->addWidget(Button15, 1, 1);
+  files->addWidget(Button16, 2, 0);
+  forms::OnClick(Button13, this, &TForm2::Button13Click);
+  forms::OnClick(Button14, this, &TForm2::Button14Click);
+  forms::OnClick(Button4, this, &TForm2::Button4Click);
+  forms::OnClick(Button15, this, &TForm2::Button15Click);
+  forms::OnClick(Button16, this, &TForm2::Button16Click);
+  page->addStretch();
+}
+
+void TForm2::BuildGraphsPage() {
+  QVBoxLayout* page = PageColumn(TabSheet6);
+  QHBoxLayout* top = NewRow(page);
+  auto* sizes = new QGridLayout;
+  top->addLayout(sizes);
+  Edit5 = NumberEdit("353", 6, nullptr);
+  Edit6 = NumberEdit("353", 6, nullptr);
+  Edit7 = NumberEdit("1", 6, nullptr);
+  Edit8 = NumberEdit("4000", 6, nullptr);
+  forms::AddRow(sizes, 0, "Размер поля по X", Edit5);
+  forms::AddRow(sizes, 1, "Размер поля по Y", Edit6);
+  forms::AddRow(sizes, 2, "Толщина линий", Edit7);
+  forms::AddRow(sizes, 3, "Максимальное Y", Edit8);
+  RadioGroup3 = new forms::RadioGroup("Построение графика", {"Линиями", "Точками"}, top);
+  RadioGroup3->SetItemIndex(0);
+  top->addStretch();
+
+  auto* colors = new QGridLayout;
+  page->addLayout(colors);
+  Panel1 = ColourPanel(forms::ColorBlack, nullptr);
+  Button5 = new forms::Button("Цвет линий");
+  Panel2 = ColourPanel(forms::ColorBlue, nullptr);
+  Button6 = new forms::Button("Цвет клеток");
+  colors->addWidget(Panel1, 0, 0);
+  colors->addWidget(Button5, 0, 1);
+  colors->addWidget(Panel2, 1, 0);
+  colors->addWidget(Button6, 1, 1);
+  colors->setColumnStretch(2, 1);
+  forms::OnClick(Button5, this, &TForm2::Button5Click);
+  forms::OnClick(Button6, this, &TForm2::Button6Click);
+
+  CheckBox5 = NewCheckBox("Отображать сетку", true, page);
+  CheckBox6 = NewCheckBox("Отображать градацию осей", true, page);
+  CheckBox7 = NewCheckBox("Сетка только на целых значениях", false, page);
+  CheckBox42 = NewCheckBox("Перерисовывать график при изменении размера окна", true, page);
+  page->addStretch();
+}
+
+void TForm2::BuildMatricesPage() {
+  QVBoxLayout* page = PageColumn(TabSheet7);
+  CheckBox8 = NewCheckBox("Упрощать функции определения функциональных матриц", true, page);
+  CheckBox9 = NewCheckBox("Упрощать элементы функциональных матриц при вычислениях", true, page);
+  QHBoxLayout* undo = NewRow(page);
+  new forms::Label("Число запоминаемых операций при послед. вычислениях", undo);
+  Edit10 = NumberEdit("20", 5, undo);
+  undo->addStretch();
+  QHBoxLayout* numbering = NewRow(page);
+  RadioGroup11 = new forms::RadioGroup("Нумерация строк матриц", {"С нуля", "С единицы"}, numbering);
+  RadioGroup11->SetItemIndex(0);
+  numbering->addStretch();
+  page->addStretch();
+}
+
+void TForm2::BuildGeneratorPage() {
+  QVBoxLayout* page = PageColumn(TabSheet3);
+  QHBoxLayout* top = NewRow(page);
+  RadioGroup4 = new forms::RadioGroup(
+      "Равномерное распред.", {"Стандартный (stl)", "Линейный конгруэнтный", "Аддитивный"}, top);
+  RadioGroup4->SetItemIndex(0);
+  RadioGroup5 = new forms::RadioGroup("Нормальное распределение",
+                                      {"Стандартный", "Полярный", "Генератор разбиений"}, top);
+  RadioGroup5->SetItemIndex(0);
+  top->addStretch();
+
+  QHBoxLayout* middle = NewRow(page);
+  QVBoxLayout* others = NewColumn(middle);
+  RadioGroup7 = new forms::RadioGroup("Другие распределения",
+                                      {"Генератор разбиений", "Функциональный"}, others);
+  RadioGroup7->SetItemIndex(0);
+  others->addStretch();
+  QGridLayout* lcg = GroupGrid("Параметры LCG", middle);
+  Edit13 = NumberEdit("2147483647", 11, nullptr);
+  Edit14 = NumberEdit("62089911", 11, nullptr);
+  Edit15 = NumberEdit("59346533", 11, nullptr);
+  forms::AddRow(lcg, 0, "Модуль", Edit13);
+  forms::AddRow(lcg, 1, "Множитель", Edit14);
+  forms::AddRow(lcg, 2, "Дополнение", Edit15);
+  Button7 = new forms::Button("По умолчанию");
+  lcg->addWidget(Button7, 3, 1);
+  forms::OnClick(Button7, this, &TForm2::Button7Click);
+  QVBoxLayout* counts = NewColumn(middle);
+  new forms::Label("Разбиений совокупности", counts);
+  Edit19 = NumberEdit("1", 7, counts);
+  new forms::Label("Глубина дискретизации", counts);
+  Edit17 = NumberEdit("1000", 7, counts);
+  new forms::Label("Итерационный коэф.", counts);
+  Edit18 = NumberEdit("10", 7, counts);
+  counts->addStretch();
+  middle->addStretch();
+
+  QHBoxLayout* bottom = NewRow(page);
+  QVBoxLayout* samples = NewColumn(bottom);
+  CheckBox30 = NewCheckBox("Не затирать предыдущий набор", false, samples);
+  CheckBox29 = NewCheckBox("Реинициализировать генер. при кажд. запуске", true, samples);
+  CheckBox28 = NewCheckBox("Генерировать только целочисленные значения", false, samples);
+  samples->addStretch();
+  QVBoxLayout* variables = GroupColumn("Случайные величины", bottom);
+  CheckBox32 = NewCheckBox("Столбики в гистограмме", true, variables);
+  new forms::Label("Число интервалов (k)", variables);
+  Edit16 = NumberEdit("16", 7, variables);
+  CheckBox31 = NewCheckBox("k = [1.72*n^(1/3)]", false, variables);
+  page->addStretch();
+}
+
+void TForm2::BuildMachinePage() {
+  QVBoxLayout* page = PageColumn(TabSheet8);
+  CheckBox27 = NewCheckBox("Изменять маш. представления чисел независимо от недостатка разрядов",
+                        false, page);
+  CheckBox34 = NewCheckBox("Не изменять машинные представления чисел динамически", true, page);
+  // One above the other: their captions are long.
+  QVBoxLayout* fields = NewColumn(NewRow(page));
+  RadioGroup8 = new forms::RadioGroup("Поле чтения целочисленных представлений",
+                                      {"1-байтовое", "2-байтовое", "4-байтовое", "Авто"}, fields);
+  RadioGroup8->SetItemIndex(3);
+  RadioGroup9 = new forms::RadioGroup("Поле чтения вещественных представлений",
+                                      {"IBM-370", "VAX", "PC", "Авто"}, fields);
+  RadioGroup9->SetItemIndex(3);
+  page->addStretch();
+}
+
+void TForm2::BuildFpuPage() {
+  QHBoxLayout* page = NewRow(PageColumn(TabSheet9));
+  QVBoxLayout* left = NewColumn(page);
+  QVBoxLayout* exceptions = GroupColumn("Генерируемые исключения", left);
+  CheckBox43 = NewCheckBox("Недопустимый операнд", false, exceptions);
+  CheckBox44 = NewCheckBox("Ненормализованное значение", true, exceptions);
+  CheckBox45 = NewCheckBox("Деление на ноль", false, exceptions);
+  CheckBox46 = NewCheckBox("Переполнение порядка", false, exceptions);
+  CheckBox47 = NewCheckBox("Исчезновение порядка", true, exceptions);
+  CheckBox48 = NewCheckBox("Выход за разрядную сетку", true, exceptions);
+  RadioGroup13 = new forms::RadioGroup("Точность операндов",
+                                       {"Одинарная", "Двойная", "Расширенная"}, left);
+  RadioGroup13->SetItemIndex(2);
+  left->addStretch();
+  QVBoxLayout* right = NewColumn(page);
+  RadioGroup14 = new forms::RadioGroup(
+      "Округление", {"К ближайшему", "В меньшую сторону", "В большую сторону", "В сторону нуля"},
+      right);
+  RadioGroup14->SetItemIndex(0);
+  Memo1 = new forms::Memo(right);
+  Memo1->setReadOnly(true);
+  Memo1->SetFontColor(forms::ColorRed);
+  Memo1->SetLines(kFpuNotice);
+  // The notice is always read whole, never scrolled.
+  const QFontMetrics metrics = Memo1->fontMetrics();
+  int longest = 0;
+  for (const std::string& line : kFpuNotice)
+    longest = std::max(longest, metrics.horizontalAdvance(forms::ToQ(line)));
+  const int margins = 2 * (Memo1->frameWidth() + qRound(Memo1->document()->documentMargin()));
+  Memo1->setMinimumSize(longest + margins + metrics.averageCharWidth(),
+                        static_cast<int>(kFpuNotice.size()) * metrics.lineSpacing() + margins);
+  Button11 = new forms::Button("По умолчанию", right);
+  forms::OnClick(Button11, this, &TForm2::Button11Click);
+  right->addStretch();
+}
+
+void TForm2::BuildOutputPage() {
+  QVBoxLayout* page = PageColumn(TabSheet10);
+  QHBoxLayout* top = NewRow(page);
+  RadioGroup6 = new forms::RadioGroup(
+      "Нотация выводимых чисел", {"Авто", "Экспоненциальная", "Фиксированная", "Пользовательская"},
+      top);
+  RadioGroup6->SetItemIndex(0);
+  QVBoxLayout* format = NewColumn(top);
+  new forms::Label("Строка формата", format);
+  Edit22 = new forms::Edit("0.#######", format);
+  Button8 = new forms::Button("Тест", format);
+  forms::OnClick(Button8, this, &TForm2::Button8Click);
+  format->addStretch();
+
+  QHBoxLayout* precisions = NewRow(page);
+  QGridLayout* doubles = GroupGrid("Двойной точности", precisions);
+  Edit20 = NumberEdit("15", 4, nullptr);
+  Edit21 = NumberEdit("7", 4, nullptr);
+  forms::AddRow(doubles, 0, "Точность", Edit20);
+  forms::AddRow(doubles, 1, "Цифр после запятой", Edit21);
+  QGridLayout* extended = GroupGrid("Расширенной точности", precisions);
+  Edit23 = NumberEdit("16", 4, nullptr);
+  Edit24 = NumberEdit("16", 4, nullptr);
+  forms::AddRow(extended, 0, "Точность", Edit23);
+  forms::AddRow(extended, 1, "Цифр после запятой", Edit24);
+
+  QHBoxLayout* bottom = NewRow(page);
+  QGridLayout* zero = GroupGrid("Точность определения нуля", bottom);
+  Edit3 = NumberEdit("1e-255", 12, nullptr);
+  Edit26 = NumberEdit("1e-255", 12, nullptr);
+  forms::AddRow(zero, 0, "В функциях", Edit3);
+  forms::AddRow(zero, 1, "В матрицах", Edit26);
+  QGridLayout* cells = GroupGrid("Ячейки таблиц", bottom);
+  Edit27 = NumberEdit("20", 5, nullptr);
+  Edit28 = NumberEdit("36", 5, nullptr);
+  forms::AddRow(cells, 0, "Высота", Edit27);
+  forms::AddRow(cells, 1, "Ширина", Edit28);
+  page->addStretch();
 }
 
 // ==================================================================== the settings of one control each

@@ -178,7 +178,20 @@ class TForm2 : public forms::Form {
   friend void WriteSettingsFile(TForm2& form, const std::string& fileName);
   friend void ReadSettingsFile(TForm2& form, const std::string& fileName);
 
+  // The window, then one builder per page (the calculator's with its two
+  // pages).
   void BuildControls();
+  void BuildFunctionsPage();
+  void BuildCalculatorPage();
+  void BuildBehaviourPage();
+  void BuildNumberOperationsPage();
+  void BuildGeneralPage();
+  void BuildGraphsPage();
+  void BuildMatricesPage();
+  void BuildGeneratorPage();
+  void BuildMachinePage();
+  void BuildFpuPage();
+  void BuildOutputPage();
   void FirstApplyStep();
   void ColorCommand(forms::Panel* panel);
   // A graph field size as typed: below 1 a notice and 1, above the

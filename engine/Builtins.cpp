@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Tables.h"
+#include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Messages.h"
 #include "engine/Tables.h"
+#include "platform/AException.h"
 
 namespace {
 

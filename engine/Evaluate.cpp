@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "platform/AException.h"
 #include "engine/Builtins.h"
 #include "engine/Globals.h"
 #include "engine/Messages.h"
+#include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"

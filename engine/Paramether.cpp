@@ -5,10 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/AException.h"
 #include "engine/Formula.h"
 #include "engine/Messages.h"
 #include "engine/Tables.h"
+#include "platform/AException.h"
 
 Paramether::Paramether(double value) : kind_(Real) { value_.real = value; }
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/SimplifyRules.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 
 namespace vx::simplify {

@@ -3,8 +3,8 @@
 // pass applied to the parts it keeps.
 #include <string>
 
-#include "platform/AException.h"
 #include "engine/SimplifyRules.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 
 namespace vx::simplify {

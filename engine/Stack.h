@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/AException.h"
 #include "engine/Messages.h"
+#include "platform/AException.h"
 
 template <class T>
 struct StackElem {

@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 
-#include "platform/AException.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 

@@ -102,27 +102,28 @@ void Form::Open(PageControl* pages, int page) {
   Open();
 }
 
-void Form::PlaceOnScreen() {
+void PlaceOnScreen(QWidget* window, bool centre) {
   const QScreen* screen = g_mainWindow ? g_mainWindow->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QSize room(std::max(area.width() - 2 * kFrameWidth, 1),
                    std::max(area.height() - kTitleHeight - kFrameWidth, 1));
-  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
-  QPoint at = pos();
-  if (!placed_) {
-    placed_ = true;
-    const QRect over = g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != this
+  if (window->width() > room.width() || window->height() > room.height())
+    window->resize(window->size().boundedTo(room));
+  const int width = window->width(), height = window->height();
+  QPoint at = window->pos();
+  if (centre) {
+    const QRect over = g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != window
                            ? g_mainWindow->frameGeometry()
                            : area;
-    at = over.center() - QPoint(width() / 2, height() / 2);
+    at = over.center() - QPoint(width / 2, height / 2);
   }
   // The whole window, frame and title bar included, inside the work area.
   const int left = area.left() + kFrameWidth;
   const int top = area.top() + kTitleHeight;
-  at.setX(std::clamp(at.x(), left, std::max(left, area.right() + 1 - kFrameWidth - width())));
-  at.setY(std::clamp(at.y(), top, std::max(top, area.bottom() + 1 - kFrameWidth - height())));
-  move(at);
+  at.setX(std::clamp(at.x(), left, std::max(left, area.right() + 1 - kFrameWidth - width)));
+  at.setY(std::clamp(at.y(), top, std::max(top, area.bottom() + 1 - kFrameWidth - height)));
+  window->move(at);
 }
 
 void Form::setVisible(bool visible) {
@@ -131,7 +132,8 @@ void Form::setVisible(bool visible) {
     // user gave it one.
     if (layout()) layout()->activate();
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
-    PlaceOnScreen();
+    PlaceOnScreen(this, !placed_);
+    placed_ = true;
   }
   QWidget::setVisible(visible);
 }

@@ -89,10 +89,13 @@ class Form : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Sizes and moves the window into the screen's work area.
-  void PlaceOnScreen();
   bool placed_ = false;
 };
+
+// Shrinks a top-level window that is larger than the screen's work area and
+// moves it inside, frame and title bar included; with `centre`, centred
+// over the main window (when it is shown) or the work area first.
+void PlaceOnScreen(QWidget* window, bool centre);
 
 class Label : public QLabel {
   Q_OBJECT

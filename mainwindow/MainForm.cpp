@@ -11,11 +11,11 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
-#include "platform/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Dialogs.h"
+#include "platform/AException.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "settings/AddDef.h"
@@ -87,6 +87,7 @@ TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
   try {
     setWindowTitle("Vexora");
     resize(800, 600);
+    forms::PlaceOnScreen(this, true);
     BaseFolder = vx::CurrentDirectory();
     BuildMenu();
     InitEngineLists();

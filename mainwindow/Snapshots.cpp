@@ -1,11 +1,13 @@
-// vexora-snapshots <output-folder> [--dpi N]
+// vexora-snapshots <output-folder> [--dpi N] [--screen WxH]
 //
 // Writes a PNG of every window of the program as it opens, and one of each
 // page of every page control in it, so that whoever builds a window can look
 // at it. The program starts as usual, offscreen, in a temporary base folder
 // seeded with the delivered System/ and Properties/ files. --dpi N scales
 // the application font by N/96 with the same pixel geometry (120: the
-// larger font setting).
+// larger font setting). --screen WxH sets the size of the offscreen screen
+// (1280x1024 unless given; 1024x600 shows what a small screen does to the
+// windows, which keep inside its work area).
 //
 // Files are named after the window's class, followed for a page by the
 // page's number (from 1) and caption at each level of nested page
@@ -85,7 +87,21 @@ class PrintedDialogs final : public forms::DialogService {
 struct Options {
   std::filesystem::path output;
   int dpi = 96;
+  int screenWidth = 1280;
+  int screenHeight = 1024;
 };
+
+// A positive whole number filling the text.
+std::optional<int> Positive(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const int value = std::stoi(text, &used);
+    if (used != text.size() || value <= 0) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
   Options options;
@@ -93,13 +109,18 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--dpi" && i + 1 < argc) {
-      try {
-        std::size_t used = 0;
-        options.dpi = std::stoi(argv[++i], &used);
-        if (argv[i][used] != '\0' || options.dpi <= 0) return std::nullopt;
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
+      const auto dpi = Positive(argv[++i]);
+      if (!dpi) return std::nullopt;
+      options.dpi = *dpi;
+    } else if (arg == "--screen" && i + 1 < argc) {
+      const std::string size = argv[++i];
+      const std::size_t x = size.find('x');
+      if (x == std::string::npos) return std::nullopt;
+      const auto width = Positive(size.substr(0, x));
+      const auto height = Positive(size.substr(x + 1));
+      if (!width || !height) return std::nullopt;
+      options.screenWidth = *width;
+      options.screenHeight = *height;
     } else if (!haveOutput && !arg.empty() && arg[0] != '-') {
       options.output = arg;
       haveOutput = true;
@@ -233,10 +254,9 @@ class Snapshots {
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseArguments(argc, argv);
   if (!options) {
-    std::cerr << "usage: vexora-snapshots <output-folder> [--dpi N]\n";
+    std::cerr << "usage: vexora-snapshots <output-folder> [--dpi N] [--screen WxH]\n";
     return EXIT_FAILURE;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   try {
     const std::filesystem::path output = std::filesystem::absolute(options->output);
     std::filesystem::create_directories(output);
@@ -247,6 +267,17 @@ int main(int argc, char** argv) {
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
                           std::filesystem::copy_options::recursive);
+    // The offscreen platform takes its screen from a configuration file.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      const std::string screen = base.File("screen.json");
+      if (!forms::testing::WriteBytes(
+              screen, "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": " +
+                          std::to_string(options->screenWidth) + ", \"height\": " +
+                          std::to_string(options->screenHeight) +
+                          ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"))
+        throw std::runtime_error("cannot write the screen configuration");
+      qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());
+    }
 
     PrintedDialogs dialogs;
     forms::Application app(argc, argv);

@@ -7,11 +7,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "platform/AException.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
+#include "platform/AException.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "settings/Editing.h"

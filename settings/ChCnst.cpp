@@ -2,12 +2,12 @@
 
 #include <QVBoxLayout>
 
-#include "platform/AException.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
+#include "platform/AException.h"
 #include "platform/Utf8.h"
 #include "settings/Btns.h"
 #include "settings/Editing.h"

@@ -5,12 +5,12 @@
 
 #include <QVBoxLayout>
 
-#include "platform/AException.h"
 #include "engine/Parser.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
+#include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
 

@@ -5,11 +5,11 @@
 
 #include <QVBoxLayout>
 
-#include "platform/AException.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
+#include "platform/AException.h"
 #include "platform/Decimal.h"
 #include "settings/ValueEntry.h"
 

@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "platform/AException.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
+#include "platform/AException.h"
 #include "platform/Utf8.h"
 #include "settings/AddDef.h"
 #include "settings/Btns.h"

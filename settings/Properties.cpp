@@ -11,12 +11,12 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Colors.h"
 #include "forms/Layouts.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
 #include "platform/Paths.h"

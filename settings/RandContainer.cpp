@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
 #include "engine/Globals.h"
+#include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/FloatFormat.h"
 #include "platform/IntOps.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/AException.h"
 #include "engine/Text.h"
+#include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
 #include "platform/Paths.h"

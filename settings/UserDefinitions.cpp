@@ -11,11 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
+#include "platform/AException.h"
 #include "platform/TextFile.h"
 #include "platform/Utf8.h"
 #include "settings/SettingsValues.h"

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/AException.h"
 #include "engine/Messages.h"
 #include "engine/Tables.h"
+#include "platform/AException.h"
 
 MDpvec* RealParameters = nullptr;
 MIpvec* IntegerParameters = nullptr;

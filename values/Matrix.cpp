@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Text.h"
+#include "platform/AException.h"
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"

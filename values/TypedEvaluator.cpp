@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/AException.h"
 #include "engine/Builtins.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
 #include "engine/Messages.h"
 #include "engine/Tables.h"
+#include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"

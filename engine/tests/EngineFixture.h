@@ -9,14 +9,14 @@
 #include <functional>
 #include <string>
 
-#include "platform/AException.h"
 #include "engine/Formula.h"
 #include "engine/Globals.h"
-#include "engine/Parser.h"
 #include "engine/OutputFormat.h"
+#include "engine/Parser.h"
 #include "engine/Tables.h"
-#include "platform/FloatFormat.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
+#include "platform/FloatFormat.h"
 #include "platform/Random.h"
 
 class EngineListsTest : public ::testing::Test {

@@ -10,9 +10,9 @@
 #include <QStatusTipEvent>
 #include <QWidget>
 
-#include "platform/AException.h"
 #include "forms/Controls.h"
 #include "forms/Testing.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 

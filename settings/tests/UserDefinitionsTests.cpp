@@ -16,12 +16,12 @@
 
 #include <unistd.h>
 
-#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
 #include "engine/OutputFormat.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
+#include "platform/AException.h"
 #include "platform/FloatFormat.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Globals.h"
 #include "engine/Tables.h"
 #include "forms/Testing.h"
+#include "platform/AException.h"
 #include "platform/FloatFormat.h"
 #include "settings/ChConst.h"
 #include "settings/ChPar.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Builtins.h"
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
 #include "engine/Tables.h"
 #include "engine/tests/EngineFixture.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "values/TypedEvaluator.h"

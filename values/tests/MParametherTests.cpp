@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Formula.h"
 #include "engine/tests/EngineFixture.h"
 #include "engine/tests/TreeShape.h"
+#include "platform/AException.h"
 #include "platform/Utf8.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/AException.h"
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
 #include "engine/tests/EngineFixture.h"
 #include "engine/tests/TreeShape.h"
+#include "platform/AException.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "platform/Random.h"

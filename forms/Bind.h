@@ -54,5 +54,8 @@ void OnSelectCell(StringGrid* c, W* w, void (W::*h)(QObject* Sender, int col, in
 // A window shown after being hidden, hidden after being shown.
 template <class W> void OnShow(Form* f, W* w, Handler<W> h) { detail::Connect(f, &Form::Shown, w, h); }
 template <class W> void OnHide(Form* f, W* w, Handler<W> h) { detail::Connect(f, &Form::Hidden, w, h); }
+// A page turned to and turned away from.
+template <class W> void OnShow(TabSheet* p, W* w, Handler<W> h) { detail::Connect(p, &TabSheet::Shown, w, h); }
+template <class W> void OnHide(TabSheet* p, W* w, Handler<W> h) { detail::Connect(p, &TabSheet::Hidden, w, h); }
 
 }  // namespace forms

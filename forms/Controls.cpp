@@ -477,6 +477,12 @@ PageControl::PageControl(Place where, CaptionSide side) : QTabWidget(where.Paren
   }
   setUsesScrollButtons(false);
   setElideMode(Qt::ElideNone);
+  connect(this, &QTabWidget::currentChanged, this, [this] {
+    QWidget* previous = activePage_;
+    activePage_ = currentWidget();
+    if (auto* page = qobject_cast<TabSheet*>(previous)) emit page->Hidden();
+    if (auto* page = qobject_cast<TabSheet*>(activePage_)) emit page->Shown();
+  });
   where.Put(this);
 }
 

@@ -263,11 +263,16 @@ class Panel : public QFrame {
   QLabel* caption_;
 };
 
-// One page of a page control.
+// One page of a page control. Shown and Hidden follow the page control
+// turning to the page and away from it.
 class TabSheet : public QWidget {
   Q_OBJECT
  public:
   explicit TabSheet(QWidget* parent = nullptr) : QWidget(parent) {}
+
+ signals:
+  void Shown();
+  void Hidden();
 };
 
 // Where a page control shows its page captions: in a row above the pages,
@@ -290,6 +295,9 @@ class PageControl : public QTabWidget {
   int ActivePageIndex() const { return currentIndex(); }
   // An index outside 0 .. count-1 leaves the active page as it is.
   void SetActivePageIndex(int index);
+
+ private:
+  QWidget* activePage_ = nullptr;
 };
 
 }  // namespace forms

@@ -125,17 +125,11 @@ void TForm19::BuildControls() {
   forms::OnDoubleClick(ListBox8, this, &TForm19::Button16Click);
   forms::OnShow(this, this, &TForm19::FormShow);
   forms::OnHide(this, this, &TForm19::FormHide);
-  // The unnamed-constants page is shown and left with its page, and shown
-  // with the window when it is the active page (after FormShow).
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-    const int previous = activePage_;
-    activePage_ = index;
-    if (previous == kUnnamedPage && index != kUnnamedPage) TabSheet3Hide(TabSheet3);
-    if (index == kUnnamedPage && previous != kUnnamedPage) TabSheet3Show(TabSheet3);
-  });
-  connect(this, &forms::Form::Shown, this, [this] {
-    if (PageControl1->ActivePageIndex() == kUnnamedPage) TabSheet3Show(TabSheet3);
-  });
+  forms::OnShow(TabSheet3, this, &TForm19::TabSheet3Show);
+  forms::OnHide(TabSheet3, this, &TForm19::TabSheet3Hide);
+  // The unnamed-constants page is also shown with the window when it is the
+  // active page (after FormShow).
+  forms::OnShow(this, this, &TForm19::UnnamedPageWithWindow);
 
   const QSize least = minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
   setMinimumSize(least);
@@ -463,6 +457,10 @@ void TForm19::ListBox4Click(QObject*) { SelectPartner(ListBox4, ListBox5); }
 void TForm19::ListBox5Click(QObject*) { SelectPartner(ListBox5, ListBox4); }
 void TForm19::ListBox7Click(QObject*) { SelectPartner(ListBox7, ListBox8); }
 void TForm19::ListBox8Click(QObject*) { SelectPartner(ListBox8, ListBox7); }
+
+void TForm19::UnnamedPageWithWindow(QObject*) {
+  if (PageControl1->ActivePageIndex() == kUnnamedPage) TabSheet3Show(TabSheet3);
+}
 
 void TForm19::TabSheet3Show(QObject*) {
   // Changes of the unnamed constants take effect at once: OK, cancel and

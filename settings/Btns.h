@@ -103,6 +103,8 @@ class TForm19 : public forms::Form {
   void TabSheet3Hide(QObject* Sender);
 
  private:
+  // The window shown on the unnamed-constants page shows that page too.
+  void UnnamedPageWithWindow(QObject* Sender);
   void BuildControls();
   void BuildFunctionsPage();
   void BuildNamedConstantsPage();
@@ -111,7 +113,6 @@ class TForm19 : public forms::Form {
   void SelectPartner(forms::ListBox* from, forms::ListBox* to);
 
   bool syncing_ = false;
-  int activePage_ = 0;
 };
 
 // The one function-keys window; set by the window set when it creates it.

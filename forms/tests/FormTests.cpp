@@ -57,6 +57,9 @@ TEST_F(FormTest, EveryControlKindBindsToItsHandlerWithItselfAsSender) {
   auto* combo = new forms::ComboBox(true, layout);
   auto* group = new forms::RadioGroup("Группа", {"a", "b"}, layout);
   auto* grid = new forms::StringGrid(layout);
+  auto* pages = new forms::PageControl(layout);
+  forms::TabSheet* first = pages->AddPage("Первая");
+  forms::TabSheet* second = pages->AddPage("Вторая");
   QAction item("Пункт");
   EXPECT_EQ(button->parentWidget(), &w);  // placed by its layout
   EXPECT_EQ(button->toolTip().toStdString(), "подсказка");
@@ -71,6 +74,9 @@ TEST_F(FormTest, EveryControlKindBindsToItsHandlerWithItselfAsSender) {
   forms::OnClick(group, &w, &Recorder::A);
   forms::OnClick(&item, &w, &Recorder::B);
   forms::OnSelectCell(grid, &w, &Recorder::Cell);
+  forms::OnShow(second, &w, &Recorder::A);
+  forms::OnHide(second, &w, &Recorder::B);
+  forms::OnHide(first, &w, &Recorder::B);
   forms::OnShow(&w, &w, &Recorder::A);
   forms::OnHide(&w, &w, &Recorder::B);
 
@@ -102,6 +108,11 @@ TEST_F(FormTest, EveryControlKindBindsToItsHandlerWithItselfAsSender) {
   expect({{"B", &item}}, "menu item");
   grid->SelectCell(2, 3);
   expect({{"Cell 2,3", grid}}, "grid cell");
+  pages->SetActivePageIndex(1);
+  pages->SetActivePageIndex(1);  // already there
+  expect({{"B", first}, {"A", second}}, "page turned to");
+  pages->SetActivePageIndex(0);
+  expect({{"B", second}}, "page turned away from");
   w.show();
   w.hide();
   expect({{"A", &w}, {"B", &w}}, "show and hide");

@@ -8,7 +8,19 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
 #include "forms/Application.h"
+#include "forms/Controls.h"
 #include "platform/Paths.h"
 
 namespace forms::testing {
@@ -92,6 +104,112 @@ std::string TempBaseFolder::File(const std::string& relative) const { return pat
 
 void TempBaseFolder::MakeFolder(const std::string& relative) const {
   std::filesystem::create_directories(File(relative));
+}
+
+ScaledFont::ScaledFont(double scale) : saved_(QApplication::font()) {
+  QFont font = saved_;
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  } else {
+    font.setPixelSize(static_cast<int>(font.pixelSize() * scale + 0.5));
+  }
+  QApplication::setFont(font);
+}
+
+ScaledFont::~ScaledFont() { QApplication::setFont(saved_); }
+
+namespace {
+
+std::string Describe(const QWidget* w) {
+  std::string text;
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text().toStdString();
+  if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text().toStdString();
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) text = e->text().toStdString();
+  std::string name = w->objectName().toStdString();
+  if (name.empty()) name = w->metaObject()->className();
+  return text.empty() ? name : name + " \"" + text + "\"";
+}
+
+bool IsControl(const QWidget* w) {
+  // The parts of composite controls (a combo box's edit, a list's scroll
+  // bars) belong to their control.
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+        qobject_cast<const QTabBar*>(p))
+      return false;
+  return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QTabBar*>(w) || qobject_cast<const QGroupBox*>(w) ||
+         qobject_cast<const Panel*>(w);
+}
+
+// The part of the control the window shows: its rectangle clipped by every
+// widget holding it (a scrolled page shows only what is in its view).
+QRect Shown(const QWidget* w, const QWidget* window) {
+  QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+  return shown;
+}
+
+void VisitPages(QWidget* window, const std::vector<PageControl*>& controls, std::size_t next,
+                const std::string& where, const std::function<void(const std::string&)>& visit) {
+  // The next page control that is shown as the pages stand.
+  while (next < controls.size() && !controls[next]->isVisibleTo(window)) ++next;
+  if (next == controls.size()) {
+    QApplication::processEvents();
+    visit(where);
+    return;
+  }
+  PageControl* pages = controls[next];
+  const int active = pages->ActivePageIndex();
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    pages->SetActivePageIndex(i);
+    VisitPages(window, controls, next + 1, where + " / " + pages->PageCaption(i), visit);
+  }
+  pages->SetActivePageIndex(active);
+}
+
+}  // namespace
+
+void ForEachPage(QWidget* window, const std::function<void(const std::string&)>& visit) {
+  const QList<PageControl*> all = window->findChildren<PageControl*>();
+  VisitPages(window, std::vector<PageControl*>(all.begin(), all.end()), 0,
+             window->metaObject()->className(), visit);
+}
+
+std::vector<std::string> LayoutFaults(QWidget* window) {
+  std::vector<std::string> faults;
+  std::vector<QWidget*> controls;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->isVisibleTo(window) && IsControl(w)) controls.push_back(w);
+  for (QWidget* w : controls) {
+    // Lists, grids and memos scroll what they hold; the others must have
+    // the room their caption or text needs.
+    const QSize need = w->minimumSizeHint();
+    if (!qobject_cast<QAbstractScrollArea*>(w) &&
+        (w->width() < need.width() || w->height() < need.height()))
+      faults.push_back(Describe(w) + " is squeezed");
+    for (QWidget* holder = w; holder != window; holder = holder->parentWidget()) {
+      QWidget* parent = holder->parentWidget();
+      if (parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
+        continue;
+      if (!parent->rect().contains(holder->geometry())) {
+        faults.push_back(Describe(w) + " is cut by " + Describe(parent));
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      QWidget* a = controls[i];
+      QWidget* b = controls[j];
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      if (Shown(a, window).intersects(Shown(b, window)))
+        faults.push_back(Describe(a) + " overlaps " + Describe(b));
+    }
+  return faults;
 }
 
 std::optional<std::string> ReadBytes(const std::string& path) {

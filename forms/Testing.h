@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include <QFont>
+
 #include "forms/Dialogs.h"
+
+class QWidget;
 
 namespace forms::testing {
 
@@ -76,6 +82,34 @@ class TempBaseFolder {
   std::string path_;
   std::string previous_;
 };
+
+// The application font scaled for the object's lifetime; 1.25 shows a
+// window as at 120 dpi (a larger font in the same pixel geometry).
+class ScaledFont {
+ public:
+  explicit ScaledFont(double scale);
+  ~ScaledFont();
+  ScaledFont(const ScaledFont&) = delete;
+  ScaledFont& operator=(const ScaledFont&) = delete;
+
+ private:
+  QFont saved_;
+};
+
+// Turns every page control of the window (nested ones too) to each of its
+// pages in turn and runs `visit` with a description of where it stands
+// ("TForm2 / Калькулятор / Поведение"); the pages are left as they were.
+void ForEachPage(QWidget* window, const std::function<void(const std::string& where)>& visit);
+
+// What a user would see as broken in the window as it now stands, one line
+// each: a control squeezed below the size it needs (a caption cut short;
+// lists, grids and memos scroll instead),
+// a control cut by the widget holding it (what a scrolling area holds may
+// be larger than its view), and two controls that overlap (neither holding
+// the other). Controls are what a user reads or uses: buttons, check boxes
+// and radio items, labels, edits, memos, lists, grids, combo boxes, page
+// captions, groups and panels.
+std::vector<std::string> LayoutFaults(QWidget* window);
 
 // Whole file as raw bytes (no conversion); nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::string& path);

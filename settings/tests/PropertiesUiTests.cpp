@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "OptionsWindowFixture.h"
 #include "platform/Decimal.h"
@@ -891,85 +893,12 @@ TEST_F(OptionsWindowTest, ExitWritesNoCellsWhenNotKept) {
 
 // ---- The window's size and its pages' layout.
 
-// The application font, scaled for as long as the object lives.
-class ScaledFont {
- public:
-  explicit ScaledFont(double scale) : saved_(QApplication::font()) {
-    QFont font = saved_;
-    font.setPointSizeF(font.pointSizeF() * scale);
-    QApplication::setFont(font);
-  }
-  ~ScaledFont() { QApplication::setFont(saved_); }
-
- private:
-  QFont saved_;
-};
-
-// The controls of a page a user sees and reads: buttons, boxes, radio
-// items, edits, captions, panels and memos.
-std::vector<QWidget*> Controls(QWidget* page) {
-  std::vector<QWidget*> controls;
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(page)) continue;
-    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-        qobject_cast<QLabel*>(w) || qobject_cast<forms::Panel*>(w) ||
-        qobject_cast<QPlainTextEdit*>(w))
-      controls.push_back(w);
-  }
-  return controls;
-}
-
-QRect In(QWidget* w, QWidget* page) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
-
-std::string Name(QWidget* w) {
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return "edit " + e->text().toStdString();
-  return w->metaObject()->className();
-}
-
-// Each page of the window (the calculator's two pages in its place), shown
-// in turn; `check` sees the page and its caption.
-void ForEachPage(TForm2& f, const std::function<void(QWidget*, const std::string&)>& check) {
-  for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
-    f.PageControl1->SetActivePageIndex(i);
-    std::vector<std::pair<QWidget*, std::string>> pages;
-    if (f.PageControl1->Page(i) == f.TabSheet2) {
-      for (int k = 0; k < f.PageControl2->PageCount(); ++k)
-        pages.emplace_back(f.PageControl2->Page(k), f.PageControl2->PageCaption(k));
-    } else {
-      pages.emplace_back(f.PageControl1->Page(i), f.PageControl1->PageCaption(i));
-    }
-    for (const auto& [page, caption] : pages) {
-      if (page != f.PageControl1->Page(i)) f.PageControl2->SetActivePageIndex(
-          f.PageControl2->indexOf(page));
-      QApplication::processEvents();
-      check(page, caption);
-    }
-  }
-}
-
-// Nothing of a page is cut or squeezed: every control has at least the size
-// it needs, lies inside the widget that holds it and overlaps no other.
-void ExpectWhole(QWidget* page, const std::string& caption) {
-  SCOPED_TRACE(caption);
-  const std::vector<QWidget*> controls = Controls(page);
-  ASSERT_FALSE(controls.empty());
-  for (QWidget* w : controls) {
-    const QSize need = w->minimumSizeHint();
-    EXPECT_GE(w->width(), need.width()) << Name(w);
-    EXPECT_GE(w->height(), need.height()) << Name(w);
-    for (QWidget* holder = w; holder != page; holder = holder->parentWidget()) {
-      QWidget* parent = holder->parentWidget();
-      // What a scrolling area holds may be larger than its view.
-      if (qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) continue;
-      EXPECT_TRUE(parent->rect().contains(holder->geometry())) << Name(w);
-    }
-  }
-  for (std::size_t i = 0; i < controls.size(); ++i)
-    for (std::size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(In(controls[i], page).intersects(In(controls[j], page)))
-          << Name(controls[i]) << " / " << Name(controls[j]);
+// What the form layer's check finds wrong on each page of the window.
+void ExpectEveryPageWhole(TForm2& f) {
+  forms::testing::ForEachPage(&f, [&](const std::string& where) {
+    for (const std::string& fault : forms::testing::LayoutFaults(&f))
+      ADD_FAILURE() << where << ": " << fault;
+  });
 }
 
 // At the normal font the window opens within the budget of a 1024 x 600
@@ -981,17 +910,20 @@ TEST_F(OptionsWindowTest, TheWindowFitsASmallScreenWithEveryPageWhole) {
   const QSize opened = f.size();
   f.show();
   f.resize(opened);  // the test's screen is narrower than the budget
-  ForEachPage(f, [](QWidget* page, const std::string& caption) {
-    ExpectWhole(page, caption);
-    for (QWidget* w : Controls(page))
-      EXPECT_TRUE(page->rect().contains(In(w, page))) << caption << ": " << Name(w);
+  ExpectEveryPageWhole(f);
+  forms::testing::ForEachPage(&f, [&](const std::string& where) {
+    for (QAbstractScrollArea* area : f.findChildren<QScrollArea*>()) {
+      if (!area->isVisibleTo(&f)) continue;
+      EXPECT_FALSE(area->verticalScrollBar()->isVisibleTo(&f)) << where;
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisibleTo(&f)) << where;
+    }
   });
 }
 
 // With a larger font the window grows; where the screen is too small for
 // it the pages scroll, and nothing is cut or squeezed either way.
 TEST_F(OptionsWindowTest, WithALargerFontNothingIsCut) {
-  ScaledFont font(1.25);
+  forms::testing::ScaledFont font(1.25);
   TForm2& f = Start();
   const QSize opened = f.size();
   f.show();
@@ -999,7 +931,7 @@ TEST_F(OptionsWindowTest, WithALargerFontNothingIsCut) {
     SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
     f.resize(size);
     EXPECT_EQ(f.size(), size);  // the window can be made as small as the screen
-    ForEachPage(f, ExpectWhole);
+    ExpectEveryPageWhole(f);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -102,28 +103,41 @@ void Form::Open(PageControl* pages, int page) {
   Open();
 }
 
+Placement PlaceInArea(const QRect& area, const QMargins& frame, QSize size, QPoint position,
+                      const QRect* over) {
+  const QSize room(std::max(area.width() - frame.left() - frame.right(), 1),
+                   std::max(area.height() - frame.top() - frame.bottom(), 1));
+  size = size.boundedTo(room);
+  const QSize outer = size.grownBy(frame);
+  if (over) position = over->center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2);
+  position.setX(std::clamp(position.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - outer.width())));
+  position.setY(std::clamp(position.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - outer.height())));
+  return {size, position};
+}
+
 void PlaceOnScreen(QWidget* window, bool centre) {
   const QScreen* screen = g_mainWindow ? g_mainWindow->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QSize room(std::max(area.width() - 2 * kFrameWidth, 1),
-                   std::max(area.height() - kTitleHeight - kFrameWidth, 1));
-  if (window->width() > room.width() || window->height() > room.height())
-    window->resize(window->size().boundedTo(room));
-  const int width = window->width(), height = window->height();
-  QPoint at = window->pos();
+  // The frame the window system gave the window, once known; until then
+  // the room a usual frame and title bar take.
+  const QRect inner = window->geometry(), outer = window->frameGeometry();
+  QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (frame.isNull()) frame = QMargins(kFrameWidth, kTitleHeight, kFrameWidth, kFrameWidth);
+  QRect over;
   if (centre) {
-    const QRect over = g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != window
-                           ? g_mainWindow->frameGeometry()
-                           : area;
-    at = over.center() - QPoint(width / 2, height / 2);
+    over = g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != window
+               ? g_mainWindow->frameGeometry()
+               : area;
   }
-  // The whole window, frame and title bar included, inside the work area.
-  const int left = area.left() + kFrameWidth;
-  const int top = area.top() + kTitleHeight;
-  at.setX(std::clamp(at.x(), left, std::max(left, area.right() + 1 - kFrameWidth - width)));
-  at.setY(std::clamp(at.y(), top, std::max(top, area.bottom() + 1 - kFrameWidth - height)));
-  window->move(at);
+  // A window's position is that of its frame; its size that of its own area.
+  const Placement placed =
+      PlaceInArea(area, frame, window->size(), window->pos(), centre ? &over : nullptr);
+  if (placed.size != window->size()) window->resize(placed.size);
+  window->move(placed.position);
 }
 
 void Form::setVisible(bool visible) {
@@ -316,6 +330,18 @@ void ListBox::SetItems(const std::vector<std::string>& items) {
 }
 
 void ListBox::AddItem(const std::string& text) { addItem(ToQ(text)); }
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+  if (currentRow() >= 0) {
+    QListWidget::focusInEvent(event);
+    return;
+  }
+  // The item view makes its first line current when it takes the focus
+  // other than by a click; that is no choice of the user's.
+  const QSignalBlocker quiet(this);
+  QListWidget::focusInEvent(event);
+  setCurrentRow(-1);
+}
 
 void ListBox::SetItemIndex(int index) {
   setCurrentRow(index >= 0 && index < count() ? index : -1);

@@ -92,6 +92,17 @@ class Form : public QWidget {
   bool placed_ = false;
 };
 
+// Where a window goes in a work area: `size` (its own area) shrunk so that
+// it fits with its frame, and `position` (the top-left of its frame) moved
+// so that the whole frame lies inside; centred over `over` first when it is
+// given.
+struct Placement {
+  QSize size;
+  QPoint position;
+};
+Placement PlaceInArea(const QRect& area, const QMargins& frame, QSize size, QPoint position,
+                      const QRect* over);
+
 // Shrinks a top-level window that is larger than the screen's work area and
 // moves it inside, frame and title bar included; with `centre`, centred
 // over the main window (when it is shown) or the work area first.
@@ -195,6 +206,11 @@ class ListBox : public QListWidget {
  signals:
   void Click();
   void DoubleClick();
+
+ protected:
+  // Taking the focus chooses no line: a list without a chosen line keeps
+  // index -1 until the user chooses one.
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 class ComboBox : public QComboBox {

@@ -267,8 +267,9 @@ int main(int argc, char** argv) {
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
                           std::filesystem::copy_options::recursive);
-    // The offscreen platform takes its screen from a configuration file.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // Always offscreen; the platform takes its screen from a configuration
+    // file.
+    {
       const std::string screen = base.File("screen.json");
       if (!forms::testing::WriteBytes(
               screen, "{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, \"width\": " +

@@ -12,20 +12,6 @@ namespace vx {
 
 using Complex = std::complex<double>;
 
-// Part by part.
-inline Complex CAdd(Complex a, Complex b) {
-  return {FAdd(a.real(), b.real()), FAdd(a.imag(), b.imag())};
-}
-inline Complex CSub(Complex a, Complex b) {
-  return {FSub(a.real(), b.real()), FSub(a.imag(), b.imag())};
-}
-
-// The textbook product (ac - bd, ad + bc).
-inline Complex CMul(Complex a, Complex b) {
-  return {FSub(FMul(a.real(), b.real()), FMul(a.imag(), b.imag())),
-          FAdd(FMul(a.real(), b.imag()), FMul(a.imag(), b.real()))};
-}
-
 namespace detail {
 
 struct CheckedReal {
@@ -41,6 +27,13 @@ struct RawReal {
   static double Mul(double a, double b) { return a * b; }
   static double Div(double a, double b) { return a / b; }
 };
+
+// The textbook product (ac - bd, ad + bc) over the real operations of R.
+template <class R>
+Complex Product(Complex a, Complex b) {
+  return {R::Sub(R::Mul(a.real(), b.real()), R::Mul(a.imag(), b.imag())),
+          R::Add(R::Mul(a.real(), b.imag()), R::Mul(a.imag(), b.real()))};
+}
 
 // a / b scaled by the larger part of the divisor, over the real operations
 // of R.
@@ -65,12 +58,24 @@ Complex ScaledDivision(Complex a, Complex b) {
 
 }  // namespace detail
 
+// Part by part.
+inline Complex CAdd(Complex a, Complex b) {
+  return {FAdd(a.real(), b.real()), FAdd(a.imag(), b.imag())};
+}
+inline Complex CSub(Complex a, Complex b) {
+  return {FSub(a.real(), b.real()), FSub(a.imag(), b.imag())};
+}
+
+inline Complex CMul(Complex a, Complex b) { return detail::Product<detail::CheckedReal>(a, b); }
+
 // The division scaled by the larger part of the divisor.
 inline Complex CDiv(Complex a, Complex b) { return detail::ScaledDivision<detail::CheckedReal>(a, b); }
 
-// The same division without the checks: the masked result, which CDiv
-// gives too whenever it does not throw. For raw kernels that rerun checked
-// only when something went wrong.
+// The same operations without the checks: the masked results, which the
+// checked ones give too whenever they do not throw. For raw kernels that
+// rerun checked only when something went wrong.
+inline Complex CSubUnchecked(Complex a, Complex b) { return a - b; }
+inline Complex CMulUnchecked(Complex a, Complex b) { return detail::Product<detail::RawReal>(a, b); }
 inline Complex CDivUnchecked(Complex a, Complex b) {
   return detail::ScaledDivision<detail::RawReal>(a, b);
 }

@@ -220,10 +220,8 @@ struct RawOps {
   static double Sub(double a, double b) { return a - b; }
   static double Mul(double a, double b) { return a * b; }
   static double Div(double a, double b) { return a / b; }
-  static Complex Sub(Complex a, Complex b) { return {a.real() - b.real(), a.imag() - b.imag()}; }
-  static Complex Mul(Complex a, Complex b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-  }
+  static Complex Sub(Complex a, Complex b) { return vx::CSubUnchecked(a, b); }
+  static Complex Mul(Complex a, Complex b) { return vx::CMulUnchecked(a, b); }
   static Complex Div(Complex a, Complex b) { return vx::CDivUnchecked(a, b); }
 };
 

@@ -251,6 +251,24 @@ TEST_F(FormTest, TheFirstFieldTakesTheFocusEachTimeTheWindowOpens) {
   EXPECT_EQ(buttons.focusWidget(), only);
 }
 
+TEST_F(FormTest, AListTakingTheFocusChoosesNoLine) {
+  forms::ListBox list;
+  list.SetItems({"a", "b"});
+  int clicks = 0;
+  QObject::connect(&list, &forms::ListBox::Click, [&] { ++clicks; });
+  for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::OtherFocusReason, Qt::ActiveWindowFocusReason}) {
+    QFocusEvent focus(QEvent::FocusIn, reason);
+    QApplication::sendEvent(&list, &focus);
+    EXPECT_EQ(list.ItemIndex(), -1) << reason;
+  }
+  EXPECT_EQ(clicks, 0);
+  // A chosen line stays chosen.
+  list.SetItemIndex(1);
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(&list, &focus);
+  EXPECT_EQ(list.ItemIndex(), 1);
+}
+
 TEST_F(FormTest, WindowsOpenInsideTheWorkAreaOverTheMainWindow) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   auto inside = [&](const QWidget& w) {
@@ -267,8 +285,10 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkAreaOverTheMainWindow) {
   forms::Form tool;
   tool.resize(100, 60);
   tool.show();
-  EXPECT_NEAR(tool.geometry().center().x(), main.frameGeometry().center().x(), 1);
-  EXPECT_NEAR(tool.geometry().center().y(), main.frameGeometry().center().y(), 1);
+  // Centred over the main window, with the room of a frame and title bar
+  // (which this platform does not draw).
+  EXPECT_NEAR(tool.geometry().center().x(), main.frameGeometry().center().x(), 8);
+  EXPECT_NEAR(tool.geometry().center().y(), main.frameGeometry().center().y(), 32);
   EXPECT_TRUE(inside(tool));
 
   // Too large for the screen: shrunk into the work area.
@@ -284,6 +304,34 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkAreaOverTheMainWindow) {
   tool.move(area.right() + 500, area.bottom() + 500);
   tool.show();
   EXPECT_TRUE(inside(tool));
+}
+
+TEST_F(FormTest, AWindowAndItsFrameAreKeptInsideTheWorkArea) {
+  const QRect area(0, 24, 1024, 576);  // a panel at the top
+  const QMargins frame(4, 30, 4, 4);
+  struct Case {
+    const char* what;
+    QSize size;
+    QPoint position;
+    bool centreOverMain;
+    QSize placedSize;
+    QPoint placedPosition;
+  };
+  const QRect main(100, 100, 400, 300);
+  const Case cases[] = {
+      {"inside already", {200, 100}, {50, 60}, false, {200, 100}, {50, 60}},
+      {"off to the bottom right", {200, 100}, {2000, 2000}, false, {200, 100}, {816, 466}},
+      {"off to the top left", {200, 100}, {-50, 0}, false, {200, 100}, {0, 24}},
+      {"larger than the area", {1200, 700}, {0, 0}, false, {1016, 542}, {0, 24}},
+      {"centred over the main window", {100, 66}, {0, 0}, true, {100, 66}, {246, 200}},
+  };
+  for (const Case& c : cases) {
+    const forms::Placement placed =
+        forms::PlaceInArea(area, frame, c.size, c.position, c.centreOverMain ? &main : nullptr);
+    EXPECT_EQ(placed.size, c.placedSize) << c.what;
+    EXPECT_EQ(placed.position, c.placedPosition) << c.what;
+    EXPECT_TRUE(area.contains(QRect(placed.position, placed.size.grownBy(frame)))) << c.what;
+  }
 }
 
 TEST_F(FormTest, EveryPageCaptionStaysReadable) {

@@ -21,6 +21,8 @@
 #include "settings/ChPar.h"
 #include "settings/Editing.h"
 #include "settings/Nonamed.h"
+#include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ TEST_F(WindowKeysTest, EnterRunsTheDefaultButtonAndEscTheCancelButton) {
     forms::Button* escape;  // what Esc clicks (null: nothing, the window hides)
   };
   const Case cases[] = {
+      {"TForm2", [] { Form2->Open(); }, Form2, Form2->Edit4, Form2->Button2, Form2->Button3},
       {"TForm3 functions", menu(&TForm1::N12Click), Form3, Form3->Edit1, Form3->Button1,
        Form3->Button2},
       {"TForm3 constants", menu(&TForm1::N15Click), Form3, Form3->Edit5, Form3->Button4,
@@ -109,6 +112,23 @@ TEST_F(WindowKeysTest, EnterRunsTheDefaultButtonAndEscTheCancelButton) {
     for (forms::Form* form : {static_cast<forms::Form*>(Form3), static_cast<forms::Form*>(Form4)})
       form->hide();
   }
+}
+
+// Opening the list window chooses no line, so a command that needs one
+// says that none is chosen.
+TEST_F(WindowKeysTest, TheListWindowOpensWithNoLineChosen) {
+  Form1->N13Click(Form1);
+  ASSERT_TRUE(Form4->isVisible());
+  // The window system activates the window: its focused field takes the
+  // focus (this platform sends no such event of its own).
+  ASSERT_EQ(Form4->focusWidget(), Form4->ListBox3);
+  QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(Form4->ListBox3, &activated);
+  for (forms::ListBox* list : {Form4->ListBox3, Form4->ListBox4, Form4->ListBox5})
+    EXPECT_EQ(list->ItemIndex(), -1);
+  Form4->Button5->click();
+  ASSERT_EQ(dialogs->Of(Shown::Error).size(), 1u);
+  EXPECT_EQ(dialogs->Of(Shown::Error)[0].text, NoFunctionChosenText);
 }
 
 // Each opening of the add window, from the menu or from the list window,

@@ -242,6 +242,13 @@ Edit::Edit(const std::string& text, Place where, const std::string& hint)
   where.Put(this);
 }
 
+void Edit::SetDigitWidth(int digits) {
+  const QFontMetrics metrics = fontMetrics();
+  // The edit's own hint is 17 'x' wide; the rest of it is frame and margins.
+  const int frame = QLineEdit::sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+  setFixedWidth(frame + digits * metrics.horizontalAdvance(QLatin1Char('0')));
+}
+
 void Edit::mouseDoubleClickEvent(QMouseEvent* event) {
   QLineEdit::mouseDoubleClickEvent(event);
   emit DoubleClick();

@@ -159,6 +159,9 @@ class Edit : public QLineEdit {
   std::int32_t Color() const { return color_; }
   // The background colour.
   void SetColor(std::int32_t color);
+  // A fixed width for `digits` digits of the edit's font, so that a larger
+  // font widens the edit too.
+  void SetDigitWidth(int digits);
 
  signals:
   void Change();

@@ -7,6 +7,8 @@
 
 class QBoxLayout;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace forms {
 
@@ -36,5 +38,40 @@ void ScrollTogether(std::initializer_list<ListBox*> lists);
 // A caption and its field side by side in row `row` of a grid; returns the
 // caption's label.
 Label* AddRow(QGridLayout* grid, int row, const std::string& caption, QWidget* field);
+
+// A caption over its field, close together, added at the end of `layout`
+// (a field that does not grow in height keeps to the top); returns the
+// caption's label.
+Label* AddCaptioned(QBoxLayout* layout, const std::string& caption, QWidget* field);
+
+// A row of controls added at the end of a column, a column added at the
+// end of a row.
+QHBoxLayout* NewRow(QBoxLayout* column);
+QVBoxLayout* NewColumn(QBoxLayout* row);
+
+// A framed group with a caption, and the column or the grid of its
+// controls.
+QVBoxLayout* GroupColumn(const std::string& caption, Place where);
+QGridLayout* GroupGrid(const std::string& caption, Place where);
+
+// The column of a page of a small window: narrow margins.
+QVBoxLayout* NarrowPage(QWidget* page);
+
+// The column of a page's controls inside a scrolling area that fills the
+// page: the page scrolls when the window is smaller than it (a large font
+// on a small screen); the window opens with the page whole where the
+// screen allows.
+QVBoxLayout* ScrollingPage(QWidget* page);
+
+// An edit for a number of about `digits` digits (Edit::SetDigitWidth).
+Edit* NumberEdit(const std::string& text, int digits, Place where);
+
+// A control that keeps its place in the layout while hidden, so that what
+// stands around it does not move when it is shown.
+void KeepPlaceWhenHidden(QWidget* control);
+
+// The least size of a window: `least`, or what its layout needs where that
+// is more (a larger font).
+void SetLeastSize(QWidget* window, QSize least);
 
 }  // namespace forms

@@ -32,26 +32,9 @@ userdefs::ForbiddenCheck Check() {
   return check;
 }
 
-// The pages' margins and the gaps: narrow, so that the pages fit the
-// window's usual size.
-constexpr int kMargin = 4;
-constexpr int kCaptionGap = 2;  // between a caption and its field
-constexpr int kFieldGap = 6;    // between a field and the next caption
-
-// A page's layout with the window's margins.
-QVBoxLayout* NewPageLayout(QWidget* page) {
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  return layout;
-}
-
-// A control that keeps its place in the layout while hidden, so that the
-// page does not move when it is shown.
-void KeepPlace(QWidget* control) {
-  QSizePolicy policy = control->sizePolicy();
-  policy.setRetainSizeWhenHidden(true);
-  control->setSizePolicy(policy);
-}
+// The gap between a field and the next caption: narrow, so that the pages
+// fit the window's usual size.
+constexpr int kFieldGap = 4;
 
 }  // namespace
 
@@ -84,21 +67,12 @@ TForm3::TForm3(QWidget* Owner) : forms::Form(Owner) {
 
 void TForm3::BuildFunctionsPage() {
   TabSheet1 = PageControl1->AddPage("Функции");
-  auto* page = NewPageLayout(TabSheet1);
-  page->setSpacing(kCaptionGap);
-  Label1 = new forms::Label("Имя функции", page);
-  Edit1 = new forms::Edit("", page);
-  page->addSpacing(kFieldGap - kCaptionGap);
-  Label2 = new forms::Label("Выражение производной", page);
-  Edit2 = new forms::Edit("", page);
-  page->addSpacing(kFieldGap - kCaptionGap);
-  Label3 = new forms::Label("Выражение для вычисления", page);
-  Edit3 = new forms::Edit("", page);
-  Label1->setBuddy(Edit1);
-  Label2->setBuddy(Edit2);
-  Label3->setBuddy(Edit3);
+  auto* page = forms::NarrowPage(TabSheet1);
+  page->setSpacing(kFieldGap);
+  Label1 = forms::AddCaptioned(page, "Имя функции", Edit1 = new forms::Edit);
+  Label2 = forms::AddCaptioned(page, "Выражение производной", Edit2 = new forms::Edit);
+  Label3 = forms::AddCaptioned(page, "Выражение для вычисления", Edit3 = new forms::Edit);
   page->addStretch();
-  page->addSpacing(kFieldGap - kCaptionGap);
   forms::AddButtonRow(page, {{"Добавить", &Button1},
                              {"Очистить", &Button3},
                              {"Отмена", &Button2, forms::ButtonRole::Cancel}});
@@ -106,17 +80,11 @@ void TForm3::BuildFunctionsPage() {
 
 void TForm3::BuildConstantsPage() {
   TabSheet2 = PageControl1->AddPage("Именованные константы");
-  auto* page = NewPageLayout(TabSheet2);
+  auto* page = forms::NarrowPage(TabSheet2);
   page->setSpacing(kFieldGap);
   auto* top = new QHBoxLayout;
-  auto* name = new QVBoxLayout;
-  name->setSpacing(kCaptionGap);
-  Label4 = new forms::Label("Имя константы", name);
+  Label4 = forms::AddCaptioned(top, "Имя константы", Edit4 = new forms::Edit);
   Label4->setWordWrap(true);  // on two lines where the type needs the room
-  Edit4 = new forms::Edit("", name);
-  Label4->setBuddy(Edit4);
-  name->addStretch();
-  top->addLayout(name);
   RadioGroup1 = new forms::RadioGroup("Тип константы", {"Вещественное число", "Комплексное число"},
                                       top);
   RadioGroup1->SetItemIndex(0);
@@ -133,7 +101,7 @@ void TForm3::BuildConstantsPage() {
   value->addWidget(Label5, 0, 0);
   Label6 = forms::AddRow(value, 1, "Im", Edit6);
   for (QWidget* control : std::initializer_list<QWidget*>{Label5, Label6, Label7, Edit6})
-    KeepPlace(control);
+    forms::KeepPlaceWhenHidden(control);
   page->addLayout(value);
   page->addStretch();
   forms::AddButtonRow(page, {{"Добавить", &Button4},

@@ -131,8 +131,7 @@ void TForm19::BuildControls() {
   // active page (after FormShow).
   forms::OnShow(this, this, &TForm19::UnnamedPageWithWindow);
 
-  const QSize least = minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
-  setMinimumSize(least);
+  forms::SetLeastSize(this, QSize(kMinWidth, kMinHeight));
 }
 
 // The available functions beside the binding panel of the function keys.

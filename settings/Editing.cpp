@@ -25,11 +25,8 @@ namespace {
 
 constexpr int kMinWidth = 394;
 constexpr int kMinHeight = 212;
-// The gap between two lists of a page, between a list and its caption, and
-// the pages' margins.
+// The gap between two lists of a page.
 constexpr int kListGap = 7;
-constexpr int kCaptionGap = 2;
-constexpr int kMargin = 4;
 constexpr const char* kDeleteQuestionCaption = "Запрос перед удалением";
 
 // Runs a command whose AException is shown under `caption`; anything else
@@ -41,17 +38,6 @@ void Guarded(const char* caption, Command command) {
   } catch (const AException& e) {
     forms::Dialogs().Error(e.message, caption);
   }
-}
-
-// A caption over a list, added at the end of `row`; returns the list.
-forms::ListBox* AddCaptionedList(QBoxLayout* row, const char* caption, forms::Label*& label) {
-  auto* column = new QVBoxLayout;
-  column->setSpacing(kCaptionGap);
-  label = new forms::Label(caption, column);
-  auto* list = new forms::ListBox(column);
-  label->setBuddy(list);
-  row->addLayout(column);
-  return list;
 }
 
 // Clears, after a yes to the question for each key bound to the entry,
@@ -183,21 +169,19 @@ TForm4::TForm4(QWidget* Owner) : forms::Form(Owner) {
 
   // The least size, or what the layout needs when a larger font does not
   // fit it.
-  const QSize least = minimumSizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
-  setMinimumSize(least);
-  resize(least);
+  forms::SetLeastSize(this, QSize(kMinWidth, kMinHeight));
+  resize(minimumSize());
   FormResize(this);
 }
 
 void TForm4::BuildFunctionsPage() {
   TabSheet1 = PageControl1->AddPage("Функции");
-  auto* page = new QVBoxLayout(TabSheet1);
-  page->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  auto* page = forms::NarrowPage(TabSheet1);
   auto* lists = new QHBoxLayout;
   lists->setSpacing(kListGap);
-  ListBox3 = AddCaptionedList(lists, "Имя", Label1);
-  ListBox4 = AddCaptionedList(lists, "Производная", Label2);
-  ListBox5 = AddCaptionedList(lists, "Вычисление", Label3);
+  Label1 = forms::AddCaptioned(lists, "Имя", ListBox3 = new forms::ListBox);
+  Label2 = forms::AddCaptioned(lists, "Производная", ListBox4 = new forms::ListBox);
+  Label3 = forms::AddCaptioned(lists, "Вычисление", ListBox5 = new forms::ListBox);
   lists->setStretch(0, 1);  // the names take what the other two leave
   page->addLayout(lists, 1);
   forms::ScrollTogether({ListBox3, ListBox4, ListBox5});
@@ -209,13 +193,12 @@ void TForm4::BuildFunctionsPage() {
 
 void TForm4::BuildConstantsPage() {
   TabSheet2 = PageControl1->AddPage("Числовые константы");
-  auto* page = new QVBoxLayout(TabSheet2);
-  page->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  auto* page = forms::NarrowPage(TabSheet2);
   auto* lists = new QHBoxLayout;
   lists->setSpacing(kListGap);
-  ListBox1 = AddCaptionedList(lists, "Имя", Label4);
-  ListBox2 = AddCaptionedList(lists, "Значение", Label5);
-  ListBox6 = AddCaptionedList(lists, "Тип", Label6);
+  Label4 = forms::AddCaptioned(lists, "Имя", ListBox1 = new forms::ListBox);
+  Label5 = forms::AddCaptioned(lists, "Значение", ListBox2 = new forms::ListBox);
+  Label6 = forms::AddCaptioned(lists, "Тип", ListBox6 = new forms::ListBox);
   lists->setStretch(0, 1);
   page->addLayout(lists, 1);
   forms::ScrollTogether({ListBox1, ListBox2, ListBox6});

@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -61,17 +60,6 @@ forms::CheckBox* NewCheckBox(const char* caption, bool checked, forms::Place whe
   return box;
 }
 
-// An edit for a number, as wide as `digits` digits of its font, so that a
-// larger font widens it too.
-forms::Edit* NumberEdit(const char* text, int digits, forms::Place where) {
-  auto* edit = new forms::Edit(text, where);
-  const QFontMetrics metrics = edit->fontMetrics();
-  // The edit's own hint is 17 'x' wide; the rest of it is frame and margins.
-  const int frame = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-  edit->setFixedWidth(frame + digits * metrics.horizontalAdvance(QLatin1Char('0')));
-  return edit;
-}
-
 // A colour panel of the usual size.
 forms::Panel* ColourPanel(std::int32_t color, forms::Place where) {
   auto* panel = new forms::Panel(where);
@@ -79,53 +67,6 @@ forms::Panel* ColourPanel(std::int32_t color, forms::Place where) {
   panel->SetWidth(40);
   panel->SetHeight(25);
   return panel;
-}
-
-// A page's area scrolls when the window is smaller than the page (a large
-// font on a small screen); its hint is the whole page, so that the window
-// opens with every page whole where the screen allows.
-class PageArea : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-  QSize sizeHint() const override { return widget()->sizeHint(); }
-};
-
-// The column of a page's controls, inside the page's scrolling area.
-QVBoxLayout* PageColumn(QWidget* page) {
-  auto* area = new PageArea(page);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  area->setWidget(content);
-  auto* fill = new QVBoxLayout(page);
-  fill->setContentsMargins(0, 0, 0, 0);
-  fill->addWidget(area);
-  return column;
-}
-
-// A row of controls, added at the end of `column`.
-QHBoxLayout* NewRow(QBoxLayout* column) {
-  auto* row = new QHBoxLayout;
-  column->addLayout(row);
-  return row;
-}
-
-// A column of controls, added at the end of `row`.
-QVBoxLayout* NewColumn(QBoxLayout* row) {
-  auto* column = new QVBoxLayout;
-  row->addLayout(column);
-  return column;
-}
-
-// A framed group's column of controls.
-QVBoxLayout* GroupColumn(const char* caption, forms::Place where) {
-  return new QVBoxLayout(new forms::GroupBox(caption, where));
-}
-
-// A framed group's grid of captions and fields.
-QGridLayout* GroupGrid(const char* caption, forms::Place where) {
-  return new QGridLayout(new forms::GroupBox(caption, where));
 }
 
 }  // namespace
@@ -220,8 +161,8 @@ void TForm2::BuildControls() {
 }
 
 void TForm2::BuildFunctionsPage() {
-  QVBoxLayout* page = PageColumn(TabSheet1);
-  QVBoxLayout* translation = GroupColumn("Трансляция", page);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet1);
+  QVBoxLayout* translation = forms::GroupColumn("Трансляция", page);
   CheckBox1 = NewCheckBox("Загружать список пользовательских функций при запуске", true, translation);
   CheckBox13 = NewCheckBox("Делать пользовательские константы независимыми переменными", true,
                         translation);
@@ -229,19 +170,19 @@ void TForm2::BuildFunctionsPage() {
                         false, translation);
   CheckBox2 = NewCheckBox("Загружать список пользовательских констант при запуске", true, translation);
   CheckBox39 = NewCheckBox("Автотрансляция при вычислениях", false, translation);
-  QHBoxLayout* forbidden = NewRow(translation);
+  QHBoxLayout* forbidden = forms::NewRow(translation);
   CheckBox3 = NewCheckBox("Проверка на некорректные символы:", false, forbidden);
   forms::OnClick(CheckBox3, this, &TForm2::CheckBox3Click);
   Edit2 = new forms::Edit(kForbiddenInitial, forbidden);
   Edit2->setEnabled(false);
   Edit2->SetColor(forms::ColorButtonFace);
 
-  QHBoxLayout* middle = NewRow(page);
-  QVBoxLayout* derivative = GroupColumn("Дифференцирование", middle);
+  QHBoxLayout* middle = forms::NewRow(page);
+  QVBoxLayout* derivative = forms::GroupColumn("Дифференцирование", middle);
   CheckBox4 = NewCheckBox("Упрощать при дифференцировании", true, derivative);
-  QHBoxLayout* order = NewRow(derivative);
+  QHBoxLayout* order = forms::NewRow(derivative);
   new forms::Label("Вычислять", order);
-  Edit4 = NumberEdit("1", 3, order);
+  Edit4 = forms::NumberEdit("1", 3, order);
   new forms::Label("производную", order);
   order->addStretch();
   derivative->addStretch();
@@ -251,9 +192,9 @@ void TForm2::BuildFunctionsPage() {
   RadioGroup2 = new forms::RadioGroup("", {"Однопроходное", "Многопроходное"}, simplification);
   RadioGroup2->SetItemIndex(1);
 
-  QVBoxLayout* series = GroupColumn("Интегралы и ряды", page);
+  QVBoxLayout* series = forms::GroupColumn("Интегралы и ряды", page);
   new forms::Label("Максимальное число итераций при вычислении рядов", series);
-  Edit25 = NumberEdit("10000", 10, series);
+  Edit25 = forms::NumberEdit("10000", 10, series);
   page->addStretch();
 }
 
@@ -268,7 +209,7 @@ void TForm2::BuildCalculatorPage() {
 }
 
 void TForm2::BuildBehaviourPage() {
-  QVBoxLayout* page = PageColumn(TabSheet11);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet11);
   // A long list of boxes, set closer than elsewhere so that the page fits
   // a small screen.
   page->setSpacing(3);
@@ -292,15 +233,15 @@ void TForm2::BuildBehaviourPage() {
   CheckBox41 = NewCheckBox("Убирать фокус с кнопок при нажатии", true, page);
 
   page->addSpacing(6);
-  QHBoxLayout* bottom = NewRow(page);
+  QHBoxLayout* bottom = forms::NewRow(page);
   RadioGroup12 = new forms::RadioGroup("Двойной щелчок на поле",
                                        {"Выделение", "Очистка", "Вычисление"}, bottom);
   RadioGroup12->SetItemIndex(0);
-  QVBoxLayout* cells = GroupColumn("Ячейки памяти", bottom);
+  QVBoxLayout* cells = forms::GroupColumn("Ячейки памяти", bottom);
   CheckBox40 = NewCheckBox("Ячейки памяти всегда на виду", false, cells);
-  QHBoxLayout* count = NewRow(cells);
+  QHBoxLayout* count = forms::NewRow(cells);
   new forms::Label("Число ячеек памяти", count);
-  Edit11 = NumberEdit("5", 5, count);
+  Edit11 = forms::NumberEdit("5", 5, count);
   count->addStretch();
   Button10 = new forms::Button("Показать ячейки", cells);
   forms::OnClick(Button10, this, &TForm2::Button10Click);
@@ -308,8 +249,8 @@ void TForm2::BuildBehaviourPage() {
 }
 
 void TForm2::BuildNumberOperationsPage() {
-  QVBoxLayout* page = PageColumn(TabSheet12);
-  QVBoxLayout* bases = GroupColumn("Системы счисления", page);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet12);
+  QVBoxLayout* bases = forms::GroupColumn("Системы счисления", page);
   CheckBox17 = NewCheckBox("Менять значение в поле ввода при изменении основания", true, bases);
   CheckBox18 = NewCheckBox("Менять значение ANS при изменении основания", true, bases);
   CheckBox19 = NewCheckBox("При изменении основания менять также основание ANS", true, bases);
@@ -317,11 +258,11 @@ void TForm2::BuildNumberOperationsPage() {
   CheckBox25 = NewCheckBox("Вставлять константы только в десятичной системе счисления", false, bases);
   CheckBox49 = NewCheckBox("Экспоненциальная нотация только для десятичной сист. счисл.", false,
                         bases);
-  QHBoxLayout* digits = NewRow(bases);
-  QVBoxLayout* fraction = NewColumn(digits);
-  QHBoxLayout* fractionRow = NewRow(fraction);
+  QHBoxLayout* digits = forms::NewRow(bases);
+  QVBoxLayout* fraction = forms::NewColumn(digits);
+  QHBoxLayout* fractionRow = forms::NewRow(fraction);
   new forms::Label("Число цифр после запятой", fractionRow);
-  Edit29 = NumberEdit("18", 5, fractionRow);
+  Edit29 = forms::NumberEdit("18", 5, fractionRow);
   fraction->addStretch();
   RadioGroup10 = new forms::RadioGroup("Разрядные символы", {"Прописные буквы", "Строчные буквы"},
                                        digits);
@@ -331,14 +272,14 @@ void TForm2::BuildNumberOperationsPage() {
   CheckBox21 = NewCheckBox("Переводить в радианы/градусы при выборе ед. измерения углов", false,
                         page);
   CheckBox26 = NewCheckBox("Значения обратных триг. функций в градусах (на выбор)", false, page);
-  QVBoxLayout* converter = GroupColumn("Конвертер", page);
+  QVBoxLayout* converter = forms::GroupColumn("Конвертер", page);
   CheckBox35 = NewCheckBox("Сортировать размерности без первого элемента", true, converter);
   page->addStretch();
 }
 
 void TForm2::BuildGeneralPage() {
-  QVBoxLayout* page = PageColumn(TabSheet4);
-  QGridLayout* folders = GroupGrid("Директории пользовательских файлов", page);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet4);
+  QGridLayout* folders = forms::GroupGrid("Директории пользовательских файлов", page);
   Edit1 = new forms::Edit("$CURRENTDIR\\Formula");
   Edit9 = new forms::Edit("$CURRENTDIR\\Matrix");
   Edit12 = new forms::Edit("$CURRENTDIR\\Numbers");
@@ -351,13 +292,13 @@ void TForm2::BuildGeneralPage() {
   folders->addWidget(Button1, 4, 1, Qt::AlignRight);
   forms::OnClick(Button1, this, &TForm2::Button1Click);
 
-  QHBoxLayout* color = NewRow(page);
+  QHBoxLayout* color = forms::NewRow(page);
   Panel3 = ColourPanel(forms::ColorButtonFace, color);
   Button9 = new forms::Button("Цвет главного окна", color);
   forms::OnClick(Button9, this, &TForm2::Button9Click);
   color->addStretch();
 
-  QGridLayout* files = GroupGrid("Файлы настроек", page);
+  QGridLayout* files = forms::GroupGrid("Файлы настроек", page);
   Button13 = new forms::Button("Сохранить настройки в файл");
   Button14 = new forms::Button("Загрузить настройки из файла");
   Button4 = new forms::Button("Загрузить текущие настройки");
@@ -377,14 +318,14 @@ void TForm2::BuildGeneralPage() {
 }
 
 void TForm2::BuildGraphsPage() {
-  QVBoxLayout* page = PageColumn(TabSheet6);
-  QHBoxLayout* top = NewRow(page);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet6);
+  QHBoxLayout* top = forms::NewRow(page);
   auto* sizes = new QGridLayout;
   top->addLayout(sizes);
-  Edit5 = NumberEdit("353", 6, nullptr);
-  Edit6 = NumberEdit("353", 6, nullptr);
-  Edit7 = NumberEdit("1", 6, nullptr);
-  Edit8 = NumberEdit("4000", 6, nullptr);
+  Edit5 = forms::NumberEdit("353", 6, nullptr);
+  Edit6 = forms::NumberEdit("353", 6, nullptr);
+  Edit7 = forms::NumberEdit("1", 6, nullptr);
+  Edit8 = forms::NumberEdit("4000", 6, nullptr);
   forms::AddRow(sizes, 0, "Размер поля по X", Edit5);
   forms::AddRow(sizes, 1, "Размер поля по Y", Edit6);
   forms::AddRow(sizes, 2, "Толщина линий", Edit7);
@@ -415,14 +356,14 @@ void TForm2::BuildGraphsPage() {
 }
 
 void TForm2::BuildMatricesPage() {
-  QVBoxLayout* page = PageColumn(TabSheet7);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet7);
   CheckBox8 = NewCheckBox("Упрощать функции определения функциональных матриц", true, page);
   CheckBox9 = NewCheckBox("Упрощать элементы функциональных матриц при вычислениях", true, page);
-  QHBoxLayout* undo = NewRow(page);
+  QHBoxLayout* undo = forms::NewRow(page);
   new forms::Label("Число запоминаемых операций при послед. вычислениях", undo);
-  Edit10 = NumberEdit("20", 5, undo);
+  Edit10 = forms::NumberEdit("20", 5, undo);
   undo->addStretch();
-  QHBoxLayout* numbering = NewRow(page);
+  QHBoxLayout* numbering = forms::NewRow(page);
   RadioGroup11 = new forms::RadioGroup("Нумерация строк матриц", {"С нуля", "С единицы"}, numbering);
   RadioGroup11->SetItemIndex(0);
   numbering->addStretch();
@@ -430,8 +371,8 @@ void TForm2::BuildMatricesPage() {
 }
 
 void TForm2::BuildGeneratorPage() {
-  QVBoxLayout* page = PageColumn(TabSheet3);
-  QHBoxLayout* top = NewRow(page);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet3);
+  QHBoxLayout* top = forms::NewRow(page);
   RadioGroup4 = new forms::RadioGroup(
       "Равномерное распред.", {"Стандартный (stl)", "Линейный конгруэнтный", "Аддитивный"}, top);
   RadioGroup4->SetItemIndex(0);
@@ -440,53 +381,53 @@ void TForm2::BuildGeneratorPage() {
   RadioGroup5->SetItemIndex(0);
   top->addStretch();
 
-  QHBoxLayout* middle = NewRow(page);
-  QVBoxLayout* others = NewColumn(middle);
+  QHBoxLayout* middle = forms::NewRow(page);
+  QVBoxLayout* others = forms::NewColumn(middle);
   RadioGroup7 = new forms::RadioGroup("Другие распределения",
                                       {"Генератор разбиений", "Функциональный"}, others);
   RadioGroup7->SetItemIndex(0);
   others->addStretch();
-  QGridLayout* lcg = GroupGrid("Параметры LCG", middle);
-  Edit13 = NumberEdit("2147483647", 11, nullptr);
-  Edit14 = NumberEdit("62089911", 11, nullptr);
-  Edit15 = NumberEdit("59346533", 11, nullptr);
+  QGridLayout* lcg = forms::GroupGrid("Параметры LCG", middle);
+  Edit13 = forms::NumberEdit("2147483647", 11, nullptr);
+  Edit14 = forms::NumberEdit("62089911", 11, nullptr);
+  Edit15 = forms::NumberEdit("59346533", 11, nullptr);
   forms::AddRow(lcg, 0, "Модуль", Edit13);
   forms::AddRow(lcg, 1, "Множитель", Edit14);
   forms::AddRow(lcg, 2, "Дополнение", Edit15);
   Button7 = new forms::Button("По умолчанию");
   lcg->addWidget(Button7, 3, 1);
   forms::OnClick(Button7, this, &TForm2::Button7Click);
-  QVBoxLayout* counts = NewColumn(middle);
+  QVBoxLayout* counts = forms::NewColumn(middle);
   new forms::Label("Разбиений совокупности", counts);
-  Edit19 = NumberEdit("1", 7, counts);
+  Edit19 = forms::NumberEdit("1", 7, counts);
   new forms::Label("Глубина дискретизации", counts);
-  Edit17 = NumberEdit("1000", 7, counts);
+  Edit17 = forms::NumberEdit("1000", 7, counts);
   new forms::Label("Итерационный коэф.", counts);
-  Edit18 = NumberEdit("10", 7, counts);
+  Edit18 = forms::NumberEdit("10", 7, counts);
   counts->addStretch();
   middle->addStretch();
 
-  QHBoxLayout* bottom = NewRow(page);
-  QVBoxLayout* samples = NewColumn(bottom);
+  QHBoxLayout* bottom = forms::NewRow(page);
+  QVBoxLayout* samples = forms::NewColumn(bottom);
   CheckBox30 = NewCheckBox("Не затирать предыдущий набор", false, samples);
   CheckBox29 = NewCheckBox("Реинициализировать генер. при кажд. запуске", true, samples);
   CheckBox28 = NewCheckBox("Генерировать только целочисленные значения", false, samples);
   samples->addStretch();
-  QVBoxLayout* variables = GroupColumn("Случайные величины", bottom);
+  QVBoxLayout* variables = forms::GroupColumn("Случайные величины", bottom);
   CheckBox32 = NewCheckBox("Столбики в гистограмме", true, variables);
   new forms::Label("Число интервалов (k)", variables);
-  Edit16 = NumberEdit("16", 7, variables);
+  Edit16 = forms::NumberEdit("16", 7, variables);
   CheckBox31 = NewCheckBox("k = [1.72*n^(1/3)]", false, variables);
   page->addStretch();
 }
 
 void TForm2::BuildMachinePage() {
-  QVBoxLayout* page = PageColumn(TabSheet8);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet8);
   CheckBox27 = NewCheckBox("Изменять маш. представления чисел независимо от недостатка разрядов",
                         false, page);
   CheckBox34 = NewCheckBox("Не изменять машинные представления чисел динамически", true, page);
   // One above the other: their captions are long.
-  QVBoxLayout* fields = NewColumn(NewRow(page));
+  QVBoxLayout* fields = forms::NewColumn(forms::NewRow(page));
   RadioGroup8 = new forms::RadioGroup("Поле чтения целочисленных представлений",
                                       {"1-байтовое", "2-байтовое", "4-байтовое", "Авто"}, fields);
   RadioGroup8->SetItemIndex(3);
@@ -497,9 +438,9 @@ void TForm2::BuildMachinePage() {
 }
 
 void TForm2::BuildFpuPage() {
-  QHBoxLayout* page = NewRow(PageColumn(TabSheet9));
-  QVBoxLayout* left = NewColumn(page);
-  QVBoxLayout* exceptions = GroupColumn("Генерируемые исключения", left);
+  QHBoxLayout* page = forms::NewRow(forms::ScrollingPage(TabSheet9));
+  QVBoxLayout* left = forms::NewColumn(page);
+  QVBoxLayout* exceptions = forms::GroupColumn("Генерируемые исключения", left);
   CheckBox43 = NewCheckBox("Недопустимый операнд", false, exceptions);
   CheckBox44 = NewCheckBox("Ненормализованное значение", true, exceptions);
   CheckBox45 = NewCheckBox("Деление на ноль", false, exceptions);
@@ -510,7 +451,7 @@ void TForm2::BuildFpuPage() {
                                        {"Одинарная", "Двойная", "Расширенная"}, left);
   RadioGroup13->SetItemIndex(2);
   left->addStretch();
-  QVBoxLayout* right = NewColumn(page);
+  QVBoxLayout* right = forms::NewColumn(page);
   RadioGroup14 = new forms::RadioGroup(
       "Округление", {"К ближайшему", "В меньшую сторону", "В большую сторону", "В сторону нуля"},
       right);
@@ -533,40 +474,40 @@ void TForm2::BuildFpuPage() {
 }
 
 void TForm2::BuildOutputPage() {
-  QVBoxLayout* page = PageColumn(TabSheet10);
-  QHBoxLayout* top = NewRow(page);
+  QVBoxLayout* page = forms::ScrollingPage(TabSheet10);
+  QHBoxLayout* top = forms::NewRow(page);
   RadioGroup6 = new forms::RadioGroup(
       "Нотация выводимых чисел", {"Авто", "Экспоненциальная", "Фиксированная", "Пользовательская"},
       top);
   RadioGroup6->SetItemIndex(0);
-  QVBoxLayout* format = NewColumn(top);
+  QVBoxLayout* format = forms::NewColumn(top);
   new forms::Label("Строка формата", format);
   Edit22 = new forms::Edit("0.#######", format);
   Button8 = new forms::Button("Тест", format);
   forms::OnClick(Button8, this, &TForm2::Button8Click);
   format->addStretch();
 
-  QHBoxLayout* precisions = NewRow(page);
-  QGridLayout* doubles = GroupGrid("Двойной точности", precisions);
-  Edit20 = NumberEdit("15", 4, nullptr);
-  Edit21 = NumberEdit("7", 4, nullptr);
+  QHBoxLayout* precisions = forms::NewRow(page);
+  QGridLayout* doubles = forms::GroupGrid("Двойной точности", precisions);
+  Edit20 = forms::NumberEdit("15", 4, nullptr);
+  Edit21 = forms::NumberEdit("7", 4, nullptr);
   forms::AddRow(doubles, 0, "Точность", Edit20);
   forms::AddRow(doubles, 1, "Цифр после запятой", Edit21);
-  QGridLayout* extended = GroupGrid("Расширенной точности", precisions);
-  Edit23 = NumberEdit("16", 4, nullptr);
-  Edit24 = NumberEdit("16", 4, nullptr);
+  QGridLayout* extended = forms::GroupGrid("Расширенной точности", precisions);
+  Edit23 = forms::NumberEdit("16", 4, nullptr);
+  Edit24 = forms::NumberEdit("16", 4, nullptr);
   forms::AddRow(extended, 0, "Точность", Edit23);
   forms::AddRow(extended, 1, "Цифр после запятой", Edit24);
 
-  QHBoxLayout* bottom = NewRow(page);
-  QGridLayout* zero = GroupGrid("Точность определения нуля", bottom);
-  Edit3 = NumberEdit("1e-255", 12, nullptr);
-  Edit26 = NumberEdit("1e-255", 12, nullptr);
+  QHBoxLayout* bottom = forms::NewRow(page);
+  QGridLayout* zero = forms::GroupGrid("Точность определения нуля", bottom);
+  Edit3 = forms::NumberEdit("1e-255", 12, nullptr);
+  Edit26 = forms::NumberEdit("1e-255", 12, nullptr);
   forms::AddRow(zero, 0, "В функциях", Edit3);
   forms::AddRow(zero, 1, "В матрицах", Edit26);
-  QGridLayout* cells = GroupGrid("Ячейки таблиц", bottom);
-  Edit27 = NumberEdit("20", 5, nullptr);
-  Edit28 = NumberEdit("36", 5, nullptr);
+  QGridLayout* cells = forms::GroupGrid("Ячейки таблиц", bottom);
+  Edit27 = forms::NumberEdit("20", 5, nullptr);
+  Edit28 = forms::NumberEdit("36", 5, nullptr);
   forms::AddRow(cells, 0, "Высота", Edit27);
   forms::AddRow(cells, 1, "Ширина", Edit28);
   page->addStretch();

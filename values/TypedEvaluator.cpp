@@ -121,22 +121,24 @@ struct Element<double> {
       case Cth: return vx::FDiv(1.0, std::tanh(x));
       case Sech: return vx::FDiv(1.0, std::cosh(x));
       case Csch: return vx::FDiv(1.0, std::sinh(x));
-      case Arsh: return BuiltinArsh(x);
-      case Arch: return BuiltinArch(x);
-      case Arth: return BuiltinArth(x);
-      case Arcth: return BuiltinArcth(x);
-      case Arsech: return BuiltinArsech(x);
-      case Arcsch: return BuiltinArcsch(x);
-      case Not: return BuiltinNot(x);
-      case Abs: return BuiltinAbs(x);
-      case Sign: return BuiltinSign(x);
-      case Fract: return BuiltinFract(x);
-      case Round: return BuiltinRound(x);
-      case Int: return BuiltinInt(x);
-      case Erf: return BuiltinErf(x);
-      case Re: return BuiltinRe(x);
-      case Im: return BuiltinIm(x);
-      case Arg: return BuiltinArg(x);
+      // The rest as the engine computes them.
+      case Arsh:
+      case Arch:
+      case Arth:
+      case Arcth:
+      case Arsech:
+      case Arcsch:
+      case Not:
+      case Abs:
+      case Sign:
+      case Fract:
+      case Round:
+      case Int:
+      case Erf:
+      case Re:
+      case Im:
+      case Arg:
+        return vx::ApplyRealBuiltin(Code(f), x);
       default: throw std::invalid_argument(BadFunctionCodeMessage);
     }
   }

@@ -54,6 +54,19 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Creates a new hidden temporary file in the folder and opens it for
+// writing; -1 when none can be made there.
+int CreateTemporary(const std::string& dir, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = dir + (dir == "/" ? "" : "/") + ".vexora-tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 unsigned char Cp1251Byte(char32_t cp) {
@@ -157,22 +170,14 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
 // open would. The data is flushed to disk before the rename, so the target
 // holds either its old or its new content, never a part.
 bool WriteTextFile(const std::string& path, std::string_view utf8) {
-  static std::atomic<unsigned> counter{0};
   if (path.empty() || path.back() == '/') return false;
   // A target that exists but may not be written (a read-only file) is left
   // alone, as opening it for writing would fail.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
   const std::string bytes = Utf8ToCp1251(utf8);
-  const std::string dir = DirectoryOf(path);
 
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + (dir == "/" ? "" : "/") + ".vexora-tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
+  const int fd = CreateTemporary(DirectoryOf(path), temp);
   if (fd < 0) return false;
 
   bool ok = true;
@@ -186,6 +191,32 @@ bool WriteTextFile(const std::string& path, std::string_view utf8) {
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+// Created exclusively, so that a file of that name that exists already (or
+// appears meanwhile) is never touched; a failed write removes what it made.
+bool WriteNewTextFile(const std::string& path, std::string_view utf8) {
+  if (path.empty() || path.back() == '/') return false;
+  const std::string bytes = Utf8ToCp1251(utf8);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+// The probe is the temporary file a write would make, so the answer is the
+// one the next write gets.
+bool FolderIsWritable(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::string temp;
+  const int fd = CreateTemporary(folder, temp);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return true;
 }
 
 }  // namespace vx

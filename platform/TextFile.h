@@ -29,5 +29,14 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // false when the file could not be written (missing or unwritable folder,
 // read-only target, write error); the old file is then untouched.
 bool WriteTextFile(const std::string& path, std::string_view utf8);
+// Writes UTF-8 text as CP1251 into a file that does not exist yet; an
+// existing file (or folder) of that name is never replaced. Returns false
+// when the file exists already or could not be written; nothing is then
+// left behind.
+bool WriteNewTextFile(const std::string& path, std::string_view utf8);
+// Whether a file can be created in the folder now: a file is made there and
+// removed again. False for a missing folder, a path that is not a folder,
+// or a folder the process may not write into.
+bool FolderIsWritable(const std::string& folder);
 
 }  // namespace vx

@@ -215,4 +215,39 @@ TEST(TextFile, WriteIntoReadOnlyFolderOrFileFails) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Data.pro"});
 }
 
+// A new file is written whole; an existing file or folder of the name is
+// never replaced, and a failure leaves nothing behind.
+TEST(TextFile, WriteNewNeverReplaces) {
+  TempDir dir;
+  const std::string path = dir.File("Kept.pro");
+  EXPECT_TRUE(vx::WriteNewTextFile(path, "ж 1\n"));
+  EXPECT_EQ(ReadBytes(path), "\xE6 1\n");
+  EXPECT_FALSE(vx::WriteNewTextFile(path, "other"));
+  EXPECT_EQ(ReadBytes(path), "\xE6 1\n");
+  fs::create_directory(dir.File("Folder.pro"));
+  EXPECT_FALSE(vx::WriteNewTextFile(dir.File("Folder.pro"), "x"));
+  EXPECT_FALSE(vx::WriteNewTextFile(dir.File("Kept.pro/Inner.pro"), "x"));
+  EXPECT_FALSE(vx::WriteNewTextFile(dir.File("no-such-folder/A.pro"), "x"));
+  EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// Folders that cannot take a file whatever the user (root too): missing, a
+// regular file, a path through a regular file. The probe leaves nothing.
+TEST(TextFile, FolderIsWritableProbesWithoutTrace) {
+  TempDir dir;
+  EXPECT_TRUE(vx::FolderIsWritable(dir.path().string()));
+  EXPECT_TRUE(dir.Entries().empty());
+  WriteBytes(dir.File("Plain"), "x");
+  EXPECT_FALSE(vx::FolderIsWritable(dir.File("Plain")));
+  EXPECT_FALSE(vx::FolderIsWritable(dir.File("Plain/System")));
+  EXPECT_FALSE(vx::FolderIsWritable(dir.File("Missing")));
+  EXPECT_FALSE(vx::FolderIsWritable(""));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Plain"});
+  if (::geteuid() != 0) {  // permissions do not bind root
+    ::chmod(dir.path().c_str(), 0555);
+    EXPECT_FALSE(vx::FolderIsWritable(dir.path().string()));
+    ::chmod(dir.path().c_str(), 0755);
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "settings/AddDef.h"
 #include "settings/Btns.h"
 #include "settings/Editing.h"
+#include "settings/ExitFiles.h"
 #include "settings/Properties.h"
 #include "settings/UserDefinitions.h"
 
@@ -31,6 +32,22 @@ namespace {
 constexpr const char* kOpenFileCaption = "Ошибка при открытии файла";
 constexpr const char* kLoadListCaption = "Ошибка при загрузке списка";
 constexpr const char* kRestoreListCaption = "Ошибка при восстановлении списка";
+constexpr const char* kWarningCaption = "Предупреждение";
+
+// Said once, at the first show: the files of System/ are written at exit,
+// so a folder that cannot take them loses what the session changes. The
+// base folder is named when it is the one that cannot be written (a
+// read-only medium, say), else its System/. A base folder that cannot be
+// written while its System/ can is not reported: nothing is lost.
+void CheckWritableFolders(const std::string& base) {
+  const std::string system = vx::ProgramPath(base, "\\System");
+  if (vx::FolderIsWritable(system)) return;
+  const std::string& folder = vx::FolderIsWritable(base) ? system : base;
+  forms::Dialogs().Warning("Запись в папку «" + folder +
+                               "» невозможна. Функции, константы и другие данные, изменённые в "
+                               "этом сеансе, не сохранятся при выходе из программы.",
+                           kWarningCaption);
+}
 
 // Merges a user list file into its lists. `loaded` ends true exactly when
 // the lists then hold the whole file; a file that is missing counts as an
@@ -77,6 +94,28 @@ void ReadBindings(const std::string& path, int count, forms::ListBox* list, bool
   while (list->Count() < count) list->AddItem("");
   for (std::size_t k = 0; k < lines.size(); ++k) list->SetItem(static_cast<int>(k), lines[k]);
   read = true;
+}
+
+// A user list file and what the save at exit needs of it.
+struct UserListFile {
+  std::string path;
+  const char* noFileText;
+  void (*merge)(const std::string&);
+  std::string (*text)();
+};
+
+// The save of one list at exit. A list whose file was not loaded in this
+// run is merged first, so that the file's entries the user never loaded
+// survive, and written afterwards; a file that cannot be written is said.
+// A list whose file cannot be read to its end is not written.
+void SaveUserList(const UserListFile& file, bool& loaded) {
+  if (!loaded) {
+    forms::RunCommand({kOpenFileCaption, ""}, [&] {
+      MergeListFile(file.path, file.noFileText, file.merge, loaded, true);
+    });
+    if (!loaded) return;
+  }
+  SaveAtExit(file.path, file.text());
 }
 
 }  // namespace
@@ -149,6 +188,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormShow(QObject*) {
+  CheckWritableFolders(BaseFolder);
   const bool functions = Form2 && Form2->LoadUserFunctionsAtStart;
   const bool constants = Form2 && Form2->LoadUserConstantsAtStart;
   // Each loader in a guard of its own, so that a failure of one file
@@ -215,25 +255,12 @@ void TForm1::LoadUserConstants(bool loadConstants, bool loadKeys) {
 
 void TForm1::SaveUserLists() {
   if (!FunctionNames || !ConstantNames) return;
-  const std::string functionsPath = vx::ProgramPath(BaseFolder, UserFunctionsFile);
-  const std::string constantsPath = vx::ProgramPath(BaseFolder, UserConstantsFile);
-  // Entries of a file that was not loaded in this run come back before it
-  // is rewritten; a list whose file could not be read is not written.
-  if (!UserFunctionsLoaded) {
-    forms::RunCommand({kOpenFileCaption, ""}, [&] {
-      MergeListFile(functionsPath, NoUserFunctionsFileText, &userdefs::MergeUserFunctions,
-                    UserFunctionsLoaded, true);
-    });
-  }
-  if (!UserConstantsLoaded) {
-    forms::RunCommand({kOpenFileCaption, ""}, [&] {
-      MergeListFile(constantsPath, NoUserConstantsFileText, &userdefs::MergeUserConstants,
-                    UserConstantsLoaded, true);
-    });
-  }
-  // A file that cannot be written is left as it was, without a report.
-  if (UserFunctionsLoaded) vx::WriteTextFile(functionsPath, userdefs::UserFunctionsText());
-  if (UserConstantsLoaded) vx::WriteTextFile(constantsPath, userdefs::UserConstantsText());
+  SaveUserList({vx::ProgramPath(BaseFolder, UserFunctionsFile), NoUserFunctionsFileText,
+                &userdefs::MergeUserFunctions, &userdefs::UserFunctionsText},
+               UserFunctionsLoaded);
+  SaveUserList({vx::ProgramPath(BaseFolder, UserConstantsFile), NoUserConstantsFileText,
+                &userdefs::MergeUserConstants, &userdefs::UserConstantsText},
+               UserConstantsLoaded);
 }
 
 // ==================================================================== menu commands

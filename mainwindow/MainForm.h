@@ -48,13 +48,17 @@ class TForm1 : public QMainWindow {
   void LoadUserConstants(bool loadConstants, bool loadKeys);
   // The save at exit: merges each list whose file is not loaded (a missing
   // file merges as empty), then rewrites the file of each loaded list. The
-  // two lists are merged and written independently; a failure is shown
-  // under "Ошибка при открытии файла" and leaves that file as it was.
+  // two lists are merged and written independently; a failure to merge is
+  // shown under "Ошибка при открытии файла" and leaves that file as it
+  // was; a file that cannot be written is said under "Ошибка при записи
+  // файла".
   void SaveUserLists();
 
   // ---- event handlers
-  // The first show: loads the lists the settings ask for and both binding
-  // files, and hands the settings record its save callback.
+  // The first show: says when the base folder's System/ cannot be written
+  // (the changes of the session would be lost at exit), loads the lists the
+  // settings ask for and both binding files, and hands the settings record
+  // its save callback.
   void FormShow(QObject* Sender);
   void FormDestroy(QObject* Sender);
   void N11Click(QObject* Sender);  // load the user functions

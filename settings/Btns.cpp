@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "settings/Editing.h"
+#include "settings/ExitFiles.h"
 #include "settings/KeyFiles.h"
 #include "settings/Nonamed.h"
 #include "settings/Properties.h"
@@ -75,6 +76,7 @@ TForm19::TForm19(QWidget* Owner) : forms::Form(Owner) {
 }
 
 TForm19::~TForm19() {
+  exiting_ = true;
   try {
     FormDestroy(this);
   } catch (...) {
@@ -248,10 +250,18 @@ void TForm19::FormCreate(QObject*) {
 }
 
 void TForm19::FormDestroy(QObject*) {
-  forms::RunCommand({"Ошибка при записи файла", ""}, [this] {
-    // A file that cannot be written is silently left as it was.
-    vx::WriteTextFile(vx::ProgramPath(StartFolder, kUnnamedFile),
-                      keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items()));
+  forms::RunCommand({WriteFileCaption, ""}, [this] {
+    // The unnamed constants are the user's data: at exit a file that cannot
+    // take them is said. The saves of a show or a hide pass a failure over,
+    // as the exit repeats them; so do the key bindings, which hold no data
+    // (names put on keys, whose functions and constants have files of
+    // their own).
+    const std::string unnamed = vx::ProgramPath(StartFolder, kUnnamedFile);
+    const std::string text = keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items());
+    if (exiting_)
+      SaveAtExit(unnamed, text);
+    else
+      vx::WriteTextFile(unnamed, text);
     if (FunctionBindingsRead) {
       vx::WriteTextFile(vx::ProgramPath(StartFolder, kFunctionKeysFile),
                         keys::BindingsText(ListBox3->Items(), FunctionKeyCount));

@@ -113,6 +113,8 @@ class TForm19 : public forms::Form {
   void SelectPartner(forms::ListBox* from, forms::ListBox* to);
 
   bool syncing_ = false;
+  // Set while the window is destroyed at exit: the save that is final.
+  bool exiting_ = false;
 };
 
 // The one function-keys window; set by the window set when it creates it.

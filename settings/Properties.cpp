@@ -20,6 +20,7 @@
 #include "platform/FloatFormat.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "settings/ExitFiles.h"
 #include "settings/Notice.h"
 
 TForm2* Form2 = nullptr;
@@ -917,9 +918,9 @@ void TForm2::FormDestroy(QObject*) {
   Button11Click(this);
   vx::RestoreStartupFpState();
   if (KeepMemoryCells && MemoryCells) {
-    // A failure (no System folder, say) is passed over.
-    vx::WriteTextFile(vx::ProgramPath(BaseDir, kMemoryFile),
-                      MemoryFileText(*MemoryCells, MemoryCellCount));
+    // The cells the user asked to keep: a file that cannot take them is said.
+    SaveAtExit(vx::ProgramPath(BaseDir, kMemoryFile),
+               MemoryFileText(*MemoryCells, MemoryCellCount));
   }
   if (OnSaveUserLists) OnSaveUserLists();
 }

@@ -86,6 +86,11 @@ class UserListsTest : public BaseFolderTest {
   static std::vector<std::string> UserFunctionNames() {
     return {FunctionNames->begin() + BuiltinFunctionCount, FunctionNames->end()};
   }
+  // The box of a file that could not be written at exit.
+  static std::pair<std::string, std::string> NotSaved(const std::string& path) {
+    return {"Не удаётся записать файл «" + path + "». Изменения этого сеанса в нём не сохранены.",
+            "Ошибка при записи файла"};
+  }
 
   std::unique_ptr<WindowSet> windows;
 };
@@ -248,6 +253,78 @@ TEST_F(UserListsTest, AFileThatCannotBeReadIsNotReplacedAtExit) {
   EXPECT_EQ(Messages(), (::Messages{{"Не удаётся открыть файл пользовательских функций.",
                                      "Ошибка при открытии файла"}}));
   EXPECT_TRUE(std::filesystem::is_directory(base->File(kFunctions)));
+}
+
+// ---------------------------------------------------------------- a folder that cannot be written
+
+// As root too: a System/ that is a regular file, or a base folder under a
+// regular file, cannot take a file whatever the permission bits. The start
+// says so once, naming the folder; the exit says it for each list whose
+// changes are lost (a list that the file holds already loses nothing).
+TEST_F(UserListsTest, AFolderThatCannotBeWrittenIsSaidAtStartAndAtExit) {
+  const std::string warning =
+      "» невозможна. Функции, константы и другие данные, изменённые в этом сеансе, не "
+      "сохранятся при выходе из программы.";
+  for (const bool wholeBase : {false, true}) {
+    SCOPED_TRACE(wholeBase ? "base folder" : "System");
+    Start();
+    std::string folder;
+    if (wholeBase) {
+      Write("Plain", "x");
+      folder = File("Plain/Base");
+      Form1->BaseFolder = folder;
+    } else {
+      std::filesystem::rename(File("System"), File("System.old"));
+      Write("System", "x");
+      folder = File("System");
+    }
+    const std::string system = wholeBase ? folder + "/System" : folder;
+    Form1->show();
+    const std::vector<Shown> warnings = dialogs->Of(Shown::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, "Запись в папку «" + folder + warning);
+    EXPECT_EQ(warnings[0].caption, "Предупреждение");
+    EXPECT_EQ(dialogs->shown.front().kind, Shown::Warning);  // before the loaders' boxes
+    Messages();
+
+    userdefs::AddUserFunction("f", "", "x", {});
+    if (wholeBase) userdefs::AddUserConstant("z", "5", "", false);
+    Exit();
+    ::Messages expected{NotSaved(system + "/UserFun.pro")};
+    if (wholeBase) expected.push_back(NotSaved(system + "/UserCnst.pro"));
+    EXPECT_EQ(Messages(), expected);
+    if (!wholeBase) {
+      std::filesystem::remove(File("System"));
+      std::filesystem::rename(File("System.old"), File("System"));
+    }
+  }
+}
+
+// The unnamed constants of the function-keys window and the memory cells
+// kept by the settings are the user's data too: each file that cannot take
+// them at exit is said. The key bindings are not data and stay silent, and
+// the saves of a show or a hide are silent (the exit repeats them).
+TEST_F(UserListsTest, UnnamedConstantsAndMemoryCellsLostAtExitAreSaid) {
+  Start();
+  std::vector<long double> cells{1.5L, 2};
+  Form2->KeepMemoryCells = true;
+  Form2->MemoryCellCount = 2;
+  Form2->MemoryCells = &cells;
+  std::filesystem::rename(File("System"), File("System.old"));
+  Write("System", "x");
+  Form1->show();
+  Messages();
+  Form19->ListBox7->AddItem("пи пополам");
+  Form19->ListBox8->AddItem("1.5707963");
+  Form19->ListBox3->SetItem(0, "sin");
+  Form19->show();
+  Form19->hide();
+  EXPECT_EQ(Messages(), ::Messages{});
+  Exit();
+  EXPECT_EQ(Messages(),
+            (::Messages{NotSaved(File("System/Nonamed.pro")), NotSaved(File("System/Memory.pro"))}));
+  std::filesystem::remove(File("System"));
+  std::filesystem::rename(File("System.old"), File("System"));
 }
 
 // Stored numbers do not depend on the display settings, and names are

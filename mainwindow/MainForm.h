@@ -48,10 +48,12 @@ class TForm1 : public QMainWindow {
   void LoadUserConstants(bool loadConstants, bool loadKeys);
   // The save at exit: merges each list whose file is not loaded (a missing
   // file merges as empty), then rewrites the file of each loaded list. The
-  // two lists are merged and written independently; a failure to merge is
-  // shown under "Ошибка при открытии файла" and leaves that file as it
-  // was; a file that cannot be written is said under "Ошибка при записи
-  // файла".
+  // two lists are merged and written independently. A file that cannot be
+  // read to its end is left as it was, and the list goes into a new file
+  // beside it ("UserFun-<date and time>.pro"), said in one box under
+  // "Ошибка при открытии файла"; a file that cannot be written is said
+  // under "Ошибка при записи файла". Nothing of the session is lost
+  // without a word.
   void SaveUserLists();
 
   // ---- event handlers

@@ -3,9 +3,11 @@
 // lists, the messages and the bytes of the files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,10 +88,31 @@ class UserListsTest : public BaseFolderTest {
   static std::vector<std::string> UserFunctionNames() {
     return {FunctionNames->begin() + BuiltinFunctionCount, FunctionNames->end()};
   }
+  // The files of System/ that keep a list beside its damaged file
+  // ("UserFun-<date and time>[-n].pro"), relative to the base folder, sorted.
+  std::vector<std::string> KeptFiles(const std::string& stem) const {
+    const std::regex name(stem + R"(-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d(-\d+)?\.pro)");
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(File("System"))) {
+      const std::string file = e.path().filename().string();
+      if (file.rfind(stem + "-", 0) == 0) {
+        EXPECT_TRUE(std::regex_match(file, name)) << file;
+        found.push_back("System/" + file);
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
   // The box of a file that could not be written at exit.
   static std::pair<std::string, std::string> NotSaved(const std::string& path) {
     return {"Не удаётся записать файл «" + path + "». Изменения этого сеанса в нём не сохранены.",
             "Ошибка при записи файла"};
+  }
+  // The box of the save at exit for a list kept beside its file.
+  std::string KeptText(const std::string& reason, const char* file, const std::string& kept,
+                       const std::string& entries) const {
+    return reason + "\nФайл «" + File(file) + "» оставлен без изменений, а " + entries +
+           " этого сеанса записаны в файл «" + File(kept) + "».";
   }
 
   std::unique_ptr<WindowSet> windows;
@@ -214,7 +237,8 @@ TEST_F(UserListsTest, LoadedListsAreRewrittenAndADeletedEntryIsGone) {
 }
 
 // A file that could not be read to its end is not counted as loaded and is
-// never rewritten; the other list is merged and written all the same.
+// never rewritten; the other list is merged and written all the same. The
+// functions of the session go into a file beside the damaged one.
 TEST_F(UserListsTest, DamagedFunctionFileIsKeptAndTheConstantsAreSaved) {
   const std::string damaged = "a - %+1 b - %+ c - 2*%\n";
   const std::string parserMessage = "Отсутствует правый операнд у оператора или аргумент функции";
@@ -230,8 +254,12 @@ TEST_F(UserListsTest, DamagedFunctionFileIsKeptAndTheConstantsAreSaved) {
   userdefs::AddUserFunction("f", "", "x", {});
   userdefs::AddUserConstant("q", "5", "", false);
   Exit();
-  EXPECT_EQ(Messages(), (::Messages{{parserMessage, "Ошибка при открытии файла"}}));
+  const std::vector<std::string> kept = KeptFiles("UserFun");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Messages(), (::Messages{{KeptText(parserMessage, kFunctions, kept[0], "функции"),
+                                     "Ошибка при открытии файла"}}));
   EXPECT_EQ(Bytes(kFunctions), damaged);
+  EXPECT_EQ(Bytes(kept[0]), "a - %+1\nf - %\n");
   EXPECT_EQ(Bytes(kConstants), "q 5 0\nk 1 0\n");
 }
 
@@ -250,9 +278,69 @@ TEST_F(UserListsTest, AFileThatCannotBeReadIsNotReplacedAtExit) {
   StartAndShow(false, false);
   userdefs::AddUserFunction("f", "", "x", {});
   Exit();
-  EXPECT_EQ(Messages(), (::Messages{{"Не удаётся открыть файл пользовательских функций.",
+  const std::vector<std::string> kept = KeptFiles("UserFun");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Messages(), (::Messages{{KeptText("Не удаётся открыть файл пользовательских функций.",
+                                              kFunctions, kept[0], "функции"),
                                      "Ошибка при открытии файла"}}));
   EXPECT_TRUE(std::filesystem::is_directory(base->File(kFunctions)));
+  EXPECT_EQ(Bytes(kept[0]), "f - %\n");
+
+  // With nothing of the session to keep, the reason alone is said.
+  StartAndShow(false, false);
+  Exit();
+  EXPECT_EQ(Messages(), (::Messages{{"Не удаётся открыть файл пользовательских функций.",
+                                     "Ошибка при открытии файла"}}));
+  EXPECT_EQ(KeptFiles("UserFun"), kept);
+}
+
+// A damaged list file (a cut record, a word that does not parse) stays as
+// it is, and what the session made is kept beside it at every exit, each
+// time in a new file: no file is ever replaced.
+TEST_F(UserListsTest, SessionWorkIsKeptBesideADamagedFile) {
+  const std::string cutFunction = "Неполная запись в конце файла пользовательских функций.";
+  const std::string cutConstant = "Неполная запись в конце файла пользовательских констант.";
+  const std::string badWord = "Отсутствует правый операнд у оператора или аргумент функции";
+  struct Case {
+    const char* file;
+    const char* stem;
+    std::string damaged;
+    std::string reason;
+    std::string kept[2];  // what the first and the second session keep
+  };
+  const Case cases[] = {
+      {kFunctions, "UserFun", "a - %+1\nb -", cutFunction,
+       {"a - %+1\nf - %\n", "a - %+1\ng - %\n"}},
+      {kFunctions, "UserFun", "b - %+ a - %+1\n", badWord, {"f - %\n", "g - %\n"}},
+      {kConstants, "UserCnst", "k 1 0\nm 2", cutConstant, {"k 1 0\nz 5 0\n", "k 1 0\ny 6 0\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    const bool functions = c.file == kFunctions;
+    Write(kFunctions, "");
+    Write(kConstants, "");
+    Write(c.file, c.damaged);
+    std::vector<std::string> kept;  // in the order of the sessions
+    for (int session = 0; session < 2; ++session) {
+      StartAndShow();
+      EXPECT_EQ(Messages(), (::Messages{{c.reason, "Ошибка при открытии файла"}}));
+      if (functions)
+        userdefs::AddUserFunction(session == 0 ? "f" : "g", "", "x", {});
+      else
+        userdefs::AddUserConstant(session == 0 ? "z" : "y", session == 0 ? "5" : "6", "", false);
+      Exit();
+      const std::vector<std::string> now = KeptFiles(c.stem);
+      ASSERT_EQ(now.size(), kept.size() + 1);
+      for (const std::string& file : now)
+        if (std::find(kept.begin(), kept.end(), file) == kept.end()) kept.push_back(file);
+      EXPECT_EQ(Messages(), (::Messages{{KeptText(c.reason, c.file, kept.back(),
+                                                  functions ? "функции" : "константы"),
+                                         "Ошибка при открытии файла"}}));
+      EXPECT_EQ(Bytes(c.file), c.damaged);
+      for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Bytes(kept[k]), c.kept[k]);
+    }
+    for (const std::string& file : kept) std::filesystem::remove(File(file));
+  }
 }
 
 // ---------------------------------------------------------------- a folder that cannot be written

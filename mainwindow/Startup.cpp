@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QString>
 #include <QTranslator>
 
 #include <clocale>
@@ -10,8 +12,10 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/Dialogs.h"
 #include "mainwindow/MainForm.h"
 #include "platform/FloatFormat.h"
+#include "platform/Paths.h"
 #include "settings/AddDef.h"
 #include "settings/Btns.h"
 #include "settings/ChCnst.h"
@@ -100,3 +104,23 @@ void WindowSet::DestroyAll() {
 }
 
 QWidget& WindowSet::MainWindow() { return *Form1; }
+
+BaseFolderLock::BaseFolderLock(const std::string& baseFolder) : folder_(baseFolder) {}
+
+BaseFolderLock::~BaseFolderLock() = default;
+
+bool BaseFolderLock::Take() {
+  const std::string path = vx::ProgramPath(folder_, "\\System\\Vexora.lock");
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(path));
+  // Held for the whole run, so never stale by age; a lock whose process
+  // has ended is stale all the same and is taken over.
+  lock_->setStaleLockTime(0);
+  if (lock_->tryLock(0)) return true;
+  const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
+  lock_.reset();
+  if (!heldByAnother) return true;
+  forms::Dialogs().Error("Программа уже работает с папкой «" + folder_ +
+                             "». Эта копия закрывается, ничего в ней не изменив.",
+                         "Повторный запуск");
+  return false;
+}

@@ -1,9 +1,12 @@
 #pragma once
 // Program start-up shared by the entry point and the GUI tests.
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class QApplication;
+class QLockFile;
 class QWidget;
 
 // Prepares the process after the application object exists: the title,
@@ -35,4 +38,28 @@ class WindowSet {
   void DestroyAll();
 
   std::vector<std::function<void()>> destroy_;
+};
+
+// The lock of a base folder, held while the program runs with it: two
+// copies on one folder would write their lists over each other at exit.
+// The lock is the file "\System\Vexora.lock" beside the files it guards;
+// a lock left by a process that has ended is taken over.
+class BaseFolderLock {
+ public:
+  explicit BaseFolderLock(const std::string& baseFolder);
+  // Releases the lock.
+  ~BaseFolderLock();
+  BaseFolderLock(const BaseFolderLock&) = delete;
+  BaseFolderLock& operator=(const BaseFolderLock&) = delete;
+
+  // Takes the lock. False when another running copy of the program holds
+  // the folder: that is said in one error box, and the caller ends without
+  // creating its windows, so nothing is written. Where no lock can be made
+  // (System/ cannot be written) the start goes on: nothing can be written
+  // there either, and the main window's first show says so.
+  bool Take();
+
+ private:
+  std::string folder_;
+  std::unique_ptr<QLockFile> lock_;
 };

@@ -11,6 +11,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/Globals.h"
 #include "forms/Testing.h"
@@ -66,6 +71,90 @@ TEST(Startup, QtsOwnTextsInRussian) {
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString("Отмена"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QString("Сохранить как"));
   EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QString("Выбор цвета"));
+}
+
+// The names in the base folder's System/.
+std::vector<std::string> SystemEntries(const forms::testing::TempBaseFolder& base) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(base.File("System")))
+    names.push_back(e.path().filename().string());
+  return names;
+}
+
+// Two copies on one base folder: the second start is refused with one box
+// and writes nothing; once the first ends, the folder can be taken again.
+TEST(BaseFolderLock, SecondHolderOfTheFolderIsRefused) {
+  forms::testing::EnsureApplication();
+  forms::testing::ScriptedDialogs dialogs;
+  forms::testing::TempBaseFolder base;
+  base.MakeFolder("System");
+  const std::string lockFile = base.File("System/Vexora.lock");
+  {
+    BaseFolderLock first(base.Path());
+    ASSERT_TRUE(first.Take());
+    EXPECT_TRUE(dialogs.shown.empty());
+    const auto held = forms::testing::ReadBytes(lockFile);
+    ASSERT_TRUE(held);
+
+    BaseFolderLock second(base.Path());
+    EXPECT_FALSE(second.Take());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, forms::testing::ShownDialog::Error);
+    EXPECT_EQ(dialogs.shown[0].text, "Программа уже работает с папкой «" + base.Path() +
+                                         "». Эта копия закрывается, ничего в ней не изменив.");
+    EXPECT_EQ(dialogs.shown[0].caption, "Повторный запуск");
+    EXPECT_EQ(SystemEntries(base), std::vector<std::string>{"Vexora.lock"});
+    EXPECT_EQ(forms::testing::ReadBytes(lockFile), held);  // the first still holds it
+  }
+  EXPECT_FALSE(std::filesystem::exists(lockFile));
+  dialogs.Clear();
+  BaseFolderLock next(base.Path());
+  EXPECT_TRUE(next.Take());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The lock of a copy that ended without releasing it (it crashed) does not
+// keep the folder from the next start.
+TEST(BaseFolderLock, LockOfAnEndedProcessIsTakenOver) {
+  forms::testing::EnsureApplication();
+  forms::testing::ScriptedDialogs dialogs;
+  forms::testing::TempBaseFolder base;
+  base.MakeFolder("System");
+  const std::string lockFile = base.File("System/Vexora.lock");
+  std::string held;
+  {
+    BaseFolderLock lock(base.Path());
+    ASSERT_TRUE(lock.Take());
+    held = forms::testing::ReadBytes(lockFile).value_or("");
+  }
+  // The same lock as written by a process that has ended.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::size_t lineEnd = held.find('\n');
+  ASSERT_NE(lineEnd, std::string::npos);
+  ASSERT_EQ(held.substr(0, lineEnd), std::to_string(::getpid()));
+  ASSERT_TRUE(forms::testing::WriteBytes(lockFile, std::to_string(child) + held.substr(lineEnd)));
+
+  BaseFolderLock next(base.Path());
+  EXPECT_TRUE(next.Take());
+  EXPECT_TRUE(dialogs.shown.empty());
+  BaseFolderLock another(base.Path());
+  EXPECT_FALSE(another.Take());  // taken over, and held
+}
+
+// Where no lock can be made, nothing can be written either: the start goes
+// on (the main window's first show says that the folder cannot be written).
+TEST(BaseFolderLock, FolderWithoutRoomForALockDoesNotStopTheStart) {
+  forms::testing::EnsureApplication();
+  forms::testing::ScriptedDialogs dialogs;
+  forms::testing::TempBaseFolder base;
+  ASSERT_TRUE(forms::testing::WriteBytes(base.File("System"), "not a folder"));
+  BaseFolderLock lock(base.Path());
+  EXPECT_TRUE(lock.Take());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(forms::testing::ReadBytes(base.File("System")), "not a folder");
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class SmallStack {
   std::size_t capacity_ = N;
 };
 
-enum class NodeClass : std::uint8_t { None, Leaf, Unary, Binary };
+enum class NodeClass : std::uint8_t { None, Leaf, Unary, Binary, Argument };
 
 // The exact class of a node; a null pointer or a bracket is no expression node.
 inline NodeClass ClassOf(const Operand* node) {
@@ -85,25 +85,22 @@ inline NodeClass ClassOf(const Operand* node) {
   }
 }
 
-// One pending inner node of a walk, with its class. stage counts the
-// operands already done; owned is the substituted body of a user function
-// call being evaluated.
+// A '%' leaf: inside a user function's body, the function's argument.
+inline bool IsPlaceholder(const Operand* leaf) { return leaf->kind == 2 && leaf->letter == U'%'; }
+
+// One pending step of a walk: an inner node waiting for its operands, with
+// its class, or (class Argument) the argument of a user function call
+// being evaluated for the first '%' that needs it. stage counts the
+// operands already done; code is the built-in's code, or the call's index
+// for an argument.
 struct Frame {
   const Operand* node;
-  Operand* owned;
   int code;
   std::uint8_t stage;
   NodeClass cls;
-  std::size_t copied = 0;  // nodes of owned
 };
 
 constexpr std::size_t kLocalDepth = 48;
-
-// Frees a substituted body when its evaluation ends, also by a failure.
-struct TreeDeleter {
-  void operator()(Operand* tree) const { DestroyTree(tree); }
-};
-using OwnedTree = std::unique_ptr<Operand, TreeDeleter>;
 
 // Nesting below which subtrees are evaluated by plain recursion; deeper
 // subtrees go to the iterative walk, so the call stack stays bounded.
@@ -116,11 +113,17 @@ constexpr int kRecursionLimit = 200;
 //   bool RightFirst(char32_t op)        - evaluate the right operand first
 //   bool ShortCircuit(char32_t op, Value left, Value& result)
 //   Value Combine(char32_t op, Value left, Value right)
-// Function names are looked up at every call; a user function's body is
-// copied with each '%' replaced by the argument's tree and that copy is
-// evaluated in place of the call, then freed (also when it fails). Shallow
-// trees take the recursive path, which is the fast one; the iterative walk
-// below gives the same results for subtrees of any depth.
+// Function names are looked up at every call. A user function's body is
+// evaluated in place of the call, and each '%' of it stands for the call's
+// argument: the argument is evaluated, in the caller's context, when the
+// first '%' is reached, and that value serves every later '%' of the same
+// call. So values, messages and their order are those of evaluating the
+// body with the argument's tree written for each '%', while each call
+// costs one evaluation of its argument at most (a body without a '%' that
+// is reached leaves its argument alone; an rnd in the argument is drawn
+// once per call). Shallow trees take the recursive path, which is the fast
+// one; the iterative walk below gives the same results for subtrees of any
+// depth.
 template <class Policy>
 class Evaluator {
  public:
@@ -134,6 +137,16 @@ class Evaluator {
   }
 
  private:
+  // A user function call under way: the argument's tree, the call whose
+  // body holds that tree (-1: none, the expression itself), and the
+  // argument's value once a '%' needed it.
+  struct Call {
+    const Operand* argument;
+    int caller;
+    bool evaluated;
+    Value value;
+  };
+
   // Code of the node's function; fails for an unknown name.
   static int FunctionIndex(const Operand* node) {
     const svec& names = *FunctionNames;
@@ -142,66 +155,47 @@ class Evaluator {
     return index;
   }
 
-  // The body of user function index with its argument substituted; size
-  // receives the number of nodes of the copy. The copies alive at once are
-  // bounded as well as their nesting: a function whose argument grows at
-  // every call (f(%+%) calling itself) would otherwise exhaust memory long
-  // before the nesting limit.
-  Operand* Substitute(int index, const Operand* node, std::size_t& size) {
-    if (userDepth_ >= MaxUserFunctionDepth) throw AException(FunctionNestingMessage);
+  // Starts the call of user function index at node: its body is evaluated
+  // next, with this call's argument for '%'.
+  const Operand* Enter(int index, const Operand* node) {
+    if (calls_.Size() >= static_cast<std::size_t>(MaxUserFunctionDepth))
+      throw AException(FunctionNestingMessage);
     const Operand* body = DefinitionFormulas->at(static_cast<std::size_t>(index)).root;
-    size = SubstitutedSize(body, node->right);
-    if (size > MaxCopiedNodes - copiedNodes_) throw AException(FunctionNestingMessage);
-    Operand* copy = SubstituteArgument(body, node->right);
-    copiedNodes_ += size;
-    ++userDepth_;
-    return copy;
+    calls_.Push({node->right, current_, false, Value{}});
+    current_ = static_cast<int>(calls_.Size()) - 1;
+    return body;
   }
 
-  void Release(std::size_t size) {
-    copiedNodes_ -= size;
-    --userDepth_;
+  // Ends the call whose body was evaluated last.
+  void Leave() {
+    current_ = calls_.Top().caller;
+    calls_.Pop();
   }
 
-  // Node count of a tree, and of the '%' leaves in it.
-  static std::size_t CountNodes(const Operand* tree, std::size_t* placeholders) {
-    std::size_t count = 0;
-    SmallStack<const Operand*, kLocalDepth> work;
-    if (tree) work.Push(tree);
-    while (!work.Empty()) {
-      const Operand* n = work.Pop();
-      ++count;
-      if (placeholders && n->nodeClass == Operand::Class::Leaf && n->kind == 2 &&
-          n->letter == U'%')
-        ++*placeholders;
-      if (n->left) work.Push(n->left);
-      if (n->right) work.Push(n->right);
-    }
-    return count;
-  }
-
-  static std::size_t SubstitutedSize(const Operand* body, const Operand* argument) {
-    std::size_t placeholders = 0;
-    const std::size_t bodyNodes = CountNodes(body, &placeholders);
-    if (placeholders == 0) return bodyNodes;
-    const std::size_t argumentNodes = CountNodes(argument, nullptr);
-    // Saturate rather than wrap: the budget test only needs "too many".
-    if (argumentNodes > MaxCopiedNodes / placeholders) return MaxCopiedNodes + 1;
-    return bodyNodes - placeholders + placeholders * argumentNodes;
+  // The value of a '%' of the current call's body.
+  Value Argument(int depth) {
+    const int call = current_;
+    if (calls_[call].evaluated) return calls_[call].value;
+    current_ = calls_[call].caller;
+    const Value v = Eval(calls_[call].argument, depth + 1);
+    current_ = call;
+    calls_[call].value = v;
+    calls_[call].evaluated = true;
+    return v;
   }
 
   Value Eval(const Operand* node, int depth) {
     if (depth >= kRecursionLimit) return Walk(node);
     switch (ClassOf(node)) {
       case NodeClass::Leaf:
+        if (current_ >= 0 && IsPlaceholder(node)) return Argument(depth);
         return policy_.Leaf(node);
       case NodeClass::Unary: {
         const int index = FunctionIndex(node);
         if (index < BuiltinFunctionCount) return policy_.Builtin(index, Eval(node->right, depth + 1));
-        std::size_t size = 0;
-        const OwnedTree copy(Substitute(index, node, size));
-        const Value v = Eval(copy.get(), depth + 1);
-        Release(size);
+        const Operand* body = Enter(index, node);
+        const Value v = Eval(body, depth + 1);
+        Leave();
         return v;
       }
       case NodeClass::Binary: {
@@ -221,24 +215,23 @@ class Evaluator {
     }
   }
 
-  // The same evaluation with explicit stacks: frames of inner nodes waiting
-  // for their operands, and the values computed so far.
+  // The same evaluation with explicit stacks: frames of steps waiting for
+  // their operands, and the values computed so far.
   Value Walk(const Operand* root) {
     SmallStack<Frame, kLocalDepth> frames;
     SmallStack<Value, kLocalDepth> values;
-    struct ReleaseCopies {
-      SmallStack<Frame, kLocalDepth>& frames;
-      ~ReleaseCopies() {
-        for (std::size_t k = 0; k < frames.Size(); ++k) DestroyTree(frames[k].owned);
-      }
-    } releaseCopies{frames};
-    // Leaves are evaluated as soon as they are reached.
+    // Leaves are evaluated as soon as they are reached, and a '%' whose
+    // argument is known.
     auto descend = [&](const Operand* child) {
       const NodeClass cls = ClassOf(child);
-      if (cls == NodeClass::Leaf)
+      if (cls != NodeClass::Leaf)
+        frames.Push({child, 0, 0, cls});
+      else if (current_ < 0 || !IsPlaceholder(child))
         values.Push(policy_.Leaf(child));
+      else if (calls_[current_].evaluated)
+        values.Push(calls_[current_].value);
       else
-        frames.Push({child, nullptr, 0, 0, cls, 0});
+        frames.Push({child, current_, 0, NodeClass::Argument});
     };
 
     descend(root);
@@ -253,20 +246,15 @@ class Evaluator {
             frame.code = index;
             descend(node->right);
           } else {
-            std::size_t size = 0;
-            frame.owned = Substitute(index, node, size);
-            frame.copied = size;
             frame.stage = 2;
-            descend(frame.owned);
+            descend(Enter(index, node));
           }
         } else if (frame.stage == 1) {
           const int code = frame.code;
           frames.Pop();
           values.Top() = policy_.Builtin(code, values.Top());
         } else {
-          DestroyTree(frame.owned);
-          frame.owned = nullptr;
-          Release(frame.copied);
+          Leave();
           frames.Pop();  // the body's value is the call's value
         }
       } else if (frame.cls == NodeClass::Binary) {
@@ -291,6 +279,19 @@ class Evaluator {
           values.Top() = rightFirst ? policy_.Combine(op, second, first)
                                     : policy_.Combine(op, first, second);
         }
+      } else if (frame.cls == NodeClass::Argument) {
+        const int call = frame.code;
+        if (frame.stage == 0) {
+          // The argument is evaluated where the call stands.
+          frame.stage = 1;
+          current_ = calls_[call].caller;
+          descend(calls_[call].argument);
+        } else {
+          frames.Pop();
+          current_ = call;
+          calls_[call].value = values.Top();
+          calls_[call].evaluated = true;
+        }
       } else {
         throw std::invalid_argument(NoExpressionMessage);
       }
@@ -299,8 +300,8 @@ class Evaluator {
   }
 
   const Policy& policy_;
-  int userDepth_ = 0;  // user function calls being evaluated
-  std::size_t copiedNodes_ = 0;  // nodes of the substituted bodies alive
+  SmallStack<Call, 8> calls_;  // the user function calls under way, innermost last
+  int current_ = -1;  // the call whose body is being evaluated, or -1
 };
 
 template <class Policy>

@@ -4,11 +4,13 @@
 // Names (constants, parameters, built-in and user functions) are resolved
 // at every evaluation. The walks are iterative, so a tree of any depth (a
 // sum of a million terms) evaluates without deep recursion; user function
-// calls may nest at most MaxUserFunctionDepth deep. An empty formula (null
-// root) or any node that is not an expression node raises
+// calls may nest at most MaxUserFunctionDepth deep (FunctionNestingMessage
+// beyond). Inside a user function's body every '%' stands for the call's
+// argument, evaluated in the caller's context when the first '%' needs it
+// and only then, so nested calls cost time linear in their number. An empty
+// formula (null root) or any node that is not an expression node raises
 // std::invalid_argument.
 #include <complex>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,9 +19,6 @@
 #include "engine/Tables.h"
 
 inline constexpr int MaxUserFunctionDepth = 1000;
-// Nodes that the substituted bodies of nested user function calls may hold
-// at once; beyond it the call is refused like too deep a nesting.
-inline constexpr std::size_t MaxCopiedNodes = 4000000;
 
 // Value of the tree as a double. Letters resolve to a constant first, then
 // (useParameters) to FunctionPageParameters, or (otherwise) to the variable.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -215,6 +216,106 @@ TEST_F(EvaluateTest, GrowingRecursiveArgumentsStopWithAMessage) {
   sum += ")";
   Formula big(sum.c_str());
   EXPECT_EQ(Calc(big, U'x', 1, kInf), 100001.0 * 100001.0);
+}
+
+// p(p(...p(a)...)) with the given number of calls.
+std::string NestedCalls(const char* function, int levels, const char* argument) {
+  std::string text;
+  for (int k = 0; k < levels; ++k) (text += function) += '(';
+  text += argument;
+  text.append(static_cast<std::size_t>(levels), ')');
+  return text;
+}
+
+// Every '%' of a body stands for one evaluation of the argument, so calls
+// with two '%' nested up to the limit finish; one more is refused.
+TEST_F(EvaluateTest, NestedCallsUpToTheLimitEvaluate) {
+  AddUserFunction("p", "%*%");
+  AddUserFunction("d", "%+%-%");
+  const Formula squares(NestedCalls("p", MaxUserFunctionDepth, "0.5").c_str());
+  const Formula same(NestedCalls("d", MaxUserFunctionDepth, "0.75").c_str());
+  const Formula cells(NestedCalls("d", MaxUserFunctionDepth, "i*10+j").c_str());
+  EXPECT_EQ(Calc(squares, U'x', 0, kInf), 0);  // 0.5^(2^1000) underflows to 0
+  EXPECT_EQ(EvaluateComplex(squares.root), C(0, 0));
+  EXPECT_EQ(EvaluateCell(squares.root, 1, 1), 0);
+  EXPECT_EQ(Calc(same, U'x', 0, kInf), 0.75);
+  EXPECT_EQ(EvaluateComplex(same.root), C(0.75, 0));
+  EXPECT_EQ(EvaluateCell(cells.root, 2, 3), 23);
+  const Formula tooDeep(NestedCalls("p", MaxUserFunctionDepth + 1, "0.5").c_str());
+  EXPECT_EQ(ThrownMessage([&] { Calc(tooDeep, U'x', 0, kInf); }), kTooDeep);
+  EXPECT_EQ(ThrownMessage([&] { EvaluateComplex(tooDeep.root); }), kTooDeep);
+  EXPECT_EQ(ThrownMessage([&] { EvaluateCell(tooDeep.root, 1, 1); }), kTooDeep);
+}
+
+// The argument is evaluated, in the caller's context, when the first '%'
+// needs it, and never again for that call: an rnd in it is drawn once per
+// call (each draw reads the clock), a body that never reaches a '%' leaves
+// the argument alone, and the failures come in the order of the body.
+TEST_F(EvaluateTest, ArgumentIsEvaluatedOnceWhenFirstNeeded) {
+  int draws = 0;
+  vx::SetClockSeconds([&draws] {
+    ++draws;
+    return std::int64_t{1000000};
+  });
+  AddUserFunction("t", "%+%+%");
+  AddUserFunction("o", "1");
+  AddUserFunction("z", "0&%");
+  AddUserFunction("u", "t(%+1)*%");  // an argument of the body uses '%'
+  const struct {
+    const char* text;
+    int realDraws;     // real and cell evaluators
+    int complexDraws;  // '&' evaluates both operands there
+  } cases[] = {
+      {"t(rnd(5))", 1, 1},
+      {"u(rnd(5))", 1, 1},
+      {"t(t(rnd(5)))", 1, 1},
+      {"o(rnd(5))", 0, 0},
+      {"z(rnd(5))", 0, 1},
+  };
+  SetParameters({});
+  for (const auto& c : cases) {
+    const Formula shallow(c.text);
+    for (const Formula& f : {shallow, Buried(shallow)}) {
+      draws = 0;
+      Calc(f, U'x', 0, kInf);
+      EXPECT_EQ(draws, c.realDraws) << c.text;
+      draws = 0;
+      EvaluateCell(f.root, 1, 1);
+      EXPECT_EQ(draws, c.realDraws) << c.text;
+      draws = 0;
+      EvaluateComplex(f.root);
+      EXPECT_EQ(draws, c.complexDraws) << c.text;
+    }
+  }
+  Formula u("u(3)");
+  EXPECT_EQ(Calc(u, U'x', 0, kInf), 36);
+  EXPECT_EQ(Calc(Buried(u), U'x', 0, kInf), 36);
+
+  // An argument that is never needed raises nothing, not even a fault of
+  // the floating-point unit.
+  Formula unused("o(1/0)+z(q)");
+  EXPECT_EQ(Calc(unused, U'x', 0, kInf), 1);
+  EXPECT_EQ(Calc(Buried(unused), U'x', 0, kInf), 1);
+  // The body's failure first when it comes before the first '%'.
+  AddUserFunction("a", "ln(-1)+%");
+  AddUserFunction("b", "%+ln(-1)");
+  AddUserFunction("c", "%+foo(1)");
+  const struct {
+    const char* text;
+    const char* real;
+    const char* complex;  // right operands first
+  } failures[] = {
+      {"a(q)", kLn, "Использование неизвестной константы или параметраq"},
+      {"b(q)", kSecondArgument, "Использование неизвестной константы или параметраq"},
+      {"c(q)", kSecondArgument, "Вызов неизвестной функции foo"},
+  };
+  for (const auto& c : failures) {
+    const Formula shallow(c.text);
+    for (const Formula& f : {shallow, Buried(shallow)}) {
+      EXPECT_EQ(ThrownMessage([&] { Calc(f, U'x', 0, kInf); }), c.real) << c.text;
+      EXPECT_EQ(ThrownMessage([&] { EvaluateComplex(f.root); }), c.complex) << c.text;
+    }
+  }
 }
 
 TEST_F(EvaluateTest, FirstFreeVariable) {

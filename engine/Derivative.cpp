@@ -1,6 +1,7 @@
 #include "engine/Derivative.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -32,6 +33,33 @@ Tree Un(Tree argument, const std::string& name) {
 
 Tree Copy(const Operand* tree) { return Tree(CloneTree(tree)); }
 Tree Number(double value) { return Tree(NewNumber(value)); }
+
+// Node count of a tree; with placeholders, also counts its '%' leaves.
+std::size_t CountNodes(const Operand* tree, std::size_t* placeholders) {
+  std::size_t count = 0;
+  std::vector<const Operand*> work;
+  if (tree) work.push_back(tree);
+  while (!work.empty()) {
+    const Operand* n = work.back();
+    work.pop_back();
+    ++count;
+    if (placeholders && IsLetterLeaf(n) && n->letter == U'%') ++*placeholders;
+    if (n->left) work.push_back(n->left);
+    if (n->right) work.push_back(n->right);
+  }
+  return count;
+}
+
+// Nodes of the template with the argument copied into each '%', or more
+// than MaxCopiedNodes when that is too many to count.
+std::size_t SubstitutedSize(const Operand* templ, const Operand* argument) {
+  std::size_t placeholders = 0;
+  const std::size_t templateNodes = CountNodes(templ, &placeholders);
+  if (placeholders == 0) return templateNodes;
+  const std::size_t argumentNodes = CountNodes(argument, nullptr);
+  if (argumentNodes > MaxCopiedNodes / placeholders) return MaxCopiedNodes + 1;
+  return templateNodes - placeholders + placeholders * argumentNodes;
+}
 
 bool IsVariable(const Operand* n, char32_t x) { return IsLetterLeaf(n) && n->letter == x; }
 
@@ -71,6 +99,7 @@ Operand* Walk(const Operand* tree, char32_t x) {
   };
   std::vector<Task> tasks{{tree, nullptr, false}};
   std::vector<Tree> results;
+  std::size_t substituted = 0;  // nodes of the substituted templates so far
   auto pop = [&results] {
     Tree t = std::move(results.back());
     results.pop_back();
@@ -121,6 +150,9 @@ Operand* Walk(const Operand* tree, char32_t x) {
     if (IsUnary(n)) {
       // f(v)' = T(v) * v'
       Tree dv = pop();
+      const std::size_t size = SubstitutedSize(task.templ, n->right);
+      if (size > MaxCopiedNodes - substituted) throw AException(FunctionNestingMessage);
+      substituted += size;
       Tree outer(SubstituteArgument(task.templ, n->right));
       results.push_back(Bin(std::move(outer), std::move(dv), U'*'));
       continue;

@@ -175,6 +175,23 @@ TEST_F(DerivativeTest, ResultSharesNothingWithTheInput) {
   }
 }
 
+// Every chain rule copies the function's argument into each '%' of its
+// template: functions nested deep over a large argument would need more
+// copied nodes than a derivative may hold, and are refused.
+TEST_F(DerivativeTest, SubstitutedTemplatesAreBounded) {
+  AddUserFunctionWithDerivative("f", "%^3/3", "%*%");
+  std::string sum = "x";
+  for (int k = 1; k < 10000; ++k) sum += "+x";
+  std::string text = sum;
+  for (int k = 0; k < 200; ++k) text = "f(" + text + ")";  // 8 million copied nodes
+  const Formula f(text.c_str());
+  EXPECT_EQ(ThrownMessage([&] { D(f); }), "Превышена допустимая глубина вложенности функций");
+  // The same functions over a small argument are differentiated.
+  text = "x";
+  for (int k = 0; k < 200; ++k) text = "f(" + text + ")";
+  EXPECT_NE(D(Formula(text.c_str()))->root, nullptr);
+}
+
 TEST_F(DerivativeTest, SecondDerivativeWorksOnTheUnsimplifiedFirst) {
   const auto first = D(Formula("sin(x)"));
   const auto second = D(*first);

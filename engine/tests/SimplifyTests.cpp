@@ -211,6 +211,9 @@ TEST_F(SimplifyTest, AlgebraicPower) {
       {"0^0", kAlgebraic, 0, "1"},
       {"0^x", kAlgebraic, 0, "0"},
       {"0^(0-1)", kAlgebraic, 0, "0"},
+      // The exponent is tested before it is simplified.
+      {"0^(0/1)", kAlgebraic, 0, "0"},
+      {"0^(0/1)", kFunctions, 1, "0"},
       {"1^x", kAlgebraic, 0, "1"},
       {"1^(x/0)", kAlgebraic, 0, "1"},
       {"x^0", kAlgebraic, 0, "1"},

@@ -1,5 +1,6 @@
 #include "platform/Decimal.h"
 
+#include <cfenv>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -139,6 +140,20 @@ double ReadDecimal(std::string_view text, std::size_t* consumed) {
 long double ReadDecimalLong(std::string_view text, std::size_t* consumed) {
   return ConvertPrefix<long double>(
       text, consumed, [](const char* z, locale_t loc) { return strtold_l(z, nullptr, loc); });
+}
+
+double ReadDecimalNearest(std::string_view text, std::size_t* consumed) {
+  const int mode = std::fegetround();
+  if (mode == FE_TONEAREST) return ReadDecimal(text, consumed);
+  // The library's conversion reads the rounding mode itself; being a call,
+  // it stays between the two switches (the inline fast path might not).
+  struct Restore {
+    int mode;
+    ~Restore() { std::fesetround(mode); }
+  } restore{mode};
+  std::fesetround(FE_TONEAREST);
+  return ConvertPrefix<double>(text, consumed,
+                               [](const char* z, locale_t loc) { return strtod_l(z, nullptr, loc); });
 }
 
 }  // namespace vx

@@ -16,7 +16,7 @@ std::int32_t LeadingInteger(const std::string& text) { return vx::Atol32(text); 
 double LeadingReal(const std::string& text) {
   std::string copy = text;
   CommaToPoint(copy);
-  return vx::ReadDecimal(copy);
+  return vx::ReadDecimalNearest(copy);
 }
 
 namespace {

@@ -12,7 +12,9 @@
 // saturated at the 32-bit limits ("12abc" gives 12, "abc" and "" give 0).
 std::int32_t LeadingInteger(const std::string& text);
 // Leading real: every ',' read as '.', then the leading decimal number
-// (sign, digits, point, exponent); 0 when there is none.
+// (sign, digits, point, exponent); 0 when there is none. Rounded to nearest
+// whatever the rounding mode: it reads the texts RoundTripText writes (the
+// stored constants, the edits that show one) and must give their value back.
 double LeadingReal(const std::string& text);
 
 // The shortest decimal text that LeadingReal reads back as exactly the same

@@ -133,3 +133,25 @@ TEST(Decimal, ShortNumbersAgreeWithStrtod) {
   }
   std::fesetround(saved);
 }
+
+// The nearest read agrees with strtod under round-to-nearest whatever the
+// mode, fast path included, and leaves the mode as it found it.
+TEST(Decimal, NearestReadIgnoresTheRoundingMode) {
+  const char* const texts[] = {"0.1",  "0.09999999999999999", "-0.1x", "1e23", "5e-324",
+                               "1e99999", "-1e99999", "2.2250738585072011e-308", "7", "abc"};
+  const int saved = std::fegetround();
+  for (int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    for (const char* text : texts) {
+      std::fesetround(FE_TONEAREST);
+      std::size_t expectedLength = 0;
+      const double expected = vx::ReadDecimal(text, &expectedLength);
+      std::fesetround(mode);
+      std::size_t length = 0;
+      const double got = vx::ReadDecimalNearest(text, &length);
+      EXPECT_EQ(std::fegetround(), mode);
+      EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << text << " mode " << mode;
+      EXPECT_EQ(length, expectedLength) << text;
+    }
+  }
+  std::fesetround(saved);
+}

@@ -58,6 +58,11 @@ void NormalizeFormulaText(std::string& text) {
   text.resize(out);
 }
 
+bool IsPolynomialShorthand(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first != std::string_view::npos && text[first] == '[';
+}
+
 bool IsOperatorChar(const std::u32string& set, char32_t c) {
   return c == 0 || set.find(c) != std::u32string::npos;
 }
@@ -148,7 +153,7 @@ Operand* NextToken(std::string_view text, std::size_t& pos, std::int32_t depth) 
       if (at == run.size()) {  // one character
         token = IsDigit(first) ? NewNumber(static_cast<double>(first - U'0')) : NewLetter(first);
       } else if (IsNumberBytes(run)) {
-        token = NewNumber(vx::ReadDecimal(run));
+        token = NewNumber(vx::ReadDecimalNearest(run));
       } else {
         throw AException("Попытка чтения " + std::string(run) +
                          " как операнда. Операнд должен состоять из одного символа или быть числом");
@@ -298,7 +303,7 @@ void ParseFormula(Formula& formula, std::string& text, char32_t letter1, int val
     return;
   }
   try {
-    if (text[0] == '[') {
+    if (IsPolynomialShorthand(text)) {
       // Polynomial shorthand: [a;b;c] is a+%*(b+%*(c)).
       std::string rebuilt;
       rebuilt.reserve(text.size() * 2);

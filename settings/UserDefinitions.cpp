@@ -13,6 +13,7 @@
 
 #include "engine/Evaluate.h"
 #include "engine/Globals.h"
+#include "engine/Parser.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
 #include "platform/AException.h"
@@ -99,7 +100,7 @@ Formula ParseBody(const std::string& text) {
 
 void CheckTyped(const ForbiddenCheck& check, const std::string& text) {
   if (!check.enabled || check.chars.empty()) return;
-  if (text.empty() || text[0] == '[') return;
+  if (text.empty() || IsPolynomialShorthand(text)) return;
   CheckForbiddenChars(text, check.chars);
 }
 

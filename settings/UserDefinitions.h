@@ -121,9 +121,9 @@ bool CallsFunction(const Operand* body, const std::string& name);
 // derivative) and the definition, each written in one variable of the
 // user's choice. Refusals, in order: empty name or definition, white space
 // in the name, a forbidden character (name, derivative, definition; a text
-// that is empty or begins with '[' is not checked), a name already listed,
-// the parser's and MakeFunctionBody's messages, a definition that calls the
-// function itself. Nothing is appended unless all passed.
+// that is empty or the polynomial shorthand is not checked), a name already
+// listed, the parser's and MakeFunctionBody's messages, a definition that
+// calls the function itself. Nothing is appended unless all passed.
 void AddUserFunction(const std::string& name, const std::string& derivativeText,
                      const std::string& definitionText, const ForbiddenCheck& check);
 

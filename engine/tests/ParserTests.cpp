@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -166,7 +169,7 @@ TEST(Parser, CallerTextIsRewritten) {
       {"2,5 * x", "2.5*x"},
       {"[1;2;3]", "1+%*(2+%*(3))"},
       {"[a; b]", "a+%*(b)"},
-      {" [1;2]", "[1;2]"},  // a leading blank: no shorthand, then refused
+      {" [1;2]", "1+%*(2)"},  // the shorthand after leading blanks too
   };
   for (const auto& c : cases) {
     Formula f;
@@ -177,6 +180,38 @@ TEST(Parser, CallerTextIsRewritten) {
     }
     EXPECT_EQ(text, c.out) << c.in;
   }
+}
+
+// The shorthand is told after the blanks are removed; '[', ']' and ';'
+// elsewhere are letters like any other.
+TEST(Parser, PolynomialShorthandAfterBlanks) {
+  EXPECT_EQ(ParseShape(" [1;2]"), ParseShape("[1;2]"));
+  EXPECT_EQ(ParseShape("  [-a"), "-(a)");
+  EXPECT_EQ(ParseShape("x+[*;-]"), "-(+(x,*([,;)),])");
+  EXPECT_EQ(ParseShape("([)"), "[");
+  for (const char* yes : {"[1]", " [1;2]", "   ["}) EXPECT_TRUE(IsPolynomialShorthand(yes)) << yes;
+  for (const char* no : {"", "  ", "x[", "([)", "\t["}) EXPECT_FALSE(IsPolynomialShorthand(no)) << no;
+}
+
+// Numbers are read rounded to nearest in every rounding mode (a stored
+// formula names its numbers by their shortest text), and the mode stays.
+TEST(Parser, NumbersAreReadToNearestInEveryRoundingMode) {
+  const char* const numbers[] = {"0.1", "0.3", "1e23", "5e-324", "2.2250738585072011e-308",
+                                 "1.7976931348623157e+308", "1e99999", "123456789.123456789"};
+  const int saved = std::fegetround();
+  for (int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    for (const char* number : numbers) {
+      std::fesetround(FE_TONEAREST);
+      const double nearest = std::strtod(number, nullptr);
+      std::fesetround(mode);
+      const Formula f((std::string("x*") + number).c_str());
+      EXPECT_EQ(std::fegetround(), mode);
+      ASSERT_TRUE(IsNumberLeaf(f.root->right));
+      EXPECT_EQ(std::memcmp(&f.root->right->number, &nearest, sizeof nearest), 0)
+          << number << " mode " << mode;
+    }
+  }
+  std::fesetround(saved);
 }
 
 TEST(Parser, LetterSubstitutions) {

@@ -363,6 +363,16 @@ TEST_F(UserDefinitionsTest, AddedFunctionsAreBodiesInTheirOwnVariable) {
   EXPECT_EQ((*DerivativeTemplates)[39].root, nullptr);
 }
 
+// The shorthand is told after leading blanks, for the forbidden-character
+// check as for the parser.
+TEST_F(UserDefinitionsTest, ShorthandAfterBlanksIsNotChecked) {
+  AddUserFunction("poly", " [1;2]", "  [0;1;1]", {true, ";"});
+  EXPECT_EQ(DerivativeOf(35), "1+%*2");
+  EXPECT_EQ(Definition(35), "0+%*(1+%*1)");
+  EXPECT_EQ(Thrown([] { AddUserFunction("semi", "", "x+;", {true, ";"}); }),
+            "Недопустимый символ: ';'");
+}
+
 // A definition that reaches itself through other user functions would recurse
 // without end when evaluated; one that merely calls functions which recurse
 // among themselves is accepted (the evaluator's own limit guards those).

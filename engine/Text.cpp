@@ -93,51 +93,58 @@ std::string ParametherToPairText(const Paramether& value) {
 
 namespace {
 
+// How a tree prints: for the display (the fewest brackets, numbers by the
+// output-format settings) or as a file keeps it (exact).
+struct TextStyle {
+  bool exact;
+  std::string (*number)(double);
+};
+
 // Whether an operand of the binary operator op that is itself a binary
 // operator child must be enclosed in brackets.
-bool Encloses(char32_t op, char32_t child, bool leftSide) {
+bool Encloses(char32_t op, char32_t child, bool leftSide, bool exact) {
   const bool additive = child == U'+' || child == U'-';
+  const bool multiplicative = child == U'*' || child == U'/';
   switch (op) {
+    case U'+':
+      return exact && !leftSide && additive;
     case U'-':
       return !leftSide && additive;
     case U'*':
-      return additive;
+      return additive || (exact && !leftSide && multiplicative);
     case U'/':
-      return additive || (!leftSide && (child == U'*' || child == U'/'));
+      return additive || (!leftSide && multiplicative);
     case U'^':
       return child != U'&' && child != U'|';
     case U'&':
       return true;
     case U'|':
       return child != U'&';
-    default:  // '+' and anything unknown
+    default:
       return false;
   }
 }
 
-bool EnclosesLeft(const Operand* n) {
-  return IsBinary(n->left) && Encloses(n->letter, n->left->letter, true);
+bool EnclosesLeft(const Operand* n, const TextStyle& style) {
+  return IsBinary(n->left) && Encloses(n->letter, n->left->letter, true, style.exact);
 }
 
-bool EnclosesRight(const Operand* n) {
-  return IsBinary(n->right) && Encloses(n->letter, n->right->letter, false);
+bool EnclosesRight(const Operand* n, const TextStyle& style) {
+  return IsBinary(n->right) && Encloses(n->letter, n->right->letter, false, style.exact);
 }
 
-void AppendNumber(std::string& out, double x) {
-  if (x < 0) {
-    out += '(';
-    out += DoubleToText(x);
-    out += ')';
-  } else {
-    out += DoubleToText(x);
-  }
+void AppendNumber(std::string& out, double x, const TextStyle& style) {
+  const bool negative = style.exact ? std::signbit(x) : x < 0;
+  if (negative) out += '(';
+  out += style.number(x);
+  if (negative) out += ')';
 }
 
 // Prints a tree in order with an explicit stack: a binary node waits on the
 // stack while its left operand prints, a bracket pair waits while the
 // operand inside it prints. One frame per level at most, and every piece
 // of text is appended once.
-void AppendFormulaText(std::string& out, const Operand* tree) {
+void AppendFormulaText(std::string& out, const Operand* tree, const TextStyle& style) {
   enum class Next : std::uint8_t { Operator, Close, CloseTwo };
   struct Frame {
     const Operand* node;
@@ -149,7 +156,7 @@ void AppendFormulaText(std::string& out, const Operand* tree) {
     while (n) {
       if (IsLeaf(n)) {
         if (n->kind == 1)
-          AppendNumber(out, n->number);
+          AppendNumber(out, n->number, style);
         else if (n->kind == 2)
           vx::AppendUtf8(out, n->letter);
         n = nullptr;
@@ -164,7 +171,7 @@ void AppendFormulaText(std::string& out, const Operand* tree) {
         }
         n = n->right;
       } else if (IsBinary(n)) {
-        if (EnclosesLeft(n)) out += '(';
+        if (EnclosesLeft(n, style)) out += '(';
         stack.push_back({n, Next::Operator});
         n = n->left;
       } else {
@@ -182,9 +189,9 @@ void AppendFormulaText(std::string& out, const Operand* tree) {
         out += "))";
         break;
       case Next::Operator:
-        if (EnclosesLeft(f.node)) out += ')';
+        if (EnclosesLeft(f.node, style)) out += ')';
         vx::AppendUtf8(out, f.node->letter);
-        if (EnclosesRight(f.node)) {
+        if (EnclosesRight(f.node, style)) {
           out += '(';
           stack.push_back({f.node, Next::Close});
         }
@@ -194,12 +201,26 @@ void AppendFormulaText(std::string& out, const Operand* tree) {
   }
 }
 
+std::string TreeText(const Operand* tree, const TextStyle& style) {
+  std::string text;
+  AppendFormulaText(text, tree, style);
+  // A leading '[' (a letter, or the start of a function name) would make
+  // the text the polynomial shorthand.
+  if (!text.empty() && text[0] == '[') {
+    text.insert(text.begin(), '(');
+    text += ')';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string FormulaToText(const Operand* tree) {
-  std::string text;
-  AppendFormulaText(text, tree);
-  return text;
+  return TreeText(tree, {false, DoubleToText});
+}
+
+std::string FormulaToStoredText(const Operand* tree, std::string (*number)(double)) {
+  return TreeText(tree, {true, number});
 }
 
 std::string FormulaToString(const Formula& formula) { return FormulaToText(formula.root); }

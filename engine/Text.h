@@ -34,13 +34,25 @@ std::string ParametherToText(const Paramether& value);
 std::string ParametherToPairText(const Paramether& value);
 
 // Expression text of a tree, with brackets only where the priorities need
-// them (a null tree gives ""). Linear in the length of the text and
-// iterative, so trees of any depth print.
+// them (a null tree gives ""). A sum or difference right of '+' and a
+// product or quotient right of '*' print without brackets (a*(b/c) prints
+// a*b/c, which reads back regrouped: the same value in exact arithmetic).
+// A text that would begin with '[' is enclosed in brackets, so that it is
+// not read back as the polynomial shorthand. Linear in the length of the
+// text and iterative, so trees of any depth print.
 std::string FormulaToText(const Operand* tree);
 std::string FormulaToString(const Formula& formula);
 // The same text; the formula member of the per-element-type text family
 // (DoubleToText, IntToText, ComplexToText, FormulaToAnsiString).
 std::string FormulaToAnsiString(const Formula& formula);
+
+// The text a file keeps of a tree: ParseFormula reads it back as the same
+// tree. Unlike FormulaToText it encloses a right operand of '+' or '*' of
+// the same priority too (as '-' and '/' do), since floating-point sums and
+// products do not regroup exactly. Numbers are written by `number`; one
+// with its sign bit set is enclosed in brackets (a tree the parser made
+// holds none: it reads back as a minus over the magnitude, the same value).
+std::string FormulaToStoredText(const Operand* tree, std::string (*number)(double));
 
 // Every ',' becomes '.', in place, up to the first NUL.
 void CommaToPoint(char* text);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -41,52 +40,6 @@ std::string Trimmed(const std::string& text) {
   while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
   return text.substr(begin, end - begin);
-}
-
-// A code point that is neither a letter nor inside a function name of the
-// tree, to stand for its numbers while it prints.
-char32_t UnusedCodePoint(const Operand* tree) {
-  std::set<char32_t> used;
-  std::vector<const Operand*> work{tree};
-  while (!work.empty()) {
-    const Operand* n = work.back();
-    work.pop_back();
-    if (!n) continue;
-    if (IsLeaf(n)) {
-      if (n->kind == 2) used.insert(n->letter);
-      continue;
-    }
-    for (char32_t c : vx::Utf8ToU32(n->name)) used.insert(c);
-    work.push_back(n->right);
-    work.push_back(n->left);
-  }
-  char32_t c = 0xE000;  // private use: no text of the program holds it
-  while (used.count(c)) ++c;
-  return c;
-}
-
-// Every number leaf of the tree becomes the letter `mark`; the numbers are
-// returned in the order the printer writes them (left to right).
-std::vector<double> MarkNumbers(Operand* tree, char32_t mark) {
-  std::vector<double> numbers;
-  std::vector<Operand*> work{tree};
-  while (!work.empty()) {
-    Operand* n = work.back();
-    work.pop_back();
-    if (!n) continue;
-    if (IsLeaf(n)) {
-      if (n->kind == 1) {
-        numbers.push_back(n->number);
-        n->kind = 2;
-        n->letter = mark;
-        n->number = 0;
-      }
-      continue;
-    }
-    work.push_back(n->right);
-    work.push_back(n->left);
-  }
-  return numbers;
 }
 
 // Parses typed text into a function body (empty text: the empty formula).
@@ -138,32 +91,7 @@ void AppendConstant(char32_t name, Paramether value) {
 std::string StoredNumber(double value) { return RoundTripText(value, '.'); }
 
 std::string StoredFormula(const Formula& formula) {
-  if (!formula.root) return std::string();
-  const char32_t mark = UnusedCodePoint(formula.root);
-  Formula copy(formula);
-  const std::vector<double> numbers = MarkNumbers(copy.root, mark);
-  const std::string printed = FormulaToString(copy);
-  if (numbers.empty()) return printed;
-  const std::string markText = vx::CodePointToUtf8(mark);
-  std::string text;
-  text.reserve(printed.size() + numbers.size() * 8);
-  std::size_t next = 0, from = 0;
-  for (;;) {
-    const std::size_t at = printed.find(markText, from);
-    if (at == std::string::npos || next == numbers.size()) break;
-    text.append(printed, from, at - from);
-    const double x = numbers[next++];
-    if (std::signbit(x)) {
-      text += '(';
-      text += StoredNumber(x);
-      text += ')';
-    } else {
-      text += StoredNumber(x);
-    }
-    from = at + markText.size();
-  }
-  text.append(printed, from, std::string::npos);
-  return text;
+  return FormulaToStoredText(formula.root, StoredNumber);
 }
 
 std::string UserFunctionsText() {

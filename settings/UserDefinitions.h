@@ -55,9 +55,10 @@ namespace userdefs {
 // same double, with '.' ("0.1", "1e-10", "1e+20"; infinities as a number
 // too large for a double).
 std::string StoredNumber(double value);
-// The text of a formula as the files hold it: the printer's text with every
-// number in StoredNumber form (a negative one in brackets). The parser
-// reads it back as the same tree, whatever the display settings.
+// The text of a formula as the files hold it (FormulaToStoredText) with
+// every number in StoredNumber form. The parser reads it back as the same
+// tree with the same numbers, whatever the display settings and the
+// rounding mode.
 std::string StoredFormula(const Formula& formula);
 
 // UserFun.pro for the function lists: one line per user function, "name

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <complex>
 #include <cstring>
 #include <string>
@@ -251,6 +252,47 @@ TEST_F(TextTest, FormulaTextOfLeavesAndOddNodes) {
   OutputFormat.DoubleDigits = 1;
   Formula g("x*1.25-(-3)");
   EXPECT_EQ(FormulaToString(g), "x*1,3-(-(3,0))");
+}
+
+// The display regroups sums and products that read back with the same
+// value; the stored text encloses them, so that it reads back as the same
+// tree. A text that would begin with '[' is enclosed in both, so that it is
+// not read as the polynomial shorthand.
+TEST_F(TextTest, StoredTextReadsBackAsTheSameTree) {
+  struct Case {
+    const char* source;
+    const char* display;
+    const char* stored;
+  } cases[] = {
+      {"a*(b/c)", "a*b/c", "a*(b/c)"},
+      {"a+(b-c)", "a+b-c", "a+(b-c)"},
+      {"a*(b*c)", "a*b*c", "a*(b*c)"},
+      {"a+(b+c)", "a+b+c", "a+(b+c)"},
+      {"(a+b)+c-d", "a+b+c-d", "a+b+c-d"},
+      {"(a*b)/c*d", "a*b/c*d", "a*b/c*d"},
+      {"a-(b-c)/(d*e)", "a-(b-c)/(d*e)", "a-(b-c)/(d*e)"},
+      {"x*(x/4)", "x*x/4", "x*(x/4)"},
+      {"1e308+(%-1e308)", "1E308+%-1E308", "1e+308+(%-1e+308)"},
+      {"a|(b|c)&(d&e)^f", "a|(b|c)&(d&e)^f", "a|(b|c)&(d&e)^f"},
+      {"([)", "([)", "([)"},
+      {"([-a)", "([-a)", "([-a)"},
+      {"(;+])*[", "(;+])*[", "(;+])*["},
+      {"x+[*;", "x+[*;", "x+[*;"},
+      {"([f(x))", "([f(x))", "([f(x))"},
+  };
+  auto shortest = [](double x) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", x);
+    return std::string(buffer);
+  };
+  for (const Case& c : cases) {
+    const Formula source(c.source);
+    EXPECT_EQ(FormulaToString(source), c.display) << c.source;
+    const std::string stored = FormulaToStoredText(source.root, shortest);
+    EXPECT_EQ(stored, c.stored) << c.source;
+    const Formula back(stored.c_str());
+    EXPECT_TRUE(TreesEqual(source.root, back.root)) << c.source;
+  }
 }
 
 // Deep trees print without recursion, and in one pass: the tests check the

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Evaluate.h"
 #include "engine/OutputFormat.h"
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
+#include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
 #include "settings/AddDef.h"
 #include "settings/BaseFolderTest.h"
@@ -435,6 +441,63 @@ TEST_F(UserListsTest, StoredNumbersKeepTheirValue) {
   EXPECT_EQ((*ConstantValues)[2], Paramether(1e-10));
   EXPECT_EQ((*ConstantValues)[3], Paramether(0.1));
   EXPECT_EQ(userdefs::StoredFormula((*DefinitionFormulas)[35]), "1e-10*%+2.5");
+}
+
+// A stored definition reads back as the tree it was: the file keeps the
+// brackets of a product or sum that the display regroups, whose other
+// grouping overflows.
+TEST_F(UserListsTest, StoredDefinitionsKeepTheirGrouping) {
+  auto value = [](const char* call, double x) { return Calc(Formula(call), U'x', x, HUGE_VAL); };
+  StartAndShow(false, false);
+  userdefs::AddUserFunction("q", "", "x*(x/4)", {});
+  userdefs::AddUserFunction("s", "", "1e308+(x-1e308)", {});
+  EXPECT_EQ(value("q(x)", 1.5e154), 5.6250000000000011e+307);
+  EXPECT_EQ(value("s(x)", 1e308), 1e308);
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), "q - %*(%/4)\ns - 1e+308+(%-1e+308)\n");
+
+  StartAndShow();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(value("q(x)", 1.5e154), 5.6250000000000011e+307);
+  EXPECT_EQ(value("s(x)", 1e308), 1e308);
+}
+
+// Letters that are the shorthand's characters are stored so that they read
+// back: a definition "([)" from the file survives the save and the next start.
+TEST_F(UserListsTest, ShorthandCharactersAsLettersSurviveTheSave) {
+  Write(kFunctions, "f - ([)\ng - x+[*;\n");
+  Write(kConstants, "");
+  StartAndShow();
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), "f - ([)\ng - x+[*;\n");
+  StartAndShow();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(UserFunctionNames(), (std::vector<std::string>{"f", "g"}));
+}
+
+// Stored numbers read back rounded to nearest in every rounding mode, and the
+// mode stays for computing: 0.1 loads, saves and loads again bit for bit.
+TEST_F(UserListsTest, StoredNumbersReadBackInEveryRoundingMode) {
+  constexpr std::uint64_t kTenth = 0x3FB999999999999A;
+  const int hardware[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  for (std::uint8_t mode = 0; mode < 4; ++mode) {
+    Write(kConstants, "k 0.1 0\n");
+    Write(kFunctions, "f - 0.1*%\n");
+    for (int run = 0; run < 2; ++run) {
+      Start();
+      vx::SetRoundingControl(mode);
+      Form1->show();
+      EXPECT_EQ(Messages(), ::Messages{});
+      EXPECT_EQ(std::bit_cast<std::uint64_t>((*ConstantValues)[2].RealPart()), kTenth) << +mode;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>((*DefinitionFormulas)[35].root->left->number), kTenth)
+          << +mode;
+      EXPECT_EQ(vx::GetRoundingControl(), mode);
+      EXPECT_EQ(std::fegetround(), hardware[mode]);
+      Exit();
+      EXPECT_EQ(Bytes(kConstants), "k 0.1 0\n") << +mode;
+      EXPECT_EQ(Bytes(kFunctions), "f - 0.1*%\n") << +mode;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- menu commands

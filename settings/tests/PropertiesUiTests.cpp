@@ -3,6 +3,7 @@
 // page, the folder and colour buttons and the work done at exit.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -513,6 +514,25 @@ TEST_F(OptionsWindowTest, ShownValuesApplyBackUnchanged) {
   EXPECT_EQ(ZeroTolerance, 1.5e-10);
   EXPECT_EQ(ComparisonTolerance, 2.5e-300);
   EXPECT_EQ(f.MaxY, 12.7);
+}
+
+// The tolerances and the largest Y are shown in their shortest text, which
+// reads back to nearest in every rounding mode; the mode stays for computing.
+TEST_F(OptionsWindowTest, ShownValuesApplyBackUnchangedInEveryRoundingMode) {
+  TForm2& f = Start();
+  for (int mode = 0; mode < 4; ++mode) {
+    f.RadioGroup14->SetItemIndex(mode);
+    for (forms::Edit* edit : {f.Edit3, f.Edit26, f.Edit8}) edit->SetText("0,1");
+    f.ApplySettings();  // read in the mode chosen before
+    f.ShowSettings();
+    f.ApplySettings();  // read in this mode
+    EXPECT_EQ(vx::GetRoundingControl(), mode);
+    for (double value : {ZeroTolerance, ComparisonTolerance, f.MaxY})
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), 0x3FB999999999999Au) << mode;
+    f.ShowSettings();
+    EXPECT_EQ(f.Edit3->Text(), "0,1") << mode;
+    EXPECT_EQ(f.Edit8->Text(), "0,1") << mode;
+  }
 }
 
 TEST_F(OptionsWindowTest, CancelDiscardsTheEditsAndOkKeepsWhatWasTyped) {

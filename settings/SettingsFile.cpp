@@ -3,6 +3,10 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/OutputFormat.h"
+#include "engine/Text.h"
+#include "platform/Decimal.h"
+
 namespace {
 
 bool IsSeparator(char c) {
@@ -28,6 +32,70 @@ std::optional<std::int32_t> Integer(std::string_view word) {
   const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
   if (result.ec != std::errc() || result.ptr != word.data() + word.size()) return std::nullopt;
   return value;
+}
+
+// What an edit text must be.
+enum class EditKind { Count, Real, Folder, Format, Text };
+
+// Edits 1 to 30 in file order.
+constexpr EditKind kEditKinds[SettingsEditCount] = {
+    EditKind::Folder, EditKind::Text,   EditKind::Real,   EditKind::Count,  EditKind::Count,
+    EditKind::Count,  EditKind::Count,  EditKind::Real,   EditKind::Folder, EditKind::Count,
+    EditKind::Count,  EditKind::Folder, EditKind::Count,  EditKind::Count,  EditKind::Count,
+    EditKind::Count,  EditKind::Count,  EditKind::Count,  EditKind::Count,  EditKind::Count,
+    EditKind::Count,  EditKind::Format, EditKind::Count,  EditKind::Count,  EditKind::Count,
+    EditKind::Real,   EditKind::Count,  EditKind::Count,  EditKind::Count,  EditKind::Folder};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A C0 or C1 control character, or the replacement character that an
+// undecodable byte of the file became: nothing a user types into an edit.
+bool HasControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return true;
+    if (text.substr(i, 3) == "\xEF\xBF\xBD") return true;
+  }
+  return false;
+}
+
+bool IsCount(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+bool IsReal(std::string_view text) {
+  std::string copy(text);
+  CommaToPoint(copy);
+  std::size_t consumed = 0;
+  vx::ReadDecimal(copy, &consumed);
+  return consumed > 0 && consumed == copy.size();
+}
+
+bool IsFolder(std::string_view text) {
+  if (text.starts_with("$CURRENTDIR\\") || text.starts_with('/') || text.starts_with('\\'))
+    return true;
+  const bool drive = text.size() >= 3 && ((text[0] >= 'A' && text[0] <= 'Z') ||
+                                          (text[0] >= 'a' && text[0] <= 'z'));
+  return drive && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
+}
+
+bool IsEditValue(EditKind kind, std::string_view text) {
+  if (text.empty()) return true;
+  if (HasControlCharacter(text)) return false;
+  switch (kind) {
+    case EditKind::Count: return IsCount(text);
+    case EditKind::Real: return IsReal(text);
+    case EditKind::Folder: return IsFolder(text);
+    case EditKind::Format: return CheckFormatString(std::string(text), 1);
+    case EditKind::Text: return true;
+  }
+  return false;
 }
 
 template <std::size_t N, typename Write>
@@ -87,8 +155,11 @@ SettingsFileContents ParseSettingsFile(std::string_view text) {
   ++pos;
   for (auto& group : contents.radioGroups) group = integer(pos++);
   ++pos;
-  for (auto& edit : contents.edits) {
-    if (const auto w = word(pos++)) edit = *w == EmptyEditToken ? std::string() : std::string(*w);
+  for (std::size_t i = 0; i < contents.edits.size(); ++i) {
+    if (const auto w = word(pos++)) {
+      std::string text = *w == EmptyEditToken ? std::string() : std::string(*w);
+      if (IsEditValue(kEditKinds[i], text)) contents.edits[i] = std::move(text);
+    }
   }
   ++pos;
   for (auto& color : contents.colors) color = integer(pos++);

@@ -17,9 +17,21 @@
 // split them). An empty text is written as EmptyEditToken, which reads back
 // as empty, so that no later value moves; a file without empty texts has
 // exactly the layout above. The reader looks at positions only: the header
-// words are not checked, and a value that cannot be read, or that is
-// missing because the file ends early, is reported as absent without
-// moving the others.
+// words are not checked, and a value that is damaged (its whole word is not
+// a value of its kind), or that is missing because the file ends early, is
+// reported as absent without moving the others.
+//
+// The values of each kind: a check box, a radio-group index and a colour
+// are signed decimal 32-bit integers (any but 0 checks a box). An edit text
+// holds no control character and, by its edit, is
+//   - a count (every edit of a whole number): a sign and decimal digits;
+//   - a real (edits 3, 8, 26): a decimal number, '.' or ',' as its point,
+//     with an optional exponent;
+//   - a folder (edits 1, 9, 12, 30): "$CURRENTDIR\..." or a full path
+//     ("/...", "\\...", "C:\...");
+//   - the format string (edit 22): one that CheckFormatString accepts;
+//   - the forbidden set (edit 2): any text.
+// An empty text is a value of every kind.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,9 +54,9 @@ struct SettingsFileValues {
   std::array<std::int32_t, SettingsColorCount> colors{};
 };
 
-// What a file holds: each value that could be read. A check box is checked
-// for any value but 0; a radio-group value is returned as read (the window
-// checks it against its items).
+// What a file holds: each value that could be read, absent where the file
+// is damaged. A check box is checked for any value but 0; a radio-group
+// value is returned as read (the window checks it against its items).
 struct SettingsFileContents {
   std::array<std::optional<bool>, SettingsCheckBoxCount> checkBoxes;
   std::array<std::optional<std::int32_t>, SettingsRadioGroupCount> radioGroups;

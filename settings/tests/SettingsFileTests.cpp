@@ -100,6 +100,56 @@ TEST(SettingsFile, AnUnreadableValueIsAbsentAndMovesNothing) {
   EXPECT_EQ(c.edits[0], "$CURRENTDIR\\Formula");
 }
 
+// An edit text is read only when its whole word is a value of its edit's
+// kind; a damaged one is absent and moves nothing.
+TEST(SettingsFile, EditTextsAreReadOnlyAsValuesOfTheirKind) {
+  struct Case {
+    int edit;  // 1-based
+    const char* word;
+    bool read;
+  };
+  const Case cases[] = {
+      // counts: the series limit, the derivative order
+      {25, "1OtT80Um253L", false}, {25, "12abc", false}, {25, "1.5", false}, {25, "-", false},
+      {25, "+", false}, {25, "10000", true}, {25, "-3", true}, {4, "+7", true},
+      {4, "99999999999", true},  // applying saturates it
+      // reals: the largest Y and the two tolerances
+      {8, "12,7", true}, {8, "-5", true}, {8, ".5", true}, {8, "5.", true}, {3, "1e-255", true},
+      {26, "2,5E+10", true}, {26, "1e99999", true}, {8, "1e", false}, {8, "abc", false},
+      {8, "12,7x", false}, {8, "1,2,3", false}, {3, "inf", false}, {3, "nan", false},
+      {26, "0x10", false},
+      // folders
+      {1, "$CURRENTDIR\\Formula", true}, {1, "/home/u/Формулы", true},
+      {9, "C:\\MyData\\Matrix", true}, {12, "d:/numbers", true}, {30, "\\\\server\\graph", true},
+      {1, "1OtT80Um253L", false}, {9, "Matrix", false}, {12, "$currentdir\\Numbers", false},
+      {30, "C:Graph", false}, {1, "/home/\x01u", false},
+      // the format string
+      {22, "0.#######", true}, {22, "#.##E+00", true}, {22, "0;0", true}, {22, "'a.b'0", true},
+      {22, "0.0.0", false}, {22, "#,##0", false}, {22, "1OtT80Um253L", false},
+      {22, "'\x02'", false},
+      // the forbidden set: any text without control characters
+      {2, "1OtT80Um253L", true}, {2, "{}[]ёЁ", true}, {2, "a\x7F", false},
+      {2, "\xEF\xBF\xBD", false},  // a byte that has no character
+      {2, "a\xC2\x85", false},      // a C1 control
+  };
+  for (const Case& c : cases) {
+    SettingsFileValues v = Initial();
+    v.edits[c.edit - 1] = c.word;
+    const SettingsFileContents read = ParseSettingsFile(FormatSettingsFile(v));
+    const auto expected = c.read ? std::optional<std::string>(c.word) : std::nullopt;
+    EXPECT_EQ(read.edits[c.edit - 1], expected) << "Edit" << c.edit << " " << c.word;
+    for (int i = 0; i < SettingsEditCount; ++i) {
+      if (i == c.edit - 1) continue;
+      EXPECT_EQ(read.edits[i], v.edits[i]) << "Edit" << i + 1;
+    }
+    EXPECT_EQ(read.colors[2], v.colors[2]);
+  }
+  // An empty text is a value of every kind.
+  SettingsFileValues empty = Initial();
+  for (std::string& text : empty.edits) text.clear();
+  ExpectAllRead(ParseSettingsFile(FormatSettingsFile(empty)), empty);
+}
+
 TEST(SettingsFile, NumbersBeyond32BitsAreUnreadable) {
   const auto c = ParseSettingsFile(
       "h 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 "

@@ -41,6 +41,21 @@ constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
 std::string Int(std::int32_t value) { return std::to_string(value); }
 
+// What became of the damaged settings of a file read into the window as
+// created (they keep their initial states), and into the window later
+// (they keep what the window showed).
+constexpr const char* kReplacedByInitial = "Повреждённые настройки заменены первоначальными.";
+constexpr const char* kLeftAsTheyWere =
+    "Повреждённые настройки не загружены: их поля остались прежними.";
+
+// Reads a settings file into the controls; a damaged file is named in one
+// warning that says what became of its damaged settings.
+void LoadSettingsFile(TForm2& form, const std::string& fileName, const char* damagedOutcome) {
+  if (!ReadSettingsFile(form, fileName))
+    forms::Dialogs().Warning("Файл настроек " + fileName + " повреждён. " + damagedOutcome,
+                             kLoadCaption);
+}
+
 // The "FPU" page's notice, in red.
 const std::vector<std::string> kFpuNotice = {
     "Внимание! Изменение этих значений ",
@@ -893,7 +908,8 @@ void TForm2::FormCreate(QObject*) {
   SavedRoundingMode = vx::GetRoundingControl();
   BaseDir = vx::CurrentDirectory();
   try {
-    ReadSettingsFile(*this, vx::ProgramPath(BaseDir, kDefaultFile));
+    // The controls are as created: a damaged setting keeps its initial state.
+    LoadSettingsFile(*this, vx::ProgramPath(BaseDir, kDefaultFile), kReplacedByInitial);
   } catch (...) {
     // Reported as any failure of start-up is; the controls keep their
     // initial states, which are applied below.
@@ -954,13 +970,15 @@ void TForm2::Button12Click(QObject*) {
 }
 
 void TForm2::Button4Click(QObject*) {
-  forms::RunCommand({kLoadCaption, "", kFileFailure},
-                    [this] { ReadSettingsFile(*this, vx::ProgramPath(BaseDir, kDefaultFile)); });
+  forms::RunCommand({kLoadCaption, "", kFileFailure}, [this] {
+    LoadSettingsFile(*this, vx::ProgramPath(BaseDir, kDefaultFile), kLeftAsTheyWere);
+  });
 }
 
 void TForm2::Button16Click(QObject*) {
-  forms::RunCommand({kLoadCaption, "", kFileFailure},
-                    [this] { ReadSettingsFile(*this, vx::ProgramPath(BaseDir, kFactoryFile)); });
+  forms::RunCommand({kLoadCaption, "", kFileFailure}, [this] {
+    LoadSettingsFile(*this, vx::ProgramPath(BaseDir, kFactoryFile), kLeftAsTheyWere);
+  });
 }
 
 void TForm2::Button15Click(QObject*) {
@@ -980,7 +998,8 @@ void TForm2::Button14Click(QObject*) {
   forms::RunCommand({kLoadCaption, "Ошибка при  загрузке настроек"}, [this] {
     OpenDialog1.InitialDir = vx::ProgramPath(BaseDir, kSettingsFolder);
     OpenDialog1.FileName.clear();
-    if (OpenDialog1.Execute()) ReadSettingsFile(*this, OpenDialog1.FileName);
+    if (OpenDialog1.Execute())
+      LoadSettingsFile(*this, OpenDialog1.FileName, kLeftAsTheyWere);
   });
 }
 
@@ -1044,22 +1063,32 @@ void WriteSettingsFile(TForm2& form, const std::string& fileName) {
     throw AException("Не удаётся открыть файл для записи");
 }
 
-void ReadSettingsFile(TForm2& form, const std::string& fileName) {
+bool ReadSettingsFile(TForm2& form, const std::string& fileName) {
   const std::optional<std::string> text = vx::ReadTextFile(fileName);
   if (!text) throw AException("Не удаётся открыть файл для чтения");
   const SettingsFileContents contents = ParseSettingsFile(*text);
+  bool whole = true;
+  // Sets a control from its value, or counts the value as damaged.
+  auto set = [&whole](const auto& value, auto&& apply) {
+    if (value)
+      apply(*value);
+    else
+      whole = false;
+  };
   // Check boxes first: CheckBox3, CheckBox12 and CheckBox14 update the
   // controls that depend on them as a click does, and CheckBox16 comes
   // after CheckBox14 with its own value.
   for (std::size_t i = 0; i < contents.checkBoxes.size(); ++i)
-    if (contents.checkBoxes[i]) form.checkBoxes_[i]->SetChecked(*contents.checkBoxes[i]);
+    set(contents.checkBoxes[i], [&](bool checked) { form.checkBoxes_[i]->SetChecked(checked); });
   for (std::size_t i = 0; i < contents.radioGroups.size(); ++i) {
     forms::RadioGroup* group = form.radioGroups_[i];
-    const auto& value = contents.radioGroups[i];
-    if (value && *value >= -1 && *value < group->Count()) group->SetItemIndex(*value);
+    std::optional<std::int32_t> value = contents.radioGroups[i];
+    if (value && (*value < -1 || *value >= group->Count())) value.reset();
+    set(value, [group](std::int32_t index) { group->SetItemIndex(index); });
   }
   for (std::size_t i = 0; i < contents.edits.size(); ++i)
-    if (contents.edits[i]) form.edits_[i]->SetText(*contents.edits[i]);
+    set(contents.edits[i], [&](const std::string& t) { form.edits_[i]->SetText(t); });
   for (std::size_t i = 0; i < contents.colors.size(); ++i)
-    if (contents.colors[i]) form.panels_[i]->SetColor(*contents.colors[i]);
+    set(contents.colors[i], [&](std::int32_t color) { form.panels_[i]->SetColor(color); });
+  return whole;
 }

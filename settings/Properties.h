@@ -176,7 +176,7 @@ class TForm2 : public forms::Form {
 
  private:
   friend void WriteSettingsFile(TForm2& form, const std::string& fileName);
-  friend void ReadSettingsFile(TForm2& form, const std::string& fileName);
+  friend bool ReadSettingsFile(TForm2& form, const std::string& fileName);
 
   // The window, then one builder per page (the calculator's with its two
   // pages).
@@ -214,6 +214,8 @@ extern TForm2* Form2;
 void WriteSettingsFile(TForm2& form, const std::string& fileName);
 // Fills the window's controls from a settings file without applying them.
 // AException "Не удаётся открыть файл для чтения" when it cannot be read
-// (no control changes then). A value that cannot be read, is missing, or
-// names a radio item that does not exist leaves its control as it was.
-void ReadSettingsFile(TForm2& form, const std::string& fileName);
+// (no control changes then). A damaged value (one that is not a value of
+// its kind, is missing, or names a radio item that does not exist) leaves
+// its control as it was; the others are set. Returns false when any value
+// was damaged.
+bool ReadSettingsFile(TForm2& form, const std::string& fileName);

@@ -56,11 +56,13 @@ void CheckWritableFolders(const std::string& base) {
 // the lists then hold the whole file; a file that is missing counts as an
 // empty one only where missingIsEmpty (the save at exit, which writes it
 // at once). A file that cannot be read, or is missing otherwise, fails
-// with noFileText; a damaged file fails with the reader's message.
-void MergeListFile(const std::string& path, const char* noFileText,
+// with noFileText; a damaged file fails with the reader's message, or
+// with the damaged-file message naming it as `label` says.
+void MergeListFile(const std::string& path, const char* noFileText, const char* label,
                    void (*merge)(const std::string&), bool& loaded, bool missingIsEmpty) {
   std::string text;
-  switch (userdefs::ReadDataFile(path, text)) {
+  vx::TextDamage damage = vx::TextDamage::None;
+  switch (userdefs::ReadDataFile(path, text, &damage)) {
     case userdefs::FileState::Read:
       break;
     case userdefs::FileState::Missing:
@@ -71,6 +73,10 @@ void MergeListFile(const std::string& path, const char* noFileText,
       throw AException(noFileText);
     case userdefs::FileState::Unreadable:
       throw AException(noFileText);
+    case userdefs::FileState::Damaged:
+      // As a file that does not read to its end: not rewritten by a save.
+      loaded = false;
+      throw AException(vx::DamagedFileText(label, path, damage));
   }
   // Counted as loaded only once every group is in: a save must not
   // rewrite a file it could not read to its end.
@@ -85,7 +91,8 @@ void MergeListFile(const std::string& path, const char* noFileText,
 // missing).
 void ReadBindings(const std::string& path, int count, forms::ListBox* list, bool& read) {
   std::vector<std::string> lines;
-  switch (userdefs::ReadKeyBindings(path, count, lines)) {
+  vx::TextDamage damage = vx::TextDamage::None;
+  switch (userdefs::ReadKeyBindings(path, count, lines, &damage)) {
     case userdefs::FileState::Read:
       break;
     case userdefs::FileState::Missing:
@@ -93,6 +100,8 @@ void ReadBindings(const std::string& path, int count, forms::ListBox* list, bool
       throw AException(NoKeysFileText);
     case userdefs::FileState::Unreadable:
       throw AException(NoKeysFileText);
+    case userdefs::FileState::Damaged:
+      throw AException(vx::DamagedFileText(KeysFileLabel, path, damage));
   }
   while (list->Count() < count) list->AddItem("");
   for (std::size_t k = 0; k < lines.size(); ++k) list->SetItem(static_cast<int>(k), lines[k]);
@@ -103,6 +112,7 @@ void ReadBindings(const std::string& path, int count, forms::ListBox* list, bool
 struct UserListFile {
   std::string path;
   const char* noFileText;
+  const char* label;  // how a damaged-file message names it
   void (*merge)(const std::string&);
   std::string (*text)();
   const char* entries;  // "функции", "константы"
@@ -143,7 +153,7 @@ void SaveUserList(const UserListFile& file, bool& loaded) {
   if (!loaded) {
     std::exception_ptr failure;
     try {
-      MergeListFile(file.path, file.noFileText, file.merge, loaded, true);
+      MergeListFile(file.path, file.noFileText, file.label, file.merge, loaded, true);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -265,7 +275,8 @@ void TForm1::LoadUserFunctions(bool loadFunctions, bool loadKeys) {
   if (loadFunctions) {
     try {
       MergeListFile(vx::ProgramPath(BaseFolder, UserFunctionsFile), NoUserFunctionsFileText,
-                    &userdefs::MergeUserFunctions, UserFunctionsLoaded, false);
+                    UserFunctionsFileLabel, &userdefs::MergeUserFunctions, UserFunctionsLoaded,
+                    false);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -287,7 +298,8 @@ void TForm1::LoadUserConstants(bool loadConstants, bool loadKeys) {
   if (loadConstants) {
     try {
       MergeListFile(vx::ProgramPath(BaseFolder, UserConstantsFile), NoUserConstantsFileText,
-                    &userdefs::MergeUserConstants, UserConstantsLoaded, false);
+                    UserConstantsFileLabel, &userdefs::MergeUserConstants, UserConstantsLoaded,
+                    false);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -306,10 +318,12 @@ void TForm1::LoadUserConstants(bool loadConstants, bool loadKeys) {
 void TForm1::SaveUserLists() {
   if (!FunctionNames || !ConstantNames) return;
   SaveUserList({vx::ProgramPath(BaseFolder, UserFunctionsFile), NoUserFunctionsFileText,
-                &userdefs::MergeUserFunctions, &userdefs::UserFunctionsText, "функции"},
+                UserFunctionsFileLabel, &userdefs::MergeUserFunctions,
+                &userdefs::UserFunctionsText, "функции"},
                UserFunctionsLoaded);
   SaveUserList({vx::ProgramPath(BaseFolder, UserConstantsFile), NoUserConstantsFileText,
-                &userdefs::MergeUserConstants, &userdefs::UserConstantsText, "константы"},
+                UserConstantsFileLabel, &userdefs::MergeUserConstants,
+                &userdefs::UserConstantsText, "константы"},
                UserConstantsLoaded);
 }
 

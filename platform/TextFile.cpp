@@ -125,7 +125,43 @@ int CompareCp1251(std::string_view a, std::string_view b) {
   return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
+TextDamage FindTextDamage(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return TextDamage::Utf8Mark;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    return TextDamage::Utf16Mark;
+  if (bytes.find('\0') != std::string_view::npos) return TextDamage::NulByte;
+  return TextDamage::None;
+}
+
+std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string text(file);
+  text += ' ';
+  text += name;
+  text += " повреждён: ";
+  switch (damage) {
+    case TextDamage::NulByte:
+      text += "в нём есть нулевой байт, которого в текстовом файле быть не может";
+      break;
+    case TextDamage::Utf8Mark:
+      text += "он начинается с метки порядка байтов UTF-8, а программа читает свои файлы "
+              "в кодировке Windows-1251";
+      break;
+    case TextDamage::Utf16Mark:
+      text += "он начинается с метки порядка байтов UTF-16, а программа читает свои файлы "
+              "в кодировке Windows-1251";
+      break;
+    case TextDamage::None:
+      text += "он не читается";
+      break;
+  }
+  text += ". Файл не прочитан и оставлен как есть.";
+  return text;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage) {
+  if (damage) *damage = TextDamage::None;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string raw;
@@ -143,11 +179,16 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
     raw.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  if (const TextDamage found = FindTextDamage(raw); found != TextDamage::None) {
+    if (damage) *damage = found;
+    return std::nullopt;
+  }
   return Cp1251ToUtf8(raw);
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
-  std::optional<std::string> text = ReadTextFile(path);
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
+                                                      TextDamage* damage) {
+  std::optional<std::string> text = ReadTextFile(path, damage);
   if (!text) return std::nullopt;
   std::vector<std::string> lines;
   const std::string& s = *text;

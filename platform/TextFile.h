@@ -19,11 +19,28 @@ unsigned char Cp1251Byte(char32_t cp);
 // proper prefix first (negative, 0, positive): Latin sorts before Cyrillic.
 int CompareCp1251(std::string_view a, std::string_view b);
 
-// Whole file as UTF-8, or nullopt when it cannot be opened or read.
-std::optional<std::string> ReadTextFile(const std::string& path);
+// The program's files are CP1251 text: a NUL byte or a byte-order mark at
+// the start means the file was damaged or saved in another encoding. Such
+// a file is never read.
+enum class TextDamage {
+  None,
+  NulByte,    // a byte 0 anywhere (a file saved as UTF-16 has them too)
+  Utf8Mark,   // EF BB BF at the start
+  Utf16Mark,  // FF FE or FE FF at the start
+};
+TextDamage FindTextDamage(std::string_view bytes);
+// The sentence that reports a damaged file: `file` names it ("Файл
+// пользовательских функций"), followed by the file's name without its
+// folder, what is wrong with it and that it was not read.
+std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage);
+
+// Whole file as UTF-8, or nullopt when it cannot be opened or read, or is
+// damaged; `damage`, when given, tells which damage (None otherwise).
+std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage = nullptr);
 // Lines of a file as UTF-8: "\r\n" and "\n" end lines, a final line break
-// adds no empty line. nullopt when the file cannot be opened.
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// adds no empty line. nullopt as for ReadTextFile.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
+                                                      TextDamage* damage = nullptr);
 // Writes UTF-8 text as CP1251 through a temporary file beside the target,
 // renamed over it, so a failure never leaves a half-written file. Returns
 // false when the file could not be written (missing or unwritable folder,

@@ -234,18 +234,28 @@ void TForm19::FormCreate(QObject*) {
   forms::RunCommand({"Ошибка при создании функциональных кнопок", ""}, [this] {
     const std::string path =
         vx::ProgramPath(StartFolder, UseDefaults ? kDefaultUnnamedFile : kUnnamedFile);
-    const auto lines = vx::ReadTextLines(path);
+    vx::TextDamage damage = vx::TextDamage::None;
+    const auto lines = vx::ReadTextLines(path, &damage);
+    if (damage != vx::TextDamage::None) {
+      // The lists no longer stand for what Nonamed.pro stores.
+      if (!UseDefaults) UnnamedConstantsRead = false;
+      throw AException(vx::DamagedFileText("Файл неименованных констант", path, damage));
+    }
     if (!lines) {
       // Created empty only when missing: a file that exists but cannot be
       // read is left alone.
       std::error_code error;
-      if (!std::filesystem::exists(path, error)) vx::WriteTextFile(path, "");
+      if (!std::filesystem::exists(path, error)) {
+        vx::WriteTextFile(path, "");
+        if (!UseDefaults) UnnamedConstantsRead = true;
+      }
       throw AException("Не удаётся открыть файл неименованных констант.");
     }
     const keys::UnnamedConstants list = keys::ParseUnnamedConstants(*lines);
     ListBox7->SetItems(list.descriptions);
     ListBox8->SetItems(list.values);
     UseDefaults = false;
+    UnnamedConstantsRead = true;
   });
 }
 
@@ -258,10 +268,20 @@ void TForm19::FormDestroy(QObject*) {
     // their own).
     const std::string unnamed = vx::ProgramPath(StartFolder, kUnnamedFile);
     const std::string text = keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items());
-    if (exiting_)
+    if (!UnnamedConstantsRead) {
+      // The file was not read (damaged or unreadable) and stays as it is;
+      // constants entered since are said to be lost at exit.
+      if (exiting_ && !text.empty()) {
+        forms::Dialogs().Error("Файл неименованных констант «" + unnamed +
+                                   "» не был прочитан и оставлен как есть. Неименованные "
+                                   "константы этого сеанса не сохранены.",
+                               WriteFileCaption);
+      }
+    } else if (exiting_) {
       SaveAtExit(unnamed, text);
-    else
+    } else {
       vx::WriteTextFile(unnamed, text);
+    }
     if (FunctionBindingsRead) {
       vx::WriteTextFile(vx::ProgramPath(StartFolder, kFunctionKeysFile),
                         keys::BindingsText(ListBox3->Items(), FunctionKeyCount));

@@ -70,6 +70,12 @@ class TForm19 : public forms::Form {
   // written: the lists then do not hold what the file stores.
   bool FunctionBindingsRead = false;
   bool ConstantBindingsRead = false;
+  // Set by FormCreate once ListBox7 and ListBox8 hold what a file gave, or
+  // "\System\Nonamed.pro" was missing and created empty; cleared when that
+  // file is found damaged. While it is clear "\System\Nonamed.pro" is never
+  // written, so that it stays as it is (at exit, unnamed constants in the
+  // lists are said to be lost).
+  bool UnnamedConstantsRead = false;
 
   // ---- event handlers
   void FormCreate(QObject* Sender);

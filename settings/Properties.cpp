@@ -1064,7 +1064,10 @@ void WriteSettingsFile(TForm2& form, const std::string& fileName) {
 }
 
 bool ReadSettingsFile(TForm2& form, const std::string& fileName) {
-  const std::optional<std::string> text = vx::ReadTextFile(fileName);
+  vx::TextDamage damage = vx::TextDamage::None;
+  const std::optional<std::string> text = vx::ReadTextFile(fileName, &damage);
+  if (damage != vx::TextDamage::None)
+    throw AException(vx::DamagedFileText("Файл настроек", fileName, damage));
   if (!text) throw AException("Не удаётся открыть файл для чтения");
   const SettingsFileContents contents = ParseSettingsFile(*text);
   bool whole = true;

@@ -213,9 +213,10 @@ extern TForm2* Form2;
 // открыть файл для записи" when the file cannot be written.
 void WriteSettingsFile(TForm2& form, const std::string& fileName);
 // Fills the window's controls from a settings file without applying them.
-// AException "Не удаётся открыть файл для чтения" when it cannot be read
-// (no control changes then). A damaged value (one that is not a value of
-// its kind, is missing, or names a radio item that does not exist) leaves
-// its control as it was; the others are set. Returns false when any value
-// was damaged.
+// AException "Не удаётся открыть файл для чтения" when it cannot be read,
+// the damaged-file message when it holds a NUL byte or begins with a
+// byte-order mark (no control changes then). A damaged value (one that is
+// not a value of its kind, is missing, or names a radio item that does not
+// exist) leaves its control as it was; the others are set. Returns false
+// when any value was damaged.
 bool ReadSettingsFile(TForm2& form, const std::string& fileName);

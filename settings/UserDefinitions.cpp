@@ -51,6 +51,17 @@ Formula ParseBody(const std::string& text) {
   return formula;
 }
 
+// A typed derivative and definition as the lists take them: both parsed
+// before either is kept, the definition never empty (a text the parser
+// ends at once, such as a NUL, reads as no formula).
+std::pair<Formula, Formula> ParseFunction(const std::string& derivativeText,
+                                          const std::string& definitionText) {
+  Formula derivative = ParseBody(derivativeText);
+  Formula definition = ParseBody(definitionText);
+  if (!definition.root) throw AException(NoDefinitionText);
+  return {std::move(derivative), std::move(definition)};
+}
+
 void CheckTyped(const ForbiddenCheck& check, const std::string& text) {
   if (!check.enabled || check.chars.empty()) return;
   if (text.empty() || IsPolynomialShorthand(text)) return;
@@ -98,6 +109,9 @@ std::string UserFunctionsText() {
   RequireFunctionLists();
   std::string text;
   for (std::size_t i = BuiltinFunctionCount; i < FunctionNames->size(); ++i) {
+    // A function without a definition would be written as two words and
+    // shift every later group of the file; the lists never hold one.
+    if (!(*DefinitionFormulas)[i].root) continue;
     const Formula& derivative = (*DerivativeTemplates)[i];
     text += (*FunctionNames)[i];
     text += ' ';
@@ -149,11 +163,20 @@ void MergeUserFunctions(const std::string& fileText) {
     if (FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name) >= 0)
       continue;
     Formula derivative;
-    if (words[g + 1] != "-") derivative = Formula(words[g + 1].c_str());
+    const bool hasDerivative = words[g + 1] != "-";
+    if (hasDerivative) derivative = Formula(words[g + 1].c_str());
     Formula definition(words[g + 2].c_str());
+    // A word the parser ends at once (a NUL first) reads as no formula.
+    if (!definition.root || (hasDerivative && !derivative.root))
+      throw AException(EmptyFunctionInFileText(name));
     AppendFunction(name, std::move(derivative), std::move(definition));
   }
   if (whole != words.size()) throw AException(IncompleteFunctionsFileText);
+}
+
+std::string EmptyFunctionInFileText(const std::string& name) {
+  return "Файл пользовательских функций повреждён: у функции " + name +
+         " пустая запись производной или определения.";
 }
 
 void MergeUserConstants(const std::string& fileText) {
@@ -172,12 +195,16 @@ void MergeUserConstants(const std::string& fileText) {
   if (whole != words.size()) throw AException(IncompleteConstantsFileText);
 }
 
-FileState ReadDataFile(const std::string& path, std::string& text) {
+FileState ReadDataFile(const std::string& path, std::string& text, vx::TextDamage* damage) {
   text.clear();
-  if (std::optional<std::string> read = vx::ReadTextFile(path)) {
+  vx::TextDamage found = vx::TextDamage::None;
+  std::optional<std::string> read = vx::ReadTextFile(path, &found);
+  if (damage) *damage = found;
+  if (read) {
     text = std::move(*read);
     return FileState::Read;
   }
+  if (found != vx::TextDamage::None) return FileState::Damaged;
   std::error_code error;
   if (std::filesystem::exists(path, error) || error) return FileState::Unreadable;
   // Created only when it does not exist, so that a file that is there but
@@ -187,10 +214,11 @@ FileState ReadDataFile(const std::string& path, std::string& text) {
   return FileState::Missing;
 }
 
-FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines) {
+FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines,
+                          vx::TextDamage* damage) {
   lines.clear();
   std::string text;
-  const FileState state = ReadDataFile(path, text);
+  const FileState state = ReadDataFile(path, text, damage);
   if (state != FileState::Read) return state;
   std::size_t start = 0;
   while (start < text.size() && static_cast<int>(lines.size()) < count) {
@@ -252,8 +280,7 @@ void AddUserFunction(const std::string& name, const std::string& derivativeText,
   CheckTyped(check, definitionText);
   if (FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name) >= 0)
     throw AException(FunctionExistsText);
-  Formula derivative = ParseBody(derivativeText);
-  Formula definition = ParseBody(definitionText);
+  auto [derivative, definition] = ParseFunction(derivativeText, definitionText);
   if (CallsFunction(definition.root, name)) throw AException(SelfCallText);
   AppendFunction(name, std::move(derivative), std::move(definition));
 }
@@ -265,8 +292,7 @@ void ChangeUserFunction(const std::string& name, const std::string& derivativeTe
   if (definitionText.empty()) throw AException(NoDefinitionText);
   CheckTyped(check, derivativeText);
   CheckTyped(check, definitionText);
-  Formula derivative = ParseBody(derivativeText);
-  Formula definition = ParseBody(definitionText);
+  auto [derivative, definition] = ParseFunction(derivativeText, definitionText);
   if (CallsFunction(definition.root, name)) throw AException(SelfCallText);
   const auto i = static_cast<std::size_t>(index);
   (*DerivativeTemplates)[i] = std::move(derivative);

@@ -17,6 +17,7 @@
 
 #include "engine/Formula.h"
 #include "engine/Paramether.h"
+#include "platform/TextFile.h"
 
 // Program paths under the base folder.
 inline constexpr const char* UserFunctionsFile = "\\System\\UserFun.pro";
@@ -34,6 +35,10 @@ inline constexpr const char* IncompleteFunctionsFileText =
     "Неполная запись в конце файла пользовательских функций.";
 inline constexpr const char* IncompleteConstantsFileText =
     "Неполная запись в конце файла пользовательских констант.";
+// The files as a damaged-file message names them (vx::DamagedFileText).
+inline constexpr const char* UserFunctionsFileLabel = "Файл пользовательских функций";
+inline constexpr const char* UserConstantsFileLabel = "Файл пользовательских констант";
+inline constexpr const char* KeysFileLabel = "Файл пользовательских кнопок";
 
 // Messages of the editors.
 inline constexpr const char* NoNameText = "Не заполнено поле имени";
@@ -77,9 +82,12 @@ std::vector<std::string> Words(const std::string& text);
 // whose name is not listed yet; a listed name skips its group unread. Each
 // group is parsed whole before any of it is appended, so the three lists
 // stay parallel. A word that does not parse ends the merge with the
-// parser's AException, and an incomplete last group with
-// IncompleteFunctionsFileText; the groups before stay merged.
+// parser's AException, a definition (or a derivative other than "-") that
+// reads as an empty formula with EmptyFunctionInFileText, and an
+// incomplete last group with IncompleteFunctionsFileText; the groups
+// before stay merged.
 void MergeUserFunctions(const std::string& fileText);
+std::string EmptyFunctionInFileText(const std::string& name);
 // The same for constants: the name is the first character of the name
 // word; each number word is read with ',' as '.' (its leading decimal
 // number, 0 when there is none); the value is complex when the imaginary
@@ -92,13 +100,17 @@ enum class FileState {
   Read,        // the text was read
   Missing,     // it did not exist; it has been created empty if possible
   Unreadable,  // it exists but cannot be read; left as it is
+  Damaged,     // a NUL byte or a byte-order mark (vx::TextDamage); left as it is
 };
-FileState ReadDataFile(const std::string& path, std::string& text);
+// `damage`, when given, tells which damage a Damaged file has.
+FileState ReadDataFile(const std::string& path, std::string& text,
+                       vx::TextDamage* damage = nullptr);
 
 // The first `count` lines of a key binding file, each without surrounding
 // white space (fewer when the file is shorter). Empty when the file is not
 // Read.
-FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines);
+FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines,
+                          vx::TextDamage* damage = nullptr);
 
 // ---- editing
 
@@ -124,7 +136,8 @@ bool CallsFunction(const Operand* body, const std::string& name);
 // in the name, a forbidden character (name, derivative, definition; a text
 // that is empty or the polynomial shorthand is not checked), a name already
 // listed, the parser's and MakeFunctionBody's messages, a definition that
-// calls the function itself. Nothing is appended unless all passed.
+// reads as no formula, a definition that calls the function itself.
+// Nothing is appended unless all passed.
 void AddUserFunction(const std::string& name, const std::string& derivativeText,
                      const std::string& definitionText, const ForbiddenCheck& check);
 
@@ -132,7 +145,8 @@ void AddUserFunction(const std::string& name, const std::string& derivativeText,
 // so, both or neither. Refusals: the function is no longer listed
 // (NoFunctionChosenText), an empty definition, a forbidden character
 // (derivative, then definition), the parser's and MakeFunctionBody's
-// messages, a definition that calls the function itself.
+// messages, a definition that reads as no formula, a definition that calls
+// the function itself.
 void ChangeUserFunction(const std::string& name, const std::string& derivativeText,
                         const std::string& definitionText, const ForbiddenCheck& check);
 

@@ -154,6 +154,48 @@ TEST(TextFile, ReadFailsForMissingFileOrDirectory) {
   EXPECT_FALSE(vx::ReadTextFile(dir.path().string()).has_value());
 }
 
+// A NUL byte anywhere or a byte-order mark at the start is damage: the file
+// is not read, and the reader learns which damage it was.
+TEST(TextFile, NulByteOrByteOrderMarkIsDamageAndNotRead) {
+  using vx::TextDamage;
+  struct Case {
+    std::string bytes;
+    TextDamage damage;
+  };
+  const Case cases[] = {
+      {"", TextDamage::None},
+      {"sq - %*%\n\xE6 1 0\n", TextDamage::None},
+      {"a\xEF\xBB\xBF", TextDamage::None},  // a mark past the start is text
+      {"\xFF", TextDamage::None},
+      {std::string("f - \0\n", 6), TextDamage::NulByte},
+      {std::string("\0", 1), TextDamage::NulByte},
+      {std::string("f\0 \0-\0", 6), TextDamage::NulByte},  // UTF-16 without a mark
+      {"\xEF\xBB\xBF" "f - %\n", TextDamage::Utf8Mark},
+      {"\xEF\xBB\xBF", TextDamage::Utf8Mark},
+      {std::string("\xFF\xFE" "f\0", 4), TextDamage::Utf16Mark},
+      {std::string("\xFE\xFF\0f", 4), TextDamage::Utf16Mark},
+      {"\xFF\xFE", TextDamage::Utf16Mark},
+  };
+  TempDir dir;
+  const std::string path = dir.File("Data.pro");
+  for (const Case& c : cases) {
+    EXPECT_EQ(vx::FindTextDamage(c.bytes), c.damage) << vx::Cp1251ToUtf8(c.bytes);
+    WriteBytes(path, c.bytes);
+    TextDamage damage = TextDamage::NulByte;
+    const auto text = vx::ReadTextFile(path, &damage);
+    EXPECT_EQ(damage, c.damage) << vx::Cp1251ToUtf8(c.bytes);
+    EXPECT_EQ(text.has_value(), c.damage == TextDamage::None) << vx::Cp1251ToUtf8(c.bytes);
+    EXPECT_EQ(vx::ReadTextLines(path, &damage).has_value(), c.damage == TextDamage::None);
+    EXPECT_EQ(damage, c.damage);
+    EXPECT_EQ(vx::ReadTextFile(path).has_value(), c.damage == TextDamage::None);
+    EXPECT_EQ(ReadBytes(path), c.bytes);  // left as it was
+  }
+  EXPECT_EQ(vx::DamagedFileText("Файл настроек", "/base/Properties/default.upf",
+                                TextDamage::NulByte),
+            "Файл настроек default.upf повреждён: в нём есть нулевой байт, которого в текстовом "
+            "файле быть не может. Файл не прочитан и оставлен как есть.");
+}
+
 TEST(TextFile, WriteStoresCp1251AndReplacesOldContent) {
   TempDir dir;
   const std::string path = dir.File("Data.pro");

@@ -484,6 +484,28 @@ TEST_F(KeysWindowTest, MissingFileIsCreatedEmptyAndReportedOnce) {
   EXPECT_EQ(dialogs->Of(Shown::Error).size(), 1u);
 }
 
+// A damaged file is not written over while the lists do not hold what it
+// stores; once a read succeeds (the menu's "Загрузить список"), it is.
+TEST_F(KeysWindowTest, ADamagedFileIsWrittenOnlyAfterItWasReadAgain) {
+  const std::string damaged("a\n1\0", 5);
+  Write("System/Nonamed.pro", damaged);
+  Start();
+  EXPECT_EQ(dialogs->Of(Shown::Error).size(), 1u);
+  window->Button14Click(window->Button14);
+  Enter("b", "2");
+  window->show();
+  window->hide();
+  window->FormDestroy(window.get());
+  EXPECT_EQ(Bytes("Nonamed.pro"), damaged);
+
+  Store("Nonamed.pro", "a\n1");
+  window->FormCreate(window.get());
+  window->Button14Click(window->Button14);
+  Enter("b", "2");
+  window->FormDestroy(window.get());
+  EXPECT_EQ(Bytes("Nonamed.pro"), "a\n1\nb\n2");
+}
+
 TEST_F(KeysWindowTest, DefaultsAreReadWhenTheSettingsAskAndWrittenAtTheNextShow) {
   settings = std::make_unique<TForm2>();
   Form2 = settings.get();

@@ -185,6 +185,42 @@ TEST_F(UserDefinitionsTest, MergeStopsAtAGroupThatDoesNotParseWithTheListsParall
   }
 }
 
+// A word the parser ends at once (a NUL first, as a file saved as UTF-16
+// has) reads as no formula: its group is refused like a word that does not
+// parse, and a function without a definition never reaches the file, where
+// its two words would shift every later group.
+TEST_F(UserDefinitionsTest, AGroupWithAnEmptyFormulaIsRefusedAndNeverWritten) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"a - %+1 f - \0 b - %"s, "a - %+1 f \0 % b - %"s}) {
+    InitEngineLists();
+    EXPECT_EQ(Thrown([&text] { MergeUserFunctions(text); }), EmptyFunctionInFileText("f"));
+    ExpectParallel();
+    ASSERT_EQ(FunctionCount(), 36u);
+    EXPECT_EQ((*FunctionNames)[35], "a");
+  }
+  EXPECT_EQ(EmptyFunctionInFileText("f"),
+            "Файл пользовательских функций повреждён: у функции f пустая запись производной или "
+            "определения.");
+
+  // Typed, such a text is no definition.
+  EXPECT_EQ(Thrown([] { AddUserFunction("g", "", "\0"s, {}); }), NoDefinitionText);
+  EXPECT_EQ(Thrown([] { ChangeUserFunction("a", "1", "\0x"s, {}); }), NoDefinitionText);
+  EXPECT_EQ(FunctionCount(), 36u);
+  EXPECT_EQ(Definition(35), "%+1");
+
+  // An entry without a definition, however it came in, is left out.
+  FunctionNames->push_back("h");
+  DerivativeTemplates->emplace_back();
+  DefinitionFormulas->emplace_back();
+  AddUserFunction("k", "", "x*2", {});
+  const std::string written = UserFunctionsText();
+  EXPECT_EQ(written, "a - %+1\nk - %*2\n");
+  InitEngineLists();
+  MergeUserFunctions(written);
+  EXPECT_EQ(std::vector<std::string>(FunctionNames->begin() + 35, FunctionNames->end()),
+            (std::vector<std::string>{"a", "k"}));
+}
+
 TEST_F(UserDefinitionsTest, IncompleteLastGroupIsReportedAfterTheWholeGroups) {
   EXPECT_EQ(Thrown([] { MergeUserFunctions("a - %+1 b -"); }), IncompleteFunctionsFileText);
   EXPECT_EQ(FunctionCount(), 36u);

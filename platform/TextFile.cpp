@@ -125,6 +125,25 @@ int CompareCp1251(std::string_view a, std::string_view b) {
   return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
 }
 
+bool IsCp1251Text(std::string_view utf8, char32_t* bad) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b != 0 && b < 0x80) {
+      ++pos;
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(utf8, pos);
+    // U+FFFD (malformed text, or the byte 0x98 read from a file) has no
+    // byte either: Cp1251Byte gives '?' for it.
+    if (cp == 0 || Cp1251Byte(cp) == '?') {
+      if (bad) *bad = cp;
+      return false;
+    }
+  }
+  return true;
+}
+
 TextDamage FindTextDamage(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return TextDamage::Utf8Mark;
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))

@@ -19,6 +19,12 @@ unsigned char Cp1251Byte(char32_t cp);
 // proper prefix first (negative, 0, positive): Latin sorts before Cyrillic.
 int CompareCp1251(std::string_view a, std::string_view b);
 
+// Whether every code point of a UTF-8 text has a byte in CP1251 (so that
+// it is written as itself, not as '?'), and the text holds no NUL, which
+// no file of the program may hold. `bad`, when given, receives the first
+// code point that fails (U+FFFD for malformed UTF-8).
+bool IsCp1251Text(std::string_view utf8, char32_t* bad = nullptr);
+
 // The program's files are CP1251 text: a NUL byte or a byte-order mark at
 // the start means the file was damaged or saved in another encoding. Such
 // a file is never read.

@@ -1,5 +1,7 @@
 #include "settings/ChCnst.h"
 
+#include <utility>
+
 #include <QVBoxLayout>
 
 #include "engine/Tables.h"
@@ -58,8 +60,11 @@ void TForm6::Button1Click(QObject*) {
     if (index < 0) throw AException(NoConstantChosenText);
     if (Edit1->Text().empty()) throw AException(NoValueText);
     const bool complex = RadioGroup1->ItemIndex() == 1;
+    if (complex && Edit2->Text().empty()) throw AException(NoValueText);
+    // The value is read (and a value too large refused) before any binding
+    // is dropped.
+    Paramether value = userdefs::TypedConstantValue(Edit1->Text(), Edit2->Text(), complex);
     if (complex) {
-      if (Edit2->Text().empty()) throw AException(NoValueText);
       // A complex constant cannot stay bound to a calculator key.
       if (Form19) {
         forms::ListBox* bindings = Form19->ListBox4;
@@ -78,8 +83,7 @@ void TForm6::Button1Click(QObject*) {
       }
     }
     ConstantIndex = index;
-    (*ConstantValues)[static_cast<std::size_t>(index)] =
-        userdefs::TypedConstantValue(Edit1->Text(), Edit2->Text(), complex);
+    (*ConstantValues)[static_cast<std::size_t>(index)] = std::move(value);
     FillConstantLists();
     Button2Click(this);
   });

@@ -7,6 +7,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
 #include "settings/Btns.h"
+#include "settings/UserDefinitions.h"
 
 TForm20* Form20 = nullptr;
 
@@ -42,6 +43,13 @@ void TForm20::Button1Click(QObject*) {
   const std::string value = Edit2->Text();
   if (value.empty()) {
     forms::Dialogs().Notice("Константа должна иметь какое-либо значение");
+    return;
+  }
+  // Both texts are stored as typed in a CP1251 file.
+  std::string refusal = userdefs::UnstorableText("Описание", description);
+  if (refusal.empty()) refusal = userdefs::UnstorableText("Значение", value);
+  if (!refusal.empty()) {
+    forms::Dialogs().Notice(refusal);
     return;
   }
   if (Form19 == nullptr) return;

@@ -22,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "settings/ExitFiles.h"
 #include "settings/Notice.h"
+#include "settings/UserDefinitions.h"
 
 TForm2* Form2 = nullptr;
 
@@ -1057,7 +1058,11 @@ void WriteSettingsFile(TForm2& form, const std::string& fileName) {
     values.checkBoxes[i] = form.checkBoxes_[i]->Checked();
   for (std::size_t i = 0; i < values.radioGroups.size(); ++i)
     values.radioGroups[i] = form.radioGroups_[i]->ItemIndex();
-  for (std::size_t i = 0; i < values.edits.size(); ++i) values.edits[i] = form.edits_[i]->Text();
+  for (std::size_t i = 0; i < values.edits.size(); ++i) {
+    values.edits[i] = form.edits_[i]->Text();
+    // Refused rather than written with '?' in place of the character.
+    userdefs::CheckStorable("Поле настроек «" + values.edits[i] + "»", values.edits[i]);
+  }
   for (std::size_t i = 0; i < values.colors.size(); ++i) values.colors[i] = form.panels_[i]->Color();
   if (!vx::WriteTextFile(fileName, FormatSettingsFile(values)))
     throw AException("Не удаётся открыть файл для записи");

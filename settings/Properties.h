@@ -210,7 +210,9 @@ extern TForm2* Form2;
 
 // Writes the window's controls (not the settings in force) to a settings
 // file, replacing it through a temporary file. AException "Не удаётся
-// открыть файл для записи" when the file cannot be written.
+// открыть файл для записи" when the file cannot be written, and one that
+// names the edit's text when it holds a character CP1251 cannot hold
+// (nothing is written then).
 void WriteSettingsFile(TForm2& form, const std::string& fileName);
 // Fills the window's controls from a settings file without applying them.
 // AException "Не удаётся открыть файл для чтения" when it cannot be read,

@@ -53,13 +53,35 @@ Formula ParseBody(const std::string& text) {
 
 // A typed derivative and definition as the lists take them: both parsed
 // before either is kept, the definition never empty (a text the parser
-// ends at once, such as a NUL, reads as no formula).
+// ends at once, such as a NUL, reads as no formula), and both stored texts
+// within CP1251.
 std::pair<Formula, Formula> ParseFunction(const std::string& derivativeText,
                                           const std::string& definitionText) {
   Formula derivative = ParseBody(derivativeText);
   Formula definition = ParseBody(definitionText);
   if (!definition.root) throw AException(NoDefinitionText);
+  CheckStorable("Выражение производной", StoredFormula(derivative));
+  CheckStorable("Выражение для вычисления", StoredFormula(definition));
   return {std::move(derivative), std::move(definition)};
+}
+
+// Characters that end or split a name in an expression: the operator
+// characters and brackets, the shorthand's ';', '[' and ']', and ',' (read
+// as a point).
+bool SplitsName(char32_t c) {
+  return std::u32string_view(U"+-*/^()!&|[];,").find(c) != std::u32string_view::npos;
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+// The message's form of a character: itself in quotes when it can be seen,
+// else its code.
+std::string Shown(char32_t c) {
+  if (!IsControl(c) && c != 0xFFFD) return "«" + vx::CodePointToUtf8(c) + "»";
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string code = "U+";
+  for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(c >> shift) & 0xF];
+  return code;
 }
 
 void CheckTyped(const ForbiddenCheck& check, const std::string& text) {
@@ -232,6 +254,33 @@ FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::s
 
 // ---------------------------------------------------------------- editing
 
+std::string UnstorableText(const std::string& what, const std::string& text) {
+  char32_t bad = 0;
+  if (vx::IsCp1251Text(text, &bad)) return std::string();
+  if (bad == 0) return what + " содержит нулевой символ: сохранить его в файле нельзя";
+  return what + " содержит символ " + Shown(bad) +
+         ", которого нет в кодировке Windows-1251: сохранить его в файле нельзя";
+}
+
+void CheckStorable(const std::string& what, const std::string& text) {
+  const std::string message = UnstorableText(what, text);
+  if (!message.empty()) throw AException(message);
+}
+
+void CheckName(const std::string& name) {
+  if (HasWhiteSpace(name)) throw AException(BlankInNameText);
+  const std::u32string code = vx::Utf8ToU32(name);
+  for (char32_t c : code) {
+    if (IsControl(c)) throw AException(ControlCharInNameText);
+    if (SplitsName(c))
+      throw AException("Имя не может содержать символ " + Shown(c) +
+                       ": выражение не прочтёт такое имя как одно целое");
+  }
+  if (!code.empty() && ((code[0] >= U'0' && code[0] <= U'9') || code[0] == U'.'))
+    throw AException(NameStartText);
+  CheckStorable("Имя", name);
+}
+
 int FindUserFunction(const std::string& name) {
   RequireFunctionLists();
   const int index =
@@ -274,7 +323,7 @@ void AddUserFunction(const std::string& name, const std::string& derivativeText,
   RequireFunctionLists();
   if (name.empty()) throw AException(NoNameText);
   if (definitionText.empty()) throw AException(NoDefinitionText);
-  if (HasWhiteSpace(name)) throw AException(BlankInNameText);
+  CheckName(name);
   CheckTyped(check, name);
   CheckTyped(check, derivativeText);
   CheckTyped(check, definitionText);
@@ -300,8 +349,12 @@ void ChangeUserFunction(const std::string& name, const std::string& derivativeTe
 }
 
 Paramether TypedConstantValue(const std::string& re, const std::string& im, bool complex) {
-  if (complex) return Paramether(std::complex<double>(LeadingReal(re), LeadingReal(im)));
-  return Paramether(LeadingReal(re));
+  const double real = LeadingReal(re);
+  const double imaginary = complex ? LeadingReal(im) : 0.0;
+  // Stored, an infinity would come back as another number or not at all.
+  if (!std::isfinite(real) || !std::isfinite(imaginary)) throw AException(ValueTooLargeText);
+  if (complex) return Paramether(std::complex<double>(real, imaginary));
+  return Paramether(real);
 }
 
 void AddUserConstant(const std::string& name, const std::string& re, const std::string& im,
@@ -311,6 +364,7 @@ void AddUserConstant(const std::string& name, const std::string& re, const std::
   if (re.empty()) throw AException(NoValueText);
   if (HasWhiteSpace(name)) throw AException(BlankInNameText);
   if (vx::Utf8Length(name) > 1) throw AException(ConstantNameLengthText);
+  CheckName(name);
   const char32_t letter = vx::FirstCodePoint(name);
   if (FindConstantByName(*ConstantNames, static_cast<int>(ConstantNames->size()), letter) >= 0)
     throw AException(ConstantExistsText);

@@ -51,6 +51,10 @@ inline constexpr const char* ConstantNameLengthText = "Константа дол
 inline constexpr const char* ConstantExistsText = "Константа с таким именем уже существует";
 inline constexpr const char* NoFunctionChosenText = "Не выбрана функция";
 inline constexpr const char* NoConstantChosenText = "Не выбрана константа";
+inline constexpr const char* NameStartText = "Имя не может начинаться с цифры или точки";
+inline constexpr const char* ControlCharInNameText = "Имя не может содержать управляющие символы";
+inline constexpr const char* ValueTooLargeText =
+    "Значение слишком велико по модулю: такого числа нет среди чисел двойной точности";
 
 namespace userdefs {
 
@@ -114,6 +118,21 @@ FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::s
 
 // ---- editing
 
+// Texts the program stores in its CP1251 files. The message that refuses
+// `text` when it holds a character CP1251 has no byte for (or a NUL),
+// naming the field (`what`: "Имя", "Описание" ...); empty when the text can
+// be stored.
+std::string UnstorableText(const std::string& what, const std::string& text);
+// Throws that message as an AException.
+void CheckStorable(const std::string& what, const std::string& text);
+
+// Refuses (AException) a function or constant name that an expression
+// cannot call or that the files cannot hold: blanks (BlankInNameText),
+// other control characters, an operator character, a bracket of either
+// kind, ',' (read as a point) or ';' (the shorthand's separator), a digit
+// or a point first, a character CP1251 cannot hold.
+void CheckName(const std::string& name);
+
 // The forbidden-character check of typed definitions (the settings'
 // CheckForbidden and ForbiddenChars).
 struct ForbiddenCheck {
@@ -132,12 +151,13 @@ bool CallsFunction(const Operand* body, const std::string& name);
 
 // Adds a user function from typed texts: the derivative (may be empty: no
 // derivative) and the definition, each written in one variable of the
-// user's choice. Refusals, in order: empty name or definition, white space
-// in the name, a forbidden character (name, derivative, definition; a text
-// that is empty or the polynomial shorthand is not checked), a name already
-// listed, the parser's and MakeFunctionBody's messages, a definition that
-// reads as no formula, a definition that calls the function itself.
-// Nothing is appended unless all passed.
+// user's choice. Refusals, in order: empty name or definition, a name that
+// CheckName refuses, a forbidden character (name, derivative, definition;
+// a text that is empty or the polynomial shorthand is not checked), a name
+// already listed, the parser's and MakeFunctionBody's messages, a
+// definition that reads as no formula, a derivative or definition whose
+// stored text CP1251 cannot hold, a definition that calls the function
+// itself. Nothing is appended unless all passed.
 void AddUserFunction(const std::string& name, const std::string& derivativeText,
                      const std::string& definitionText, const ForbiddenCheck& check);
 
@@ -145,19 +165,21 @@ void AddUserFunction(const std::string& name, const std::string& derivativeText,
 // so, both or neither. Refusals: the function is no longer listed
 // (NoFunctionChosenText), an empty definition, a forbidden character
 // (derivative, then definition), the parser's and MakeFunctionBody's
-// messages, a definition that reads as no formula, a definition that calls
-// the function itself.
+// messages, a definition that reads as no formula, a stored text CP1251
+// cannot hold, a definition that calls the function itself.
 void ChangeUserFunction(const std::string& name, const std::string& derivativeText,
                         const std::string& definitionText, const ForbiddenCheck& check);
 
 // A typed constant value: real from `re`, or complex (re, im) also when
 // the imaginary part is 0. Each text is read with ',' as '.', its leading
-// decimal number, 0 when there is none.
+// decimal number, 0 when there is none. A part too large for a double
+// (it would read as infinite) is refused with ValueTooLargeText.
 Paramether TypedConstantValue(const std::string& re, const std::string& im, bool complex);
 
 // Adds a user constant from typed texts. Refusals, in order: empty name or
 // value, white space in the name, a name of more than one character, a
-// name already listed, an empty imaginary part of a complex value.
+// name that CheckName refuses, a name already listed, an empty imaginary
+// part of a complex value, a value too large.
 void AddUserConstant(const std::string& name, const std::string& re, const std::string& im,
                      bool complex);
 

@@ -196,6 +196,34 @@ TEST(TextFile, NulByteOrByteOrderMarkIsDamageAndNotRead) {
             "файле быть не может. Файл не прочитан и оставлен как есть.");
 }
 
+// Text that CP1251 holds character for character, without a NUL.
+TEST(TextFile, Cp1251TextCheck) {
+  struct Case {
+    std::string utf8;
+    char32_t bad;  // 0: the text passes
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abc ~", 0},
+      {"Ёж€№ яЯ", 0},
+      {"\u00A0\u00B5", 0},  // no-break space and micro sign have bytes
+      {"fλ", U'λ'},
+      {"ω", U'ω'},
+      {"∑x", U'∑'},
+      {"\uFFFD", U'\uFFFD'},       // 0x98 read from a file: no byte to write back
+      {"a\xFF", U'\uFFFD'},        // malformed UTF-8
+      {std::string("a\0b", 3), 1},  // NUL: reported as code 0 (see below)
+  };
+  for (const Case& c : cases) {
+    char32_t bad = 0x1234;
+    const bool ok = vx::IsCp1251Text(c.utf8, &bad);
+    EXPECT_EQ(ok, c.bad == 0) << c.utf8;
+    if (!ok) {
+      EXPECT_EQ(bad, c.bad == 1 ? U'\0' : c.bad) << c.utf8;
+    }
+  }
+}
+
 TEST(TextFile, WriteStoresCp1251AndReplacesOldContent) {
   TempDir dir;
   const std::string path = dir.File("Data.pro");

@@ -387,6 +387,40 @@ TEST_F(KeysWindowTest, AddingRefusesAnEmptyOrRepeatedValue) {
   }
 }
 
+// The description and the value are stored as typed in a CP1251 file: a
+// character it cannot hold is refused, in either mode, and the dialog stays.
+TEST_F(KeysWindowTest, TextsTheFileCannotHoldAreRefused) {
+  Store("Nonamed.pro", "a\n1");
+  Start();
+  const std::string tail = ", которого нет в кодировке Windows-1251: сохранить его в файле нельзя";
+  struct Case {
+    bool add;
+    std::string description, value;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {true, "угол λ", "1,5", "Описание содержит символ «λ»" + tail},
+      {true, "омега", "2ω", "Значение содержит символ «ω»" + tail},
+      {false, "a", "∞", "Значение содержит символ «∞»" + tail},
+      {false, "a\u2212", "1", "Описание содержит символ «\u2212»" + tail},
+  };
+  for (const Case& c : cases) {
+    dialogs->Clear();
+    window->ListBox7->SetItemIndex(0);
+    if (c.add) {
+      window->Button14Click(window->Button14);
+    } else {
+      window->Button17Click(window->Button17);
+    }
+    Enter(c.description, c.value);
+    EXPECT_EQ(Notices(), Lines{c.notice}) << c.description;
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->Button2Click(dialog->Button2);
+  }
+  window->FormDestroy(window.get());
+  EXPECT_EQ(Bytes("Nonamed.pro"), "a\n1");
+}
+
 TEST_F(KeysWindowTest, ChangeReplacesTheChosenLineWithoutADuplicateTest) {
   Store("Nonamed.pro", "a\n1\nb\n2");
   Start();

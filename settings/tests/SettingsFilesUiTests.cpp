@@ -240,6 +240,26 @@ TEST_F(OptionsWindowTest, FileCommandsReportTheirFailures) {
   EXPECT_EQ(f.Edit4->Text(), "5");  // nothing was read
 }
 
+// An edit with a character CP1251 cannot hold is refused rather than
+// written as '?': the file stays as it was.
+TEST_F(OptionsWindowTest, AnEditTheFileCannotHoldIsRefused) {
+  TForm2& f = Start();
+  f.Edit1->SetText("/home/λ/Formula");
+  dialogs->Clear();
+  f.Button15Click(&f);
+  dialogs->files = {base->File("Properties/chosen.upf")};
+  f.Button13Click(&f);
+  const auto errors = dialogs->Of(Shown::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const auto& error : errors) {
+    EXPECT_EQ(error.text, "Поле настроек «/home/λ/Formula» содержит символ «λ», которого нет в "
+                          "кодировке Windows-1251: сохранить его в файле нельзя");
+    EXPECT_EQ(error.caption, "Ошибка при сохранении настроек");
+  }
+  EXPECT_EQ(FileBytes(DefaultFile()), Delivered());
+  EXPECT_FALSE(std::filesystem::exists(base->File("Properties/chosen.upf")));
+}
+
 TEST_F(OptionsWindowTest, RestoreFactorySettings) {
   TForm2& f = Start();
   f.Edit11->SetText("9");

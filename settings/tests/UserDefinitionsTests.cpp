@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "engine/Text.h"
 #include "platform/AException.h"
 #include "platform/FloatFormat.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -505,6 +507,108 @@ TEST_F(UserDefinitionsTest, AddedConstantValues) {
   EXPECT_EQ((*ConstantValues)[4].Kind(), Paramether::Complex);
   EXPECT_EQ((*ConstantValues)[5], Paramether(std::complex<double>(1e-10, -2500)));
   EXPECT_EQ(Thrown([] { AddUserConstant("ж", "1", "", false); }), ConstantExistsText);
+}
+
+// A name must be read by the parser as one name, and the files must hold
+// it: a function named so is called by name(…), a constant is one letter.
+TEST_F(UserDefinitionsTest, NamesAnExpressionCannotCallOrTheFilesCannotHoldAreRefused) {
+  auto splits = [](const char* c) {
+    return "Имя не может содержать символ «" + std::string(c) +
+           "»: выражение не прочтёт такое имя как одно целое";
+  };
+  auto unstorable = [](const char* c) {
+    return "Имя содержит символ " + std::string(c) +
+           ", которого нет в кодировке Windows-1251: сохранить его в файле нельзя";
+  };
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case refused[] = {
+      {"f+g", splits("+")}, {"a-b", splits("-")}, {"*", splits("*")},   {"a/b", splits("/")},
+      {"a^b", splits("^")}, {"(", splits("(")},   {"f)", splits(")")},  {"!f", splits("!")},
+      {"a&b", splits("&")}, {"|", splits("|")},   {"[f", splits("[")},  {"f]", splits("]")},
+      {"a;b", splits(";")}, {",", splits(",")},   {"2f", NameStartText}, {"9", NameStartText},
+      {".f", NameStartText}, {".", NameStartText}, {"f\x01", ControlCharInNameText},
+      {"\x7F", ControlCharInNameText}, {"λ", unstorable("«λ»")}, {"fω", unstorable("«ω»")},
+      {"\uFFFD", unstorable("U+FFFD")},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(Thrown([&c] { AddUserFunction(c.name, "", "x", {}); }), c.message) << c.name;
+    if (vx::Utf8Length(c.name) == 1) {
+      EXPECT_EQ(Thrown([&c] { AddUserConstant(c.name, "1", "", false); }), c.message) << c.name;
+    }
+  }
+  EXPECT_EQ(FunctionCount(), 35u);
+  EXPECT_EQ(ConstantCount(), 2u);
+  ExpectParallel();
+
+  // Accepted names are called by the parser under the same name, and come
+  // back from the files as they were.
+  const std::vector<std::string> functions = {"f", "ж", "f2", "f.g", "e5", "?", "_x", "Ёж", "a%"};
+  for (const std::string& name : functions) {
+    AddUserFunction(name, "", "x*3", {});
+    const Formula call((name + "(2)").c_str());
+    ASSERT_TRUE(call.root && IsUnary(call.root)) << name;
+    EXPECT_EQ(call.root->name, name);
+  }
+  const std::vector<std::string> constants = {"ж", "?", "_", "a"};
+  for (const std::string& name : constants) {
+    AddUserConstant(name, "1", "", false);
+    const Formula letter(name.c_str());
+    ASSERT_TRUE(letter.root && IsLeaf(letter.root)) << name;
+    EXPECT_EQ(letter.root->letter, vx::FirstCodePoint(name)) << name;
+  }
+  const std::string functionFile = UserFunctionsText();
+  const std::string constantFile = UserConstantsText();
+  InitEngineLists();
+  MergeUserFunctions(functionFile);
+  MergeUserConstants(constantFile);
+  EXPECT_EQ(std::vector<std::string>(FunctionNames->begin() + 35, FunctionNames->end()), functions);
+  ASSERT_EQ(ConstantCount(), 6u);
+  for (std::size_t i = 0; i < constants.size(); ++i)
+    EXPECT_EQ((*ConstantNames)[i + 2], vx::FirstCodePoint(constants[i]));
+}
+
+// What is stored of a definition is its body: a character of the typed
+// variable is not stored, a function name is.
+TEST_F(UserDefinitionsTest, DefinitionsWhoseStoredTextTheFilesCannotHoldAreRefused) {
+  const std::string tail = ", которого нет в кодировке Windows-1251: сохранить его в файле нельзя";
+  EXPECT_EQ(Thrown([] { AddUserFunction("f", "", "λ(x)+1", {}); }),
+            "Выражение для вычисления содержит символ «λ»" + tail);
+  EXPECT_EQ(Thrown([] { AddUserFunction("f", "ω(x)", "x", {}); }),
+            "Выражение производной содержит символ «ω»" + tail);
+  EXPECT_EQ(FunctionCount(), 35u);
+  AddUserFunction("f", "2*λ", "λ^2", {});
+  EXPECT_EQ(UserFunctionsText(), "f 2*% %^2\n");
+  EXPECT_EQ(Thrown([] { ChangeUserFunction("f", "", "x*ω(x)", {}); }),
+            "Выражение для вычисления содержит символ «ω»" + tail);
+  EXPECT_EQ(Definition(35), "%^2");
+}
+
+// A number too large for a double reads as an infinity, which the file
+// could not give back: refused, whether added or changed.
+TEST_F(UserDefinitionsTest, ConstantValuesTooLargeAreRefused) {
+  const std::string nines(400, '9');
+  struct Case {
+    std::string re, im;
+    bool complex;
+  };
+  const Case cases[] = {
+      {nines, "", false}, {"-" + nines, "", false}, {"1e400", "", false},
+      {"1", nines, true}, {"1e999", "0", true},     {"2", "-1e309", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Thrown([&c] { TypedConstantValue(c.re, c.im, c.complex); }), ValueTooLargeText)
+        << c.re << " " << c.im;
+    EXPECT_EQ(Thrown([&c] { AddUserConstant("k", c.re, c.im, c.complex); }), ValueTooLargeText);
+  }
+  EXPECT_EQ(ConstantCount(), 2u);
+  ExpectParallel();
+  // The largest double and an imaginary part not read for a real value pass.
+  EXPECT_EQ(TypedConstantValue("1.7976931348623157e308", nines, false), Paramether(DBL_MAX));
+  AddUserConstant("k", "-1.7976931348623157e308", "1e-320", true);
+  EXPECT_EQ((*ConstantValues)[2], Paramether(std::complex<double>(-DBL_MAX, 1e-320)));
 }
 
 TEST_F(UserDefinitionsTest, RemoveLeavesTheBuiltInsAndTheOtherEntries) {

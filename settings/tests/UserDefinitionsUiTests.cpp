@@ -497,6 +497,47 @@ TEST_F(EditorsTest, ChangeOfAConstantRefusals) {
   EXPECT_EQ((*ConstantValues)[1], Paramether(BuiltinConstantValues[1]));
 }
 
+// Names an expression cannot call, names and texts the files cannot hold,
+// and values too large, refused by the windows that take them.
+TEST_F(EditorsTest, NamesAndValuesTheFilesCannotHoldAreRefused) {
+  const std::string tail = ", которого нет в кодировке Windows-1251: сохранить его в файле нельзя";
+  Form3->show();
+  AddFunction("λ", "", "x^2");
+  AddFunction("f+g", "", "x^2");
+  AddFunction("f", "", "ω(x)");
+  EXPECT_EQ(TakeErrors(),
+            (Errors{{"Имя содержит символ «λ»" + tail, "Ошибка при при добавлении функции"},
+                    {"Имя не может содержать символ «+»: выражение не прочтёт такое имя как одно "
+                     "целое",
+                     "Ошибка при при добавлении функции"},
+                    {"Выражение для вычисления содержит символ «ω»" + tail,
+                     "Ошибка при при добавлении функции"}}));
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_EQ(FunctionNames->size(), 35u);
+
+  Form3->PageControl1->SetActivePageIndex(TForm3::ConstantsPage);
+  AddConstant("ω", "1");
+  AddConstant("2", "1");
+  AddConstant("k", std::string(400, '9').c_str());
+  EXPECT_EQ(TakeErrors(),
+            (Errors{{"Имя содержит символ «ω»" + tail, "Ошибка при при добавлении константы"},
+                    {NameStartText, "Ошибка при при добавлении константы"},
+                    {ValueTooLargeText, "Ошибка при при добавлении константы"}}));
+  EXPECT_EQ(ConstantNames->size(), 2u);
+
+  // Changed to a value too large, the constant keeps its value.
+  AddConstant("k", "2");
+  Form4->show();
+  Form4->ListBox1->SetItemIndex(2);
+  Form4->Button1->click();
+  Form6->Edit1->SetText("-1e999");
+  Form6->Button1->click();
+  EXPECT_EQ(TakeErrors(),
+            (Errors{{ValueTooLargeText, "Ошибка при при изменении константы"}}));
+  EXPECT_TRUE(Form6->isVisible());
+  EXPECT_EQ((*ConstantValues)[2], Paramether(2.0));
+}
+
 // ---------------------------------------------------------------- the windows
 
 TEST_F(EditorsTest, ListWindowShowsSelectsResizesAndHidesTheOthers) {

@@ -519,7 +519,8 @@ TEST_F(KeysWindowTest, MissingFileIsCreatedEmptyAndReportedOnce) {
 }
 
 // A damaged file is not written over while the lists do not hold what it
-// stores; once a read succeeds (the menu's "Загрузить список"), it is.
+// stores, and constants entered meanwhile are said to be lost at exit; once
+// a read succeeds (the menu's "Загрузить список"), the file is written.
 TEST_F(KeysWindowTest, ADamagedFileIsWrittenOnlyAfterItWasReadAgain) {
   const std::string damaged("a\n1\0", 5);
   Write("System/Nonamed.pro", damaged);
@@ -531,7 +532,16 @@ TEST_F(KeysWindowTest, ADamagedFileIsWrittenOnlyAfterItWasReadAgain) {
   window->hide();
   window->FormDestroy(window.get());
   EXPECT_EQ(Bytes("Nonamed.pro"), damaged);
+  dialogs->Clear();
+  window.reset();  // the exit
+  const auto errors = dialogs->Of(Shown::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, "Файл неименованных констант «" + SystemFile("Nonamed.pro") +
+                                "» не был прочитан и оставлен как есть. Неименованные константы "
+                                "этого сеанса не сохранены.");
+  EXPECT_EQ(Bytes("Nonamed.pro"), damaged);
 
+  Start();
   Store("Nonamed.pro", "a\n1");
   window->FormCreate(window.get());
   window->Button14Click(window->Button14);

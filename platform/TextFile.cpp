@@ -153,12 +153,10 @@ TextDamage FindTextDamage(std::string_view bytes) {
 }
 
 std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   std::string text(file);
-  text += ' ';
-  text += name;
-  text += " повреждён: ";
+  text += " «";
+  text += path;
+  text += "» повреждён: ";
   switch (damage) {
     case TextDamage::NulByte:
       text += "в нём есть нулевой байт, которого в текстовом файле быть не может";

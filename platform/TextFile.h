@@ -35,9 +35,9 @@ enum class TextDamage {
   Utf16Mark,  // FF FE or FE FF at the start
 };
 TextDamage FindTextDamage(std::string_view bytes);
-// The sentence that reports a damaged file: `file` names it ("Файл
-// пользовательских функций"), followed by the file's name without its
-// folder, what is wrong with it and that it was not read.
+// The sentence that reports a damaged file: `file` says which it is ("Файл
+// пользовательских функций"), followed by its path in quotes, what is
+// wrong with it and that it was not read.
 std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage);
 
 // Whole file as UTF-8, or nullopt when it cannot be opened or read, or is

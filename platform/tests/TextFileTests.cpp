@@ -192,8 +192,8 @@ TEST(TextFile, NulByteOrByteOrderMarkIsDamageAndNotRead) {
   }
   EXPECT_EQ(vx::DamagedFileText("Файл настроек", "/base/Properties/default.upf",
                                 TextDamage::NulByte),
-            "Файл настроек default.upf повреждён: в нём есть нулевой байт, которого в текстовом "
-            "файле быть не может. Файл не прочитан и оставлен как есть.");
+            "Файл настроек «/base/Properties/default.upf» повреждён: в нём есть нулевой байт, "
+            "которого в текстовом файле быть не может. Файл не прочитан и оставлен как есть.");
 }
 
 // Text that CP1251 holds character for character, without a NUL.

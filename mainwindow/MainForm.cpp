@@ -56,8 +56,9 @@ void CheckWritableFolders(const std::string& base) {
 // the lists then hold the whole file; a file that is missing counts as an
 // empty one only where missingIsEmpty (the save at exit, which writes it
 // at once). A file that cannot be read, or is missing otherwise, fails
-// with noFileText; a damaged file fails with the reader's message, or
-// with the damaged-file message naming it as `label` says.
+// with noFileText; a damaged file fails with the damaged-file message, and
+// a group that cannot be read with the reader's message after a sentence
+// naming the file as `label` says.
 void MergeListFile(const std::string& path, const char* noFileText, const char* label,
                    void (*merge)(const std::string&), bool& loaded, bool missingIsEmpty) {
   std::string text;
@@ -79,9 +80,14 @@ void MergeListFile(const std::string& path, const char* noFileText, const char* 
       throw AException(vx::DamagedFileText(label, path, damage));
   }
   // Counted as loaded only once every group is in: a save must not
-  // rewrite a file it could not read to its end.
+  // rewrite a file it could not read to its end. A group that cannot be
+  // taken is said with the file it stands in.
   loaded = false;
-  merge(text);
+  try {
+    merge(text);
+  } catch (const AException& e) {
+    throw AException(std::string(label) + " «" + path + "» прочитан не до конца. " + e.message);
+  }
   loaded = true;
 }
 
@@ -146,11 +152,14 @@ std::string WriteBeside(const std::string& path, const std::string& text) {
 // run is merged first, so that the file's entries the user never loaded
 // survive, and written afterwards; a file that cannot be written is said.
 // A file that cannot be read to its end (damaged or unreadable) is left as
-// it is: the list, which the merge would have joined to it (the session's
-// entries and the file's groups before the damage), goes into a new file
-// beside it, and one box gives the reason and names both files.
-void SaveUserList(const UserListFile& file, bool& loaded) {
+// it is: when the session changed the list (it differs from `atStart`, the
+// list after the first show's loading), the list, which the merge would
+// have joined to the file (the session's entries and the file's groups
+// before the damage), goes into a new file beside it, and one box gives
+// the reason and names both files.
+void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atStart) {
   if (!loaded) {
+    const bool changed = file.text() != atStart;
     std::exception_ptr failure;
     try {
       MergeListFile(file.path, file.noFileText, file.label, file.merge, loaded, true);
@@ -159,7 +168,7 @@ void SaveUserList(const UserListFile& file, bool& loaded) {
     }
     if (failure) {
       const std::string text = file.text();
-      if (text.empty()) {  // nothing of the session to keep
+      if (!changed || text.empty()) {  // nothing of the session to keep
         forms::RunCommand({kOpenFileCaption, ""}, [&] { std::rethrow_exception(failure); });
         return;
       }
@@ -256,6 +265,10 @@ void TForm1::FormShow(QObject*) {
   forms::RunCommand({kOpenFileCaption, ""}, [&] { LoadUserFunctions(functions, true); });
   forms::RunCommand({kOpenFileCaption, ""}, [&] { LoadUserConstants(constants, true); });
   if (Form2) Form2->OnSaveUserLists = [this] { SaveUserLists(); };
+  // What the session starts from: a list that is the same at exit holds no
+  // work of the session.
+  functionsAtStart_ = userdefs::UserFunctionsText();
+  constantsAtStart_ = userdefs::UserConstantsText();
   // The matrices page's selector, the memory cells and the calculator keys
   // are handed over here as the window grows them; then the bindings read
   // above are applied to the keys.
@@ -320,11 +333,11 @@ void TForm1::SaveUserLists() {
   SaveUserList({vx::ProgramPath(BaseFolder, UserFunctionsFile), NoUserFunctionsFileText,
                 UserFunctionsFileLabel, &userdefs::MergeUserFunctions,
                 &userdefs::UserFunctionsText, "функции"},
-               UserFunctionsLoaded);
+               UserFunctionsLoaded, functionsAtStart_);
   SaveUserList({vx::ProgramPath(BaseFolder, UserConstantsFile), NoUserConstantsFileText,
                 UserConstantsFileLabel, &userdefs::MergeUserConstants,
                 &userdefs::UserConstantsText, "константы"},
-               UserConstantsLoaded);
+               UserConstantsLoaded, constantsAtStart_);
 }
 
 // ==================================================================== menu commands

@@ -79,6 +79,8 @@ class TForm1 : public QMainWindow {
  private:
   void BuildMenu();
   bool firstShowDone_ = false;
+  // The user lists' stored texts after the first show's loading.
+  std::string functionsAtStart_, constantsAtStart_;
 };
 
 // The one main window; set by the window set when it creates it.

@@ -114,6 +114,13 @@ class UserListsTest : public BaseFolderTest {
     return {"Не удаётся записать файл «" + path + "». Изменения этого сеанса в нём не сохранены.",
             "Ошибка при записи файла"};
   }
+  // The reason a list file could not be read to its end, as the boxes give
+  // it: the file named, then what is wrong in it.
+  std::string NotToTheEnd(const char* file, const std::string& reason) const {
+    const bool functions = std::string(file) == kFunctions;
+    return std::string(functions ? UserFunctionsFileLabel : UserConstantsFileLabel) + " «" +
+           File(file) + "» прочитан не до конца. " + reason;
+  }
   // The box of the save at exit for a list kept beside its file.
   std::string KeptText(const std::string& reason, const char* file, const std::string& kept,
                        const std::string& entries) const {
@@ -247,7 +254,8 @@ TEST_F(UserListsTest, LoadedListsAreRewrittenAndADeletedEntryIsGone) {
 // functions of the session go into a file beside the damaged one.
 TEST_F(UserListsTest, DamagedFunctionFileIsKeptAndTheConstantsAreSaved) {
   const std::string damaged = "a - %+1 b - %+ c - 2*%\n";
-  const std::string parserMessage = "Отсутствует правый операнд у оператора или аргумент функции";
+  const std::string parserMessage = NotToTheEnd(
+      kFunctions, "Отсутствует правый операнд у оператора или аргумент функции");
   Write(kFunctions, damaged);
   Write(kConstants, "k 1 0\n");
   StartAndShow(true, false);
@@ -323,13 +331,14 @@ TEST_F(UserListsTest, SessionWorkIsKeptBesideADamagedFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damaged);
     const bool functions = c.file == kFunctions;
+    const std::string reason = NotToTheEnd(c.file, c.reason);
     Write(kFunctions, "");
     Write(kConstants, "");
     Write(c.file, c.damaged);
     std::vector<std::string> kept;  // in the order of the sessions
     for (int session = 0; session < 2; ++session) {
       StartAndShow();
-      EXPECT_EQ(Messages(), (::Messages{{c.reason, "Ошибка при открытии файла"}}));
+      EXPECT_EQ(Messages(), (::Messages{{reason, "Ошибка при открытии файла"}}));
       if (functions)
         userdefs::AddUserFunction(session == 0 ? "f" : "g", "", "x", {});
       else
@@ -339,12 +348,20 @@ TEST_F(UserListsTest, SessionWorkIsKeptBesideADamagedFile) {
       ASSERT_EQ(now.size(), kept.size() + 1);
       for (const std::string& file : now)
         if (std::find(kept.begin(), kept.end(), file) == kept.end()) kept.push_back(file);
-      EXPECT_EQ(Messages(), (::Messages{{KeptText(c.reason, c.file, kept.back(),
+      EXPECT_EQ(Messages(), (::Messages{{KeptText(reason, c.file, kept.back(),
                                                   functions ? "функции" : "константы"),
                                          "Ошибка при открытии файла"}}));
       EXPECT_EQ(Bytes(c.file), c.damaged);
       for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Bytes(kept[k]), c.kept[k]);
     }
+    // A session that changes nothing keeps nothing: the reason alone, at
+    // the start and at the exit.
+    StartAndShow();
+    Exit();
+    EXPECT_EQ(Messages(), (::Messages{{reason, "Ошибка при открытии файла"},
+                                      {reason, "Ошибка при открытии файла"}}));
+    EXPECT_EQ(KeptFiles(c.stem).size(), kept.size());
+    EXPECT_EQ(Bytes(c.file), c.damaged);
     for (const std::string& file : kept) std::filesystem::remove(File(file));
   }
 }
@@ -516,8 +533,10 @@ TEST_F(UserListsTest, LoadAndRestoreFromTheMenu) {
 
   Write(kFunctions, "sq 2*% %^2 bad - %+ late - %\n");
   Form1->N11Click(Form1);
-  EXPECT_EQ(Messages(), (::Messages{{"Отсутствует правый операнд у оператора или аргумент функции",
-                                     "Ошибка при загрузке списка"}}));
+  EXPECT_EQ(Messages(),
+            (::Messages{{NotToTheEnd(kFunctions,
+                                     "Отсутствует правый операнд у оператора или аргумент функции"),
+                         "Ошибка при загрузке списка"}}));
   EXPECT_FALSE(Form1->UserFunctionsLoaded);
   EXPECT_EQ(Form4->ListBox3->Count(), 36);  // what was merged is listed
   EXPECT_EQ(Form4->ListBox3->Item(35), "sq");

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QTranslator>
 
+#include <chrono>
 #include <clocale>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 
 #include "forms/Application.h"
@@ -105,6 +108,23 @@ void WindowSet::DestroyAll() {
 
 QWidget& WindowSet::MainWindow() { return *Form1; }
 
+namespace {
+
+// A lock file that names no process and has been so for longer than a
+// copy of the program takes to write it.
+bool Unreadable(const std::string& path) {
+  QLockFile probe(QString::fromStdString(path));
+  qint64 pid = 0;
+  QString host, application;
+  if (probe.getLockInfo(&pid, &host, &application)) return false;
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return false;
+  return std::filesystem::file_time_type::clock::now() - written > std::chrono::seconds(10);
+}
+
+}  // namespace
+
 BaseFolderLock::BaseFolderLock(const std::string& baseFolder) : folder_(baseFolder) {}
 
 BaseFolderLock::~BaseFolderLock() = default;
@@ -116,11 +136,16 @@ bool BaseFolderLock::Take() {
   // has ended is stale all the same and is taken over.
   lock_->setStaleLockTime(0);
   if (lock_->tryLock(0)) return true;
+  if (lock_->error() == QLockFile::LockFailedError && Unreadable(path)) {
+    // Left empty or cut by a copy that died while making it: nobody holds it.
+    lock_->removeStaleLockFile();
+    if (lock_->tryLock(0)) return true;
+  }
   const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
   lock_.reset();
   if (!heldByAnother) return true;
-  forms::Dialogs().Error("Программа уже работает с папкой «" + folder_ +
-                             "». Эта копия закрывается, ничего в ней не изменив.",
+  forms::Dialogs().Error("Программа уже работает с папкой «" + folder_ + "» (файл блокировки «" +
+                             path + "»). Эта копия закрывается, ничего в ней не изменив.",
                          "Повторный запуск");
   return false;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -101,7 +103,8 @@ TEST(BaseFolderLock, SecondHolderOfTheFolderIsRefused) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, forms::testing::ShownDialog::Error);
     EXPECT_EQ(dialogs.shown[0].text, "Программа уже работает с папкой «" + base.Path() +
-                                         "». Эта копия закрывается, ничего в ней не изменив.");
+                                         "» (файл блокировки «" + lockFile +
+                                         "»). Эта копия закрывается, ничего в ней не изменив.");
     EXPECT_EQ(dialogs.shown[0].caption, "Повторный запуск");
     EXPECT_EQ(SystemEntries(base), std::vector<std::string>{"Vexora.lock"});
     EXPECT_EQ(forms::testing::ReadBytes(lockFile), held);  // the first still holds it
@@ -142,6 +145,31 @@ TEST(BaseFolderLock, LockOfAnEndedProcessIsTakenOver) {
   EXPECT_TRUE(dialogs.shown.empty());
   BaseFolderLock another(base.Path());
   EXPECT_FALSE(another.Take());  // taken over, and held
+}
+
+// A lock file left empty or cut (a copy died while writing it) is taken
+// over once it is older than the writing of a lock takes; a fresh one is
+// still respected.
+TEST(BaseFolderLock, AnUnreadableLockIsTakenOverOnceItIsOld) {
+  forms::testing::EnsureApplication();
+  forms::testing::ScriptedDialogs dialogs;
+  forms::testing::TempBaseFolder base;
+  base.MakeFolder("System");
+  const std::string lockFile = base.File("System/Vexora.lock");
+  for (const char* content : {"", "garbage\n"}) {
+    SCOPED_TRACE(content);
+    ASSERT_TRUE(forms::testing::WriteBytes(lockFile, content));
+    {
+      BaseFolderLock fresh(base.Path());
+      EXPECT_FALSE(fresh.Take());
+    }
+    std::filesystem::last_write_time(
+        lockFile, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    dialogs.Clear();
+    BaseFolderLock late(base.Path());
+    EXPECT_TRUE(late.Take());
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
 }
 
 // Where no lock can be made, nothing can be written either: the start goes

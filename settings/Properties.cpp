@@ -1060,8 +1060,12 @@ void WriteSettingsFile(TForm2& form, const std::string& fileName) {
     values.radioGroups[i] = form.radioGroups_[i]->ItemIndex();
   for (std::size_t i = 0; i < values.edits.size(); ++i) {
     values.edits[i] = form.edits_[i]->Text();
-    // Refused rather than written with '?' in place of the character.
+    // Refused rather than written with '?' in place of the character, or
+    // written as what the next read takes for damage.
     userdefs::CheckStorable("Поле настроек «" + values.edits[i] + "»", values.edits[i]);
+    if (const auto reason = UnstorableEditReason(static_cast<int>(i), values.edits[i]))
+      throw AException("Поле настроек «" + values.edits[i] + "» не сохраняется в файл: " +
+                       *reason + ".");
   }
   for (std::size_t i = 0; i < values.colors.size(); ++i) values.colors[i] = form.panels_[i]->Color();
   if (!vx::WriteTextFile(fileName, FormatSettingsFile(values)))

@@ -85,18 +85,29 @@ bool IsFolder(std::string_view text) {
   return drive && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
 }
 
-bool IsEditValue(EditKind kind, std::string_view text) {
-  if (text.empty()) return true;
-  if (HasControlCharacter(text)) return false;
+// Why an edit text is not a value of its kind, or null when it is one.
+const char* EditDamage(EditKind kind, std::string_view text) {
+  if (text.empty()) return nullptr;
+  if (HasControlCharacter(text)) return "в нём есть управляющие символы";
   switch (kind) {
-    case EditKind::Count: return IsCount(text);
-    case EditKind::Real: return IsReal(text);
-    case EditKind::Folder: return IsFolder(text);
-    case EditKind::Format: return CheckFormatString(std::string(text), 1);
-    case EditKind::Text: return true;
+    case EditKind::Count:
+      return IsCount(text) ? nullptr : "это не целое число";
+    case EditKind::Real:
+      return IsReal(text) ? nullptr : "это не число";
+    case EditKind::Folder:
+      return IsFolder(text) ? nullptr
+                            : "папка указывается полным путём или как $CURRENTDIR\\…";
+    case EditKind::Format:
+      return CheckFormatString(std::string(text), 1)
+                 ? nullptr
+                 : "строка формата не удовлетворяет правилам синтаксиса";
+    case EditKind::Text:
+      return nullptr;
   }
-  return false;
+  return "";
 }
+
+bool IsEditValue(EditKind kind, std::string_view text) { return EditDamage(kind, text) == nullptr; }
 
 template <std::size_t N, typename Write>
 void Section(std::string& out, const char* header, Write write) {
@@ -110,6 +121,13 @@ void Section(std::string& out, const char* header, Write write) {
 }
 
 }  // namespace
+
+std::optional<std::string> UnstorableEditReason(int index, const std::string& text) {
+  const std::string stored = StoredEditText(text);
+  if (stored == EmptyEditToken || index < 0 || index >= SettingsEditCount) return std::nullopt;
+  if (const char* reason = EditDamage(kEditKinds[index], stored)) return std::string(reason);
+  return std::nullopt;
+}
 
 std::string StoredEditText(const std::string& text) {
   std::string stored;

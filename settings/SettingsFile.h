@@ -68,6 +68,11 @@ struct SettingsFileContents {
 std::string FormatSettingsFile(const SettingsFileValues& values);
 SettingsFileContents ParseSettingsFile(std::string_view text);
 
+// Why the text of edit `index` (0-based, file order), as it would be
+// stored, would read back as damage; nullopt when it reads back whole. The
+// writer refuses such a text rather than write what it cannot read.
+std::optional<std::string> UnstorableEditReason(int index, const std::string& text);
+
 // The edit text as it is stored: without white space, and EmptyEditToken
 // for an empty result.
 std::string StoredEditText(const std::string& text);

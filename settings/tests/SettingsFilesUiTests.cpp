@@ -260,6 +260,50 @@ TEST_F(OptionsWindowTest, AnEditTheFileCannotHoldIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(base->File("Properties/chosen.upf")));
 }
 
+// What applying takes (a leading number, a folder as typed) but a file
+// could not give back is refused when saved, naming the field's text; what
+// is saved reads back with no damage.
+TEST_F(OptionsWindowTest, EditsTheFileWouldNotGiveBackAreRefused) {
+  TForm2& f = Start();
+  struct Case {
+    forms::Edit* edit;
+    const char* text;
+    const char* reason;  // empty: saved and read back
+  };
+  const Case cases[] = {
+      {f.Edit25, "400px", "это не целое число"},
+      {f.Edit4, "2.0", "это не целое число"},
+      {f.Edit3, "1e-10x", "это не число"},
+      {f.Edit1, "Formula", "папка указывается полным путём или как $CURRENTDIR\\…"},
+      {f.Edit22, "0.0.0", "строка формата не удовлетворяет правилам синтаксиса"},
+      {f.Edit25, "400", ""},
+      {f.Edit3, "1,5e-10", ""},
+      {f.Edit1, "/home/user/Formula", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    f.Button4Click(&f);  // the controls as the file holds them
+    const std::string before = FileBytes(DefaultFile());
+    c.edit->SetText(c.text);
+    dialogs->Clear();
+    f.Button15Click(&f);
+    if (*c.reason) {
+      ASSERT_EQ(dialogs->shown.size(), 1u);
+      EXPECT_EQ(dialogs->shown[0].text,
+                std::string("Поле настроек «") + c.text + "» не сохраняется в файл: " + c.reason +
+                    ".");
+      EXPECT_EQ(dialogs->shown[0].caption, "Ошибка при сохранении настроек");
+      EXPECT_EQ(FileBytes(DefaultFile()), before);
+    } else {
+      EXPECT_TRUE(dialogs->shown.empty());
+      c.edit->SetText("");
+      f.Button4Click(&f);
+      EXPECT_TRUE(dialogs->shown.empty());  // no damage
+      EXPECT_EQ(c.edit->Text(), c.text);
+    }
+  }
+}
+
 TEST_F(OptionsWindowTest, RestoreFactorySettings) {
   TForm2& f = Start();
   f.Edit11->SetText("9");

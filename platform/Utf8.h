@@ -21,5 +21,7 @@ std::string CodePointToUtf8(char32_t cp);
 std::size_t Utf8Length(std::string_view text);
 // The first code point, or 0 for an empty text.
 char32_t FirstCodePoint(std::string_view text);
+// A control character (C0, DEL or C1): nothing a user types as text.
+constexpr bool IsControlCodePoint(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 }  // namespace vx

@@ -53,7 +53,7 @@ constexpr const char* kLeftAsTheyWere =
 // warning that says what became of its damaged settings.
 void LoadSettingsFile(TForm2& form, const std::string& fileName, const char* damagedOutcome) {
   if (!ReadSettingsFile(form, fileName))
-    forms::Dialogs().Warning("Файл настроек " + fileName + " повреждён. " + damagedOutcome,
+    forms::Dialogs().Warning("Файл настроек «" + fileName + "» повреждён. " + damagedOutcome,
                              kLoadCaption);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/Text.h"
 #include "platform/Decimal.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -48,15 +49,12 @@ constexpr EditKind kEditKinds[SettingsEditCount] = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A C0 or C1 control character, or the replacement character that an
-// undecodable byte of the file became: nothing a user types into an edit.
+// A control character, or the replacement character that an undecodable
+// byte of the file became: nothing a user types into an edit.
 bool HasControlCharacter(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return true;
-    if (text.substr(i, 3) == "\xEF\xBF\xBD") return true;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = vx::DecodeUtf8(text, pos);
+    if (vx::IsControlCodePoint(c) || c == 0xFFFD) return true;
   }
   return false;
 }

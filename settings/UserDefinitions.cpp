@@ -72,12 +72,10 @@ bool SplitsName(char32_t c) {
   return std::u32string_view(U"+-*/^()!&|[];,").find(c) != std::u32string_view::npos;
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
-
 // The message's form of a character: itself in quotes when it can be seen,
 // else its code.
 std::string Shown(char32_t c) {
-  if (!IsControl(c) && c != 0xFFFD) return "«" + vx::CodePointToUtf8(c) + "»";
+  if (!vx::IsControlCodePoint(c) && c != 0xFFFD) return "«" + vx::CodePointToUtf8(c) + "»";
   static const char* const kHex = "0123456789ABCDEF";
   std::string code = "U+";
   for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(c >> shift) & 0xF];
@@ -271,7 +269,7 @@ void CheckName(const std::string& name) {
   if (HasWhiteSpace(name)) throw AException(BlankInNameText);
   const std::u32string code = vx::Utf8ToU32(name);
   for (char32_t c : code) {
-    if (IsControl(c)) throw AException(ControlCharInNameText);
+    if (vx::IsControlCodePoint(c)) throw AException(ControlCharInNameText);
     if (SplitsName(c))
       throw AException("Имя не может содержать символ " + Shown(c) +
                        ": выражение не прочтёт такое имя как одно целое");

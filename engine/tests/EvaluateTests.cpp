@@ -202,8 +202,9 @@ TEST_F(EvaluateTest, RecursiveUserFunctionsStopWithAMessage) {
   }
 }
 
-// A self-call whose argument doubles at every level would exhaust memory
-// long before the nesting limit: the copies alive at once are bounded too.
+// A self-call whose argument doubles at every level stops at the nesting
+// limit: the argument is a value, evaluated once per call, so nothing
+// grows on the way.
 TEST_F(EvaluateTest, GrowingRecursiveArgumentsStopWithAMessage) {
   AddUserFunction("f", "f(%+%)");
   Formula f("f(x)");

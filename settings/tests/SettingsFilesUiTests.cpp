@@ -485,8 +485,8 @@ TEST_F(OptionsWindowTest, DamagedSettingsAtStartUpKeepTheirInitialStates) {
     EXPECT_EQ(dialogs->shown[0].kind, Shown::Warning);
     EXPECT_EQ(dialogs->shown[0].caption, "Ошибка при загрузке настроек");
     EXPECT_EQ(dialogs->shown[0].text,
-              "Файл настроек " + DefaultFile() +
-                  " повреждён. Повреждённые настройки заменены первоначальными.");
+              "Файл настроек «" + DefaultFile() +
+                  "» повреждён. Повреждённые настройки заменены первоначальными.");
     EXPECT_EQ(StateOf(f), expected);
     EXPECT_EQ(f.MaxSeriesIterations, 10000);
     EXPECT_EQ(f.FormatString, "0.#######");
@@ -525,8 +525,8 @@ TEST_F(OptionsWindowTest, RandomSettingsFilesGiveOneBoxNamingTheFile) {
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].kind, Shown::Warning);
     EXPECT_EQ(dialogs->shown[0].text,
-              "Файл настроек " + DefaultFile() +
-                  " повреждён. Повреждённые настройки заменены первоначальными.");
+              "Файл настроек «" + DefaultFile() +
+                  "» повреждён. Повреждённые настройки заменены первоначальными.");
     const std::vector<std::string> state = StateOf(f);
     for (std::size_t i = 0; i < kValueCount; ++i)
       EXPECT_TRUE(state[i] == initial[i] || state[i] == words[i]) << i << ": " << state[i];
@@ -540,8 +540,8 @@ TEST_F(OptionsWindowTest, RandomSettingsFilesGiveOneBoxNamingTheFile) {
     const auto warnings = dialogs->Of(Shown::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(dialogs->shown.size(), 2u);  // and the file dialog
-    EXPECT_EQ(warnings[0].text, "Файл настроек " + DefaultFile() +
-                                    " повреждён. Повреждённые настройки не загружены: их поля "
+    EXPECT_EQ(warnings[0].text, "Файл настроек «" + DefaultFile() +
+                                    "» повреждён. Повреждённые настройки не загружены: их поля "
                                     "остались прежними.");
     EXPECT_EQ(f.Edit25->Text(), "77");
     EXPECT_FALSE(f.CheckBox1->Checked());
@@ -576,8 +576,8 @@ TEST_F(OptionsWindowTest, EveryLoadCommandNamesADamagedFile) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(dialogs->Of(Shown::Error).empty());
     EXPECT_EQ(warnings[0].caption, "Ошибка при загрузке настроек");
-    EXPECT_EQ(warnings[0].text, "Файл настроек " + File(c.file) +
-                                    " повреждён. Повреждённые настройки не загружены: их поля "
+    EXPECT_EQ(warnings[0].text, "Файл настроек «" + File(c.file) +
+                                    "» повреждён. Повреждённые настройки не загружены: их поля "
                                     "остались прежними.");
     EXPECT_EQ(f.Edit1->Text(), "/mine");
     EXPECT_EQ(f.Edit4->Text(), "3");

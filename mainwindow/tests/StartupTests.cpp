@@ -75,22 +75,28 @@ TEST(Startup, QtsOwnTextsInRussian) {
   EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QString("Выбор цвета"));
 }
 
-// The names in the base folder's System/.
-std::vector<std::string> SystemEntries(const forms::testing::TempBaseFolder& base) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(base.File("System")))
-    names.push_back(e.path().filename().string());
-  return names;
-}
+// A base folder with its System/, and the lock file's place in it.
+class BaseFolderLockTest : public ::testing::Test {
+ protected:
+  BaseFolderLockTest() { forms::testing::EnsureApplication(); }
+  void SetUp() override { base.MakeFolder("System"); }
+
+  // The names in System/.
+  std::vector<std::string> SystemEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(base.File("System")))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  forms::testing::ScriptedDialogs dialogs;
+  forms::testing::TempBaseFolder base;
+  const std::string lockFile = base.File("System/Vexora.lock");
+};
 
 // Two copies on one base folder: the second start is refused with one box
 // and writes nothing; once the first ends, the folder can be taken again.
-TEST(BaseFolderLock, SecondHolderOfTheFolderIsRefused) {
-  forms::testing::EnsureApplication();
-  forms::testing::ScriptedDialogs dialogs;
-  forms::testing::TempBaseFolder base;
-  base.MakeFolder("System");
-  const std::string lockFile = base.File("System/Vexora.lock");
+TEST_F(BaseFolderLockTest, SecondHolderOfTheFolderIsRefused) {
   {
     BaseFolderLock first(base.Path());
     ASSERT_TRUE(first.Take());
@@ -106,7 +112,7 @@ TEST(BaseFolderLock, SecondHolderOfTheFolderIsRefused) {
                                          "» (файл блокировки «" + lockFile +
                                          "»). Эта копия закрывается, ничего в ней не изменив.");
     EXPECT_EQ(dialogs.shown[0].caption, "Повторный запуск");
-    EXPECT_EQ(SystemEntries(base), std::vector<std::string>{"Vexora.lock"});
+    EXPECT_EQ(SystemEntries(), std::vector<std::string>{"Vexora.lock"});
     EXPECT_EQ(forms::testing::ReadBytes(lockFile), held);  // the first still holds it
   }
   EXPECT_FALSE(std::filesystem::exists(lockFile));
@@ -118,12 +124,7 @@ TEST(BaseFolderLock, SecondHolderOfTheFolderIsRefused) {
 
 // The lock of a copy that ended without releasing it (it crashed) does not
 // keep the folder from the next start.
-TEST(BaseFolderLock, LockOfAnEndedProcessIsTakenOver) {
-  forms::testing::EnsureApplication();
-  forms::testing::ScriptedDialogs dialogs;
-  forms::testing::TempBaseFolder base;
-  base.MakeFolder("System");
-  const std::string lockFile = base.File("System/Vexora.lock");
+TEST_F(BaseFolderLockTest, LockOfAnEndedProcessIsTakenOver) {
   std::string held;
   {
     BaseFolderLock lock(base.Path());
@@ -150,12 +151,7 @@ TEST(BaseFolderLock, LockOfAnEndedProcessIsTakenOver) {
 // A lock file left empty or cut (a copy died while writing it) is taken
 // over once it is older than the writing of a lock takes; a fresh one is
 // still respected.
-TEST(BaseFolderLock, AnUnreadableLockIsTakenOverOnceItIsOld) {
-  forms::testing::EnsureApplication();
-  forms::testing::ScriptedDialogs dialogs;
-  forms::testing::TempBaseFolder base;
-  base.MakeFolder("System");
-  const std::string lockFile = base.File("System/Vexora.lock");
+TEST_F(BaseFolderLockTest, AnUnreadableLockIsTakenOverOnceItIsOld) {
   for (const char* content : {"", "garbage\n"}) {
     SCOPED_TRACE(content);
     ASSERT_TRUE(forms::testing::WriteBytes(lockFile, content));
@@ -174,10 +170,8 @@ TEST(BaseFolderLock, AnUnreadableLockIsTakenOverOnceItIsOld) {
 
 // Where no lock can be made, nothing can be written either: the start goes
 // on (the main window's first show says that the folder cannot be written).
-TEST(BaseFolderLock, FolderWithoutRoomForALockDoesNotStopTheStart) {
-  forms::testing::EnsureApplication();
-  forms::testing::ScriptedDialogs dialogs;
-  forms::testing::TempBaseFolder base;
+TEST_F(BaseFolderLockTest, FolderWithoutRoomForALockDoesNotStopTheStart) {
+  std::filesystem::remove(base.File("System"));
   ASSERT_TRUE(forms::testing::WriteBytes(base.File("System"), "not a folder"));
   BaseFolderLock lock(base.Path());
   EXPECT_TRUE(lock.Take());

@@ -267,6 +267,33 @@ TEST_F(MatrixTest, ComplexInverseOfTheImaginaryUnit) {
   EXPECT_EQ(m.Inverse(0.999).table[0][0], Complex(0, -1));
 }
 
+// Every pivot and determinant below has the real part 0 and the modulus 1:
+// measured by its real part it would count as zero.
+TEST_F(MatrixTest, ComplexCellsCountByTheirModulusInEveryToleranceTest) {
+  const Complex i(0, 1);
+  auto m = [](std::initializer_list<std::initializer_list<Complex>> rows) {
+    CMat out(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
+    int r = 0;
+    for (const auto& row : rows) {
+      int c = 0;
+      for (const Complex& z : row) out.table[r][c++] = z;
+      ++r;
+    }
+    return out;
+  };
+  // Elimination: a diagonal pivot kept, a replacement row found, the
+  // backward pass's pivot used.
+  ExpectCells(m({{i, 1}, {1, 0}}).Eliminate(0.5, true), m({{i, 1}, {0, i}}));
+  ExpectCells(m({{0, 1}, {i, 0}}).Eliminate(0.5, true), m({{i, 0}, {0, 1}}));
+  ExpectCells(m({{1, 1}, {0, i}}).Eliminate(0.5, false), m({{1, 0}, {0, i}}));
+  // The inverse's determinant, by expansion and by elimination (order 7,
+  // determinant -i), and division by a matrix.
+  ExpectCells(m({{1, 1}, {0, i}}).Inverse(0.5), m({{1, i}, {0, -i}}));
+  ExpectCells((Identity<Complex>(7) * i).Inverse(0.5), Identity<Complex>(7) * -i);
+  ComparisonTolerance = 0.5;
+  ExpectCells(m({{1}}) / m({{i}}), m({{-i}}));
+}
+
 TEST_F(MatrixTest, IntegerInverseNeedsADeterminantOfPlusOrMinusOne) {
   ExpectCells(Mat<int>({{2, 1}, {1, 1}}).Inverse(1e-9), Mat<int>({{1, -1}, {-1, 2}}));
   ExpectCells(Mat<int>({{0, 1}, {1, 0}}).Inverse(1e-9), Mat<int>({{0, 1}, {1, 0}}));

@@ -40,7 +40,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         break;
       }
       case QEvent::KeyPress:
-        if (keyHook_ && keyHook_(*static_cast<QKeyEvent*>(event))) return true;
+        // A typed key comes to the window system's window first, which
+        // passes it on to its focused widget: the hook sees it there, once.
+        if (keyHook_ && receiver->isWidgetType() &&
+            keyHook_(*static_cast<QKeyEvent*>(event)))
+          return true;
         break;
       default:
         break;

@@ -29,8 +29,8 @@ class Application : public QApplication {
   // The text of the last hint relayed (empty when the mouse left).
   std::string Hint() const { return hint_; }
   void SetHintHandler(std::function<void(const std::string& hint)> handler);
-  // Called for every key press before the receiver; returning true
-  // consumes the key.
+  // Called for every key press before the widget that receives it;
+  // returning true consumes the key.
   void SetKeyHook(std::function<bool(const QKeyEvent& key)> hook);
 
  private:

@@ -117,7 +117,7 @@ Placement PlaceInArea(const QRect& area, const QMargins& frame, QSize size, QPoi
   return {size, position};
 }
 
-void PlaceOnScreen(QWidget* window, bool centre) {
+void PlaceOnScreen(QWidget* window, bool centre, bool overScreen) {
   const QScreen* screen = g_mainWindow ? g_mainWindow->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
@@ -129,7 +129,7 @@ void PlaceOnScreen(QWidget* window, bool centre) {
   if (frame.isNull()) frame = QMargins(kFrameWidth, kTitleHeight, kFrameWidth, kFrameWidth);
   QRect over;
   if (centre) {
-    over = g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != window
+    over = !overScreen && g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != window
                ? g_mainWindow->frameGeometry()
                : area;
   }
@@ -146,7 +146,7 @@ void Form::setVisible(bool visible) {
     // user gave it one.
     if (layout()) layout()->activate();
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
-    PlaceOnScreen(this, !placed_);
+    PlaceOnScreen(this, !placed_ || centredOnScreen_, centredOnScreen_);
     placed_ = true;
   }
   QWidget::setVisible(visible);
@@ -210,6 +210,11 @@ Label::Label(const std::string& caption, Place where) : QLabel(ToQ(caption), whe
 }
 std::string Label::Caption() const { return ToStd(text()); }
 void Label::SetCaption(const std::string& caption) { setText(ToQ(caption)); }
+void Label::SetFontColor(std::int32_t color) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, ToQColor(color));
+  setPalette(p);
+}
 
 GroupBox::GroupBox(const std::string& caption, Place where)
     : QGroupBox(ToQ(caption), where.Parent()) {

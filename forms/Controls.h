@@ -77,6 +77,9 @@ class Form : public QWidget {
   int Height() const { return height(); }
   void SetWidth(int width);
   void SetHeight(int height);
+  // A window centred on the screen opens in the middle of the work area
+  // each time it is shown, not over the main window.
+  void SetCentredOnScreen(bool centred) { centredOnScreen_ = centred; }
 
  signals:
   void Shown();
@@ -90,6 +93,7 @@ class Form : public QWidget {
 
  private:
   bool placed_ = false;
+  bool centredOnScreen_ = false;
 };
 
 // Where a window goes in a work area: `size` (its own area) shrunk so that
@@ -105,8 +109,9 @@ Placement PlaceInArea(const QRect& area, const QMargins& frame, QSize size, QPoi
 
 // Shrinks a top-level window that is larger than the screen's work area and
 // moves it inside, frame and title bar included; with `centre`, centred
-// over the main window (when it is shown) or the work area first.
-void PlaceOnScreen(QWidget* window, bool centre);
+// over the main window (when it is shown) or the work area first; with
+// `overScreen` too, centred over the work area whatever is shown.
+void PlaceOnScreen(QWidget* window, bool centre, bool overScreen = false);
 
 class Label : public QLabel {
   Q_OBJECT
@@ -114,6 +119,7 @@ class Label : public QLabel {
   explicit Label(const std::string& caption, Place where = {});
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  void SetFontColor(std::int32_t color);
 };
 
 class GroupBox : public QGroupBox {

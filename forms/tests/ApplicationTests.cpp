@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QStatusTipEvent>
+#include <QWindow>
 #include <QWidget>
 
 #include "forms/Controls.h"
@@ -137,6 +138,31 @@ TEST_F(ApplicationTest, KeyHookSeesKeysFirstAndMayConsumeThem) {
   app->SetKeyHook(nullptr);
   EXPECT_EQ(hooked, 2);
   EXPECT_EQ(widget.keys, 1);
+}
+
+// A key typed into a shown window passes the window system's window and
+// then its focused control: the hook sees it once.
+TEST_F(ApplicationTest, KeyHookSeesATypedKeyOnce) {
+  forms::Application* app = forms::App();
+  ASSERT_NE(app, nullptr);
+  int hooked = 0;
+  app->SetKeyHook([&](const QKeyEvent&) {
+    ++hooked;
+    return false;
+  });
+  QWidget window;
+  auto* field = new KeyCounter;
+  field->setParent(&window);
+  field->setFocusPolicy(Qt::StrongFocus);
+  window.show();
+  window.activateWindow();
+  field->setFocus();
+  ASSERT_NE(window.windowHandle(), nullptr);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QCoreApplication::sendEvent(window.windowHandle(), &key);
+  app->SetKeyHook(nullptr);
+  EXPECT_EQ(field->keys, 1);
+  EXPECT_EQ(hooked, 1);
 }
 
 TEST_F(ApplicationTest, HintsAreRelayed) {

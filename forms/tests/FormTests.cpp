@@ -306,6 +306,28 @@ TEST_F(FormTest, WindowsOpenInsideTheWorkAreaOverTheMainWindow) {
   EXPECT_TRUE(inside(tool));
 }
 
+// A window centred on the screen opens in the middle of the work area each
+// time, wherever the main window stands and wherever it was moved.
+TEST_F(FormTest, AWindowCentredOnTheScreenOpensThereEachTime) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  forms::Form main;
+  main.resize(200, 150);
+  main.move(area.left() + 10, area.top() + 10);
+  main.show();
+  forms::Form::SetMainWindow(&main);
+
+  forms::Form chooser;
+  chooser.SetCentredOnScreen(true);
+  chooser.resize(120, 80);
+  for (int opening = 0; opening < 2; ++opening) {
+    chooser.show();
+    EXPECT_NEAR(chooser.geometry().center().x(), area.center().x(), 8) << opening;
+    EXPECT_NEAR(chooser.geometry().center().y(), area.center().y(), 32) << opening;
+    chooser.hide();
+    chooser.move(area.left(), area.top());
+  }
+}
+
 TEST_F(FormTest, AWindowAndItsFrameAreKeptInsideTheWorkArea) {
   const QRect area(0, 24, 1024, 576);  // a panel at the top
   const QMargins frame(4, 30, 4, 4);

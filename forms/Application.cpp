@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QWidget>
 
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
@@ -43,7 +44,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         // A typed key comes to the window system's window first, which
         // passes it on to its focused widget: the hook sees it there, once.
         if (keyHook_ && receiver->isWidgetType() &&
-            keyHook_(*static_cast<QKeyEvent*>(event)))
+            keyHook_(*static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event)))
           return true;
         break;
       default:
@@ -60,7 +61,9 @@ void Application::SetHintHandler(std::function<void(const std::string&)> handler
   hintHandler_ = std::move(handler);
 }
 
-void Application::SetKeyHook(std::function<bool(const QKeyEvent&)> hook) { keyHook_ = std::move(hook); }
+void Application::SetKeyHook(std::function<bool(QWidget&, const QKeyEvent&)> hook) {
+  keyHook_ = std::move(hook);
+}
 
 Application* App() { return g_app; }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 
 class QKeyEvent;
+class QWidget;
 
 namespace forms {
 
@@ -29,14 +30,14 @@ class Application : public QApplication {
   // The text of the last hint relayed (empty when the mouse left).
   std::string Hint() const { return hint_; }
   void SetHintHandler(std::function<void(const std::string& hint)> handler);
-  // Called for every key press before the widget that receives it;
-  // returning true consumes the key.
-  void SetKeyHook(std::function<bool(const QKeyEvent& key)> hook);
+  // Called for every key press before the widget that receives it, with
+  // that widget; returning true consumes the key.
+  void SetKeyHook(std::function<bool(QWidget& receiver, const QKeyEvent& key)> hook);
 
  private:
   std::string hint_;
   std::function<void(const std::string&)> hintHandler_;
-  std::function<bool(const QKeyEvent&)> keyHook_;
+  std::function<bool(QWidget&, const QKeyEvent&)> keyHook_;
 };
 
 // The running application object, or nullptr (a plain QApplication or none).

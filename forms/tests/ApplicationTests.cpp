@@ -126,11 +126,12 @@ TEST_F(ApplicationTest, KeyHookSeesKeysFirstAndMayConsumeThem) {
   forms::Application* app = forms::App();
   ASSERT_NE(app, nullptr);
   int hooked = 0;
-  app->SetKeyHook([&](const QKeyEvent& key) {
+  KeyCounter widget;
+  app->SetKeyHook([&](QWidget& receiver, const QKeyEvent& key) {
     ++hooked;
+    EXPECT_EQ(&receiver, &widget);
     return key.key() == Qt::Key_Down && (key.modifiers() & Qt::ControlModifier);
   });
-  KeyCounter widget;
   QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
   QCoreApplication::sendEvent(&widget, &ctrlDown);
   QKeyEvent plainDown(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -146,7 +147,7 @@ TEST_F(ApplicationTest, KeyHookSeesATypedKeyOnce) {
   forms::Application* app = forms::App();
   ASSERT_NE(app, nullptr);
   int hooked = 0;
-  app->SetKeyHook([&](const QKeyEvent&) {
+  app->SetKeyHook([&](QWidget&, const QKeyEvent&) {
     ++hooked;
     return false;
   });

@@ -3,30 +3,47 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QShowEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 #include "engine/Tables.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
+#include "forms/Colors.h"
 #include "forms/Dialogs.h"
+#include "forms/Layouts.h"
+#include "matrixtools/ChMatr.h"
+#include "matrixtools/Compare.h"
+#include "matrixtools/Equations.h"
+#include "matrixtools/Sequence.h"
 #include "platform/AException.h"
+#include "platform/CConv.h"
 #include "platform/Paths.h"
+#include "platform/Random.h"
 #include "platform/TextFile.h"
 #include "settings/AddDef.h"
 #include "settings/Btns.h"
+#include "settings/ChConst.h"
 #include "settings/Editing.h"
 #include "settings/ExitFiles.h"
 #include "settings/Properties.h"
 #include "settings/UserDefinitions.h"
+#include "values/MParamether.h"
 
 TForm1* Form1 = nullptr;
 
@@ -36,6 +53,18 @@ constexpr const char* kOpenFileCaption = "Ошибка при открытии �
 constexpr const char* kLoadListCaption = "Ошибка при загрузке списка";
 constexpr const char* kRestoreListCaption = "Ошибка при восстановлении списка";
 constexpr const char* kWarningCaption = "Предупреждение";
+constexpr const char* kDestroyCaption = "Ошибка при уничтожении главного окна приложения";
+
+// Room the pages keep, whatever they hold.
+constexpr int kLeastPageWidth = 720;
+constexpr int kLeastPageHeight = 420;
+
+// A menu item with its hint, added at the end of the menu.
+QAction* Item(QMenu* menu, const char* caption, const char* hint) {
+  QAction* item = menu->addAction(caption);
+  item->setStatusTip(hint);
+  return item;
+}
 
 // Said once, at the first show: the files of System/ are written at exit,
 // so a folder that cannot take them loses what the session changes. The
@@ -191,25 +220,48 @@ void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atS
 
 // ==================================================================== construction
 
-TForm1::TForm1(QWidget* Owner) : QMainWindow(Owner) {
+TForm1::TForm1(QWidget* Owner)
+    : QMainWindow(Owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint) {
   try {
     setWindowTitle("Vexora");
-    resize(800, 600);
-    forms::PlaceOnScreen(this, true);
-    BaseFolder = vx::CurrentDirectory();
+    BuildControls();
     BuildMenu();
+    FunctionPageFormula.reset();
+    DerivativeResult.reset();
+    SimplifiedFormula.reset();
+    MatrixPageFormula.reset();
+    BaseFolder = vx::CurrentDirectory();
+    InstallHooks();
     InitEngineLists();
     UserFunctionsLoaded = false;
     UserConstantsLoaded = false;
+    // The calculator: "0" in the display, no operation, every flag clear,
+    // both bases those of the base selector.
+    Edit5->SetText("0");
+    Edit7->SetText("");
+    PendingOperation = 0;
+    LastDisplayText.clear();
+    OperandEntered = EntryInProgress = EqualsDone = DisplayHasPoint = ConstantInserted = false;
+    MemoryOperation = 0;
+    DisplayBase = LeftBase = vx::Atol32(ComboBox2->Text());
+    Label17->SetCaption(std::to_string(DisplayBase));
+    Label16->SetCaption(std::to_string(LeftBase));
+    vx::CRandSeedFromClock();
   } catch (...) {
+    // Nothing of a window that does not exist may stay installed.
+    RemoveHooks();
+    FreeEngineLists();
     forms::Dialogs().Error(
         "Ошибка при конструировании главного окна приложения. Переустановите приложение",
         "Фатальная ошибка");
-    throw;
+    throw AException("");
   }
 }
 
 TForm1::~TForm1() {
+  RemoveHooks();
   try {
     FormDestroy(this);
   } catch (...) {
@@ -217,18 +269,163 @@ TForm1::~TForm1() {
   }
 }
 
+void TForm1::InstallHooks() {
+  forms::Application* app = forms::App();
+  if (app == nullptr) return;
+  app->SetHintHandler([this](const std::string& hint) { ShowHintInStatusBar(hint); });
+  app->SetKeyHook([this](QWidget& receiver, const QKeyEvent& key) {
+    MinimizeHotKey(key);
+    if (receiver.window() == this) emit KeyPreview(&receiver, key);
+    return false;
+  });
+}
+
+void TForm1::RemoveHooks() {
+  forms::Application* app = forms::App();
+  if (app == nullptr) return;
+  app->SetHintHandler(nullptr);
+  app->SetKeyHook(nullptr);
+}
+
+// The window is as large as its pages need: it cannot be resized.
+void TForm1::BuildControls() {
+  auto* central = new QWidget;
+  setCentralWidget(central);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(4, 4, 4, 0);
+  PageControl1 = new forms::PageControl(column);
+  TabSheet1 = PageControl1->AddPage("Калькулятор");
+  TabSheet2 = PageControl1->AddPage("Функции");
+  TabSheet3 = PageControl1->AddPage("Матрицы");
+  TabSheet4 = PageControl1->AddPage("Случайные величины");
+  TabSheet5 = PageControl1->AddPage("Интегралы и ряды");
+  BuildCalculatorPage();
+  BuildMatricesPage();
+  PageControl1->setMinimumSize(kLeastPageWidth, kLeastPageHeight);
+  PageControl1->SetActivePageIndex(CalculatorPage);
+
+  StatusBar1 = statusBar();
+  StatusBar1->setSizeGripEnabled(false);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::BuildCalculatorPage() {
+  auto* page = new QVBoxLayout(TabSheet1);
+  auto* fields = new QGridLayout;
+  page->addLayout(fields);
+  Edit6 = new forms::Edit;
+  Edit6->setReadOnly(true);
+  Edit7 = new forms::Edit;
+  Edit7->setReadOnly(true);
+  // One operation character.
+  Edit7->setFixedWidth(Edit7->minimumSizeHint().width());
+  Edit5 = new forms::Edit;
+  Label16 = new forms::Label("");
+  Label17 = new forms::Label("");
+  fields->addWidget(new forms::Label("ANS"), 0, 0);
+  fields->addWidget(Edit6, 0, 1, 1, 2);
+  fields->addWidget(Label16, 0, 3);
+  fields->addWidget(Edit7, 1, 1);
+  fields->addWidget(Edit5, 1, 2);
+  fields->addWidget(Label17, 1, 3);
+  fields->setColumnStretch(2, 1);
+  // The bases are one or two digits.
+  for (forms::Label* base : {Label16, Label17})
+    base->setMinimumWidth(base->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+
+  auto* line = forms::NewRow(page);
+  Label14 = new forms::Label("Переполнение", line);
+  Label14->SetFontColor(forms::ColorRed);
+  forms::KeepPlaceWhenHidden(Label14);
+  Label14->hide();
+  line->addStretch(1);
+  ComboBox2 = new forms::ComboBox(true, line);
+  ComboBox2->SetItems({"2", "8", "10", "16"});
+  ComboBox2->SetText("10");
+
+  // The keys run their commands once the calculator has them; until then
+  // they only show their bindings.
+  auto* functionKeys = new QGridLayout;
+  page->addLayout(functionKeys);
+  forms::Button** function[] = {&Button69, &Button70, &Button71, &Button72, &Button79,
+                                &Button80, &Button81, &Button82, &Button91, &Button92,
+                                &Button93, &Button94, &Button95, &Button96, &Button97};
+  for (int k = 0; k < FunctionKeyCount; ++k) {
+    *function[k] = new forms::Button("", nullptr, "Вычисление пользовательской функции");
+    (*function[k])->setEnabled(false);
+    functionKeys->addWidget(*function[k], k / 5, k % 5);
+  }
+  auto* constantKeys = new QGridLayout;
+  page->addLayout(constantKeys);
+  forms::Button** constant[] = {&Button87, &Button86, &Button85, &Button84,
+                                &Button73, &Button74, &Button75, &Button76};
+  for (int k = 0; k < ConstantKeyCount; ++k) {
+    *constant[k] =
+        new forms::Button("", nullptr, "Вывод пользовательской именованной константы");
+    (*constant[k])->setEnabled(false);
+    constantKeys->addWidget(*constant[k], k / 4, k % 4);
+  }
+  page->addStretch(1);
+}
+
+void TForm1::BuildMatricesPage() {
+  auto* page = new QVBoxLayout(TabSheet3);
+  auto* type = forms::NewRow(page);
+  ComboBox1 = new forms::ComboBox(false);
+  ComboBox1->SetItems({"Вещественные", "Целочисленные", "Комплексные", "Функциональные"});
+  ComboBox1->SetItemIndex(0);
+  type->addWidget(new forms::Label("Тип элементов матриц"));
+  type->addWidget(ComboBox1);
+  type->addStretch(1);
+
+  auto* group = new forms::GroupBox("Список доступных параметров", page);
+  auto* lists = new QGridLayout(group);
+  ListBox3 = new forms::ListBox;
+  ListBox4 = new forms::ListBox;
+  lists->addWidget(new forms::Label("Имя"), 0, 0);
+  lists->addWidget(new forms::Label("Свойства"), 0, 1);
+  lists->addWidget(ListBox3, 1, 0);
+  lists->addWidget(ListBox4, 1, 1);
+  lists->setColumnStretch(0, 1);
+  lists->setColumnStretch(1, 3);
+  forms::ScrollTogether({ListBox3, ListBox4});
+
+  auto* keys = forms::NewRow(page);
+  // It opens the matrix editor, which is not built yet.
+  Button10 = new forms::Button("Изменить значение (матрица)", keys);
+  Button10->setEnabled(false);
+  keys->addStretch(1);
+}
+
 void TForm1::BuildMenu() {
   SettingsMenu = menuBar()->addMenu("&Настройки");
   FunctionListMenu = SettingsMenu->addMenu("&Список функций");
-  N12 = FunctionListMenu->addAction("&Добавить функцию");
-  N11 = FunctionListMenu->addAction("&Загрузить список");
-  N13 = FunctionListMenu->addAction("&Редактировать список");
-  N17 = FunctionListMenu->addAction("Восс&тановить умолчания");
+  N12 = Item(FunctionListMenu, "&Добавить функцию", "Добавить пользовательскую функцию");
+  N11 = Item(FunctionListMenu, "&Загрузить список", "Загрузить пользовательские функции из файла");
+  N13 = Item(FunctionListMenu, "&Редактировать список", "Редактировать список функций");
+  N17 = Item(FunctionListMenu, "Восс&тановить умолчания",
+             "Оставить в списке только встроенные функции");
   ConstantListMenu = SettingsMenu->addMenu("C&писок именованных констант");
-  N15 = ConstantListMenu->addAction("&Добавить константу");
-  N14 = ConstantListMenu->addAction("&Загрузить список");
-  N16 = ConstantListMenu->addAction("&Редактировать список");
-  N18 = ConstantListMenu->addAction("Восс&тановить умолчания");
+  N15 = Item(ConstantListMenu, "&Добавить константу", "Добавить именованную константу");
+  N14 = Item(ConstantListMenu, "&Загрузить список",
+             "Загрузить пользовательские константы из файла");
+  N16 = Item(ConstantListMenu, "&Редактировать список", "Редактировать список констант");
+  N18 = Item(ConstantListMenu, "Восс&тановить умолчания",
+             "Оставить в списке только встроенные константы");
+  UnnamedConstantListMenu = SettingsMenu->addMenu("Сп&исок неименованных констант");
+  N51 = Item(UnnamedConstantListMenu, "&Добавить константу", "Добавить неименованную константу");
+  N48 = Item(UnnamedConstantListMenu, "&Загрузить список",
+             "Загрузить неименованные константы из файла");
+  N49 = Item(UnnamedConstantListMenu, "Со&хранить список",
+             "Сохранить неименованные константы и назначения кнопок в файлы");
+  N50 = Item(UnnamedConstantListMenu, "&Редактировать список",
+             "Редактировать список неименованных констант");
+  N37 = Item(UnnamedConstantListMenu, "Восс&тановить умолчания",
+             "Загрузить неименованные константы, поставляемые с программой");
+  N52 = Item(SettingsMenu, "Ф&ункциональные кнопки",
+             "Назначить функции и константы кнопкам калькулятора");
+  SettingsMenu->addSeparator();
+  N10 = Item(SettingsMenu, "Пара&метры", "Настройки программы для активной страницы");
 
   forms::OnClick(N11, this, &TForm1::N11Click);
   forms::OnClick(N12, this, &TForm1::N12Click);
@@ -238,9 +435,46 @@ void TForm1::BuildMenu() {
   forms::OnClick(N16, this, &TForm1::N16Click);
   forms::OnClick(N17, this, &TForm1::N17Click);
   forms::OnClick(N18, this, &TForm1::N18Click);
+  forms::OnClick(N51, this, &TForm1::N51Click);
+  forms::OnClick(N48, this, &TForm1::N48Click);
+  forms::OnClick(N49, this, &TForm1::N49Click);
+  forms::OnClick(N50, this, &TForm1::N50Click);
+  forms::OnClick(N37, this, &TForm1::N37Click);
+  forms::OnClick(N52, this, &TForm1::N52Click);
+  forms::OnClick(N10, this, &TForm1::N10Click);
 }
 
-// ==================================================================== show, close, destroy
+std::array<forms::Button*, TForm1::FunctionKeyCount> TForm1::FunctionKeys() const {
+  return {Button69, Button70, Button71, Button72, Button79, Button80, Button81, Button82,
+          Button91, Button92, Button93, Button94, Button95, Button96, Button97};
+}
+
+std::array<forms::Button*, TForm1::ConstantKeyCount> TForm1::ConstantKeys() const {
+  return {Button87, Button86, Button85, Button84, Button73, Button74, Button75, Button76};
+}
+
+// ==================================================================== hooks
+
+void TForm1::ShowHintInStatusBar(const std::string& hint) {
+  StatusBar1->showMessage(forms::ToQ(hint));
+}
+
+void TForm1::MinimizeHotKey(const QKeyEvent& key) {
+  if (key.key() != Qt::Key_Down || !(key.modifiers() & Qt::ControlModifier)) return;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = window->windowType();
+    if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+      window->showMinimized();
+  }
+}
+
+// ==================================================================== show, activation, hide, close, destroy
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate) FormActivate(this);
+  return handled;
+}
 
 // The first show only: restoring a minimised window is no new start.
 void TForm1::showEvent(QShowEvent* event) {
@@ -250,10 +484,23 @@ void TForm1::showEvent(QShowEvent* event) {
   FormShow(this);
 }
 
+// Minimising is no hide.
+void TForm1::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  if (!event->spontaneous()) FormHide(this);
+}
+
 // Closing the main window ends the program, whatever else is open.
 void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
   QCoreApplication::quit();
+}
+
+void TForm1::SetWindowColor() {
+  if (Form2 == nullptr) return;
+  QPalette colors = palette();
+  colors.setColor(QPalette::Window, forms::ToQColor(Form2->WindowColor));
+  setPalette(colors);
 }
 
 void TForm1::FormShow(QObject*) {
@@ -264,21 +511,67 @@ void TForm1::FormShow(QObject*) {
   // leaves the others read.
   forms::RunCommand({kOpenFileCaption, ""}, [&] { LoadUserFunctions(functions, true); });
   forms::RunCommand({kOpenFileCaption, ""}, [&] { LoadUserConstants(constants, true); });
-  if (Form2) Form2->OnSaveUserLists = [this] { SaveUserLists(); };
   // What the session starts from: a list that is the same at exit holds no
   // work of the session.
   functionsAtStart_ = userdefs::UserFunctionsText();
   constantsAtStart_ = userdefs::UserConstantsText();
-  // The matrices page's selector, the memory cells and the calculator keys
-  // are handed over here as the window grows them; then the bindings read
-  // above are applied to the keys.
-  if (Form19) forms::RunCommand({kOpenFileCaption, ""}, [] { Form19->Button7Click(Form19); });
+
+  SetWindowColor();
+
+  // The tool windows get what they use of this window.
+  if (Form2) Form2->OnSaveUserLists = [this] { SaveUserLists(); };
+  if (Form17) {
+    Form17->ChangeMatrixButton = Button10;
+    Form17->ParameterNames = ListBox3;
+    Form17->ParameterDescriptions = ListBox4;
+    Form17->TypeSelector = ComboBox1;
+  }
+  if (Form18) Form18->TypeSelector = ComboBox1;
+  if (Form12) Form12->TypeSelector = ComboBox1;
+  if (Form9) Form9->TypeSelector = ComboBox1;
+  if (Form13) Form13->TypeSelector = ComboBox1;
+  // Here the memory cells get their count and, when they are kept between
+  // runs, their values, before the display is made typeable or not.
+  Edit5->setReadOnly(!(Form2 && Form2->ManualInput));
+  if (Form19) {
+    Form19->FunctionKeys = FunctionKeys();
+    Form19->ConstantKeys = ConstantKeys();
+    // Here the function-keys window gets the function and insertion
+    // callbacks, as does the converter.
+    Form19->DisplayBase = &DisplayBase;
+    // The bindings read above go onto the keys.
+    Form19->Button7Click(Form19);
+  }
+  // Here the machine representations window gets the base conversions and
+  // the generator its sample command; then, with the digit keys limited
+  // to their base when the settings ask, the settings record and the
+  // memory-cell window get the memory cells and their callbacks.
+}
+
+void TForm1::FormActivate(QObject*) { SetWindowColor(); }
+
+void TForm1::FormHide(QObject*) {
+  if (Form2) Form2->hide();
 }
 
 void TForm1::FormDestroy(QObject*) {
   // The settings record must not call back into a window that is gone.
   if (Form2) Form2->OnSaveUserLists = nullptr;
-  FreeEngineLists();
+  forms::RunCommand({kDestroyCaption, ""}, [this] {
+    FreeEngineLists();
+    delete RealParameters;
+    RealParameters = nullptr;
+    delete IntegerParameters;
+    IntegerParameters = nullptr;
+    delete ComplexParameters;
+    ComplexParameters = nullptr;
+    delete FunctionalParameters;
+    FunctionalParameters = nullptr;
+    FunctionPageFormula.reset();
+    DerivativeResult.reset();
+    SimplifiedFormula.reset();
+    MatrixPageFormula.reset();
+  });
 }
 
 // ==================================================================== loaders and save
@@ -397,4 +690,43 @@ void TForm1::N13Click(QObject*) {
 
 void TForm1::N16Click(QObject*) {
   if (Form4) Form4->Open(Form4->PageControl1, TForm4::ConstantsPage);
+}
+
+void TForm1::N51Click(QObject*) {
+  if (Form19) Form19->Button14Click(Form19);
+}
+
+void TForm1::N48Click(QObject*) {
+  if (Form19) Form19->FormCreate(Form19);
+}
+
+void TForm1::N49Click(QObject*) {
+  if (Form19) Form19->FormDestroy(Form19);
+}
+
+void TForm1::N50Click(QObject*) {
+  if (Form19) Form19->Open(Form19->PageControl1, 2);
+}
+
+// The delivered list is read as if the settings asked for it, once.
+void TForm1::N37Click(QObject*) {
+  if (Form19 == nullptr) return;
+  const bool useDefaults = Form19->UseDefaults;
+  Form19->UseDefaults = true;
+  Form19->FormCreate(Form19);
+  Form19->UseDefaults = useDefaults;
+}
+
+void TForm1::N52Click(QObject*) {
+  if (Form19) Form19->Open();
+}
+
+void TForm1::N10Click(QObject*) {
+  // The options page of each main page: the calculator's, the functions',
+  // the matrices', the generator's, and the general one for integrals and
+  // series.
+  static constexpr int kOptionsPage[] = {1, 0, 4, 5, 2};
+  const int page = PageControl1->ActivePageIndex();
+  if (Form2 && page >= 0 && page < static_cast<int>(std::size(kOptionsPage)))
+    Form2->Open(Form2->PageControl1, kOptionsPage[page]);
 }

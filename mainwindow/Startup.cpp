@@ -10,13 +10,35 @@
 #include <chrono>
 #include <clocale>
 #include <filesystem>
-#include <system_error>
 #include <cstdlib>
+#include <system_error>
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
+#include "mainwindow/About.h"
+#include "mainwindow/GrShow.h"
+#include "mainwindow/Logic.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MemCells.h"
+#include "matrixtools/AddEditDef.h"
+#include "matrixtools/ChMatr.h"
+#include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/Compare.h"
+#include "matrixtools/CopyChange.h"
+#include "matrixtools/Equations.h"
+#include "matrixtools/FunList.h"
+#include "matrixtools/Jacobi.h"
+#include "matrixtools/OpList.h"
+#include "matrixtools/Sequence.h"
+#include "matrixtools/SequentialResult.h"
+#include "numbertools/Formats.h"
+#include "numbertools/Hardware.h"
+#include "numbertools/NumList.h"
+#include "numbertools/Rational.h"
+#include "numbertools/RedConv.h"
+#include "numbertools/Roman.h"
+#include "numbertools/UnitsConv.h"
 #include "platform/FloatFormat.h"
 #include "platform/Paths.h"
 #include "settings/AddDef.h"
@@ -28,6 +50,8 @@
 #include "settings/Editing.h"
 #include "settings/Nonamed.h"
 #include "settings/Properties.h"
+#include "statistics/CreateCom.h"
+#include "statistics/Criterio.h"
 
 void PrepareApplication(QApplication& app) {
   // Qt sets the process locale from the environment; the program's own
@@ -54,22 +78,22 @@ void PrepareApplication(QApplication& app) {
 
 template <class Window>
 void WindowSet::Create(Window*& global) {
+  windows_.reserve(windows_.size() + 1);
   destroy_.reserve(destroy_.size() + 1);
   global = new Window();
-  destroy_.push_back([&global] {
+  windows_.push_back(global);
+  destroy_.push_back([this, &global] {
+    windows_.pop_back();
     delete global;
     global = nullptr;
   });
 }
 
 WindowSet::WindowSet() {
-  try {
-    // The main window builds the engine's lists; without them nothing can
-    // run. Its constructor has shown the fatal error box.
-    Create(Form1);
-  } catch (...) {
-    std::exit(EXIT_FAILURE);
-  }
+  // The main window builds the engine's lists; without them nothing can
+  // run. A failure of its constructor (it has shown the fatal error box)
+  // passes on before any other window exists.
+  Create(Form1);
   // The tool windows open over the main window.
   forms::Form::SetMainWindow(Form1);
   try {
@@ -82,13 +106,39 @@ WindowSet::WindowSet() {
     Create(Form5);
     Create(Form6);
     Create(Form7);
-    // TForm8, TForm9, TForm11 and TForm10 come here as they are built.
+    Create(Form8);
+    Create(Form9);
+    Create(Form11);
+    Create(Form10);
     Create(Form12);
-    // TFormN and TForm13 ... TForm18 come here as they are built.
+    Create(FormN);
+    Create(Form13);
+    Create(Form14);
+    Create(Form15);
+    Create(Form16);
+    Create(Form17);
+    Create(Form18);
     // The function-keys window reads the unnamed constants of the settings
     // record's base folder while it is created.
     Create(Form19);
     Create(Form20);
+    // The converter's editor fills the converter's lists: it comes first.
+    Create(Form22);
+    Create(Form21);
+    Create(Form23);
+    Create(Form24);
+    Create(Form25);
+    Create(Form26);
+    Create(Form27);
+    Create(Form28);
+    Create(Form29);
+    Create(Form30);
+    Create(Form31);
+    Create(Form32);
+    Create(Form33);
+    // The memory-cell window has no cells to show yet: the options
+    // window's key that shows it stays off.
+    Form2->Button10->setEnabled(false);
   } catch (...) {
     DestroyAll();
     throw;
@@ -107,6 +157,22 @@ void WindowSet::DestroyAll() {
 }
 
 QWidget& WindowSet::MainWindow() { return *Form1; }
+
+int RunProgram(QApplication& app) {
+  try {
+    PrepareApplication(app);
+    // Held until the windows are gone and their files written. A folder in
+    // use by another copy ends this one before any window exists.
+    BaseFolderLock lock(vx::CurrentDirectory());
+    if (!lock.Take()) return EXIT_FAILURE;
+    WindowSet windows;
+    windows.MainWindow().show();
+    return QApplication::exec();
+  } catch (...) {
+    forms::ReportFailure(std::current_exception());
+    return EXIT_FAILURE;
+  }
+}
 
 namespace {
 

@@ -20,8 +20,9 @@ void PrepareApplication(QApplication& app);
 // global window pointer set as its window is created, and destroyed in the
 // reverse order, so that the files written at exit are written in the
 // program's order. The main window's first-show work runs when it is first
-// shown. A failure to construct the main window (already reported by it)
-// ends the program.
+// shown. A failure that escapes the creation of a window passes on, after
+// the windows made before it are destroyed; when the main window cannot be
+// built (it has shown the fatal box), no other window is made.
 class WindowSet {
  public:
   WindowSet();
@@ -30,6 +31,8 @@ class WindowSet {
   WindowSet& operator=(const WindowSet&) = delete;
 
   QWidget& MainWindow();
+  // The windows in the order they were created.
+  const std::vector<QWidget*>& Windows() const { return windows_; }
 
  private:
   // Creates a window, sets its global pointer and records how to destroy it.
@@ -37,8 +40,19 @@ class WindowSet {
   void Create(Window*& global);
   void DestroyAll();
 
+  std::vector<QWidget*> windows_;
   std::vector<std::function<void()>> destroy_;
 };
+
+// The program from its application object to its exit status: prepares the
+// application, takes the base folder (the current directory), creates the
+// window set, shows the main window and runs the event loop until the main
+// window is closed (status 0). A start-up that fails ends with a non-zero
+// status: the base folder held by another copy (the lock says so), or a
+// failure that escapes the creation of a window or the event loop, shown by
+// the last-resort report (an empty one when the main window could not be
+// built: it has said why in its fatal box).
+int RunProgram(QApplication& app);
 
 // The lock of a base folder, held while the program runs with it: two
 // copies on one folder would write their lists over each other at exit.

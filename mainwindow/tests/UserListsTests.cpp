@@ -64,11 +64,9 @@ class UserListsTest : public BaseFolderTest {
     BaseFolderTest::TearDown();
   }
 
-  // The window set, with the function-keys window in its place after the
-  // other windows; settings applied before the first show.
+  // The window set; settings applied before the first show.
   void Start(bool loadFunctions = true, bool loadConstants = true) {
     windows = std::make_unique<WindowSet>();
-    Form19 = new TForm19();
     Form2->LoadUserFunctionsAtStart = loadFunctions;
     Form2->LoadUserConstantsAtStart = loadConstants;
     ASSERT_EQ(Messages(), ::Messages{});
@@ -78,11 +76,7 @@ class UserListsTest : public BaseFolderTest {
     Form1->show();
   }
   // The program's exit: the windows destroyed in reverse order.
-  void Exit() {
-    delete Form19;
-    Form19 = nullptr;
-    windows.reset();
-  }
+  void Exit() { windows.reset(); }
 
   // Every dialog so far as (text, caption), then forgotten.
   ::Messages Messages() {

@@ -2,7 +2,6 @@
 // the larger one (120 dpi): no control squeezed, cut or overlapping.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include <QApplication>
@@ -12,19 +11,12 @@
 #include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
-#include "settings/BaseFolderTest.h"
+#include "mainwindow/tests/DeliveredFolderTest.h"
 
 namespace {
 
-class WindowLayoutTest : public BaseFolderTest, public ::testing::WithParamInterface<double> {
- protected:
-  void SetUp() override {
-    BaseFolderTest::SetUp();
-    std::filesystem::copy(DeliveredFile("System"), File("System"),
-                          std::filesystem::copy_options::overwrite_existing |
-                              std::filesystem::copy_options::recursive);
-  }
-};
+class WindowLayoutTest : public DeliveredFolderTest,
+                         public ::testing::WithParamInterface<double> {};
 
 TEST_P(WindowLayoutTest, NothingIsCutOrOverlaps) {
   // The windows are made at the font they are shown at, as the program is.

@@ -228,6 +228,9 @@ TForm1::TForm1(QWidget* Owner)
     setWindowTitle("Vexora");
     BuildControls();
     BuildMenu();
+    // The window opens in the middle of the screen.
+    adjustSize();
+    forms::PlaceOnScreen(this, true);
     FunctionPageFormula.reset();
     DerivativeResult.reset();
     SimplifiedFormula.reset();
@@ -256,6 +259,7 @@ TForm1::TForm1(QWidget* Owner)
     forms::Dialogs().Error(
         "Ошибка при конструировании главного окна приложения. Переустановите приложение",
         "Фатальная ошибка");
+    // The box has said why: what ends the start has nothing to add.
     throw AException("");
   }
 }
@@ -567,6 +571,8 @@ void TForm1::FormDestroy(QObject*) {
     ComplexParameters = nullptr;
     delete FunctionalParameters;
     FunctionalParameters = nullptr;
+    // (The functions page's mark of a translated expression goes with its
+    // formula, once the page has it.)
     FunctionPageFormula.reset();
     DerivativeResult.reset();
     SimplifiedFormula.reset();

@@ -131,6 +131,16 @@ TEST_F(MainWindowTest, BuiltWithItsListsAndTheCalculatorAtRest) {
   EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
 }
 
+// A key that would open a window not built yet is disabled, and so are the
+// calculator's keys, which have no command yet.
+TEST_F(MainWindowTest, KeysWithoutTheirWindowOrCommandAreDisabled) {
+  StartAndShow();
+  EXPECT_FALSE(Form1->Button10->isEnabled());  // the matrix editor
+  EXPECT_FALSE(Form2->Button10->isEnabled());  // the memory cells
+  for (forms::Button* key : Form1->FunctionKeys()) EXPECT_FALSE(key->isEnabled());
+  for (forms::Button* key : Form1->ConstantKeys()) EXPECT_FALSE(key->isEnabled());
+}
+
 // The user functions loaded at the first show join the lists after the
 // built-ins, the three lists of functions staying parallel.
 TEST_F(MainWindowTest, TheFirstShowAppendsTheUserFunctionsToTheLists) {

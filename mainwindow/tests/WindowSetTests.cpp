@@ -242,6 +242,18 @@ TEST_F(WindowSetTest, ClosingTheMainWindowEndsTheProgramWhateverIsOpen) {
   for (const auto& d : dialogs->shown) ADD_FAILURE() << d.caption << ": " << d.text;
 }
 
+// A base folder in use by another copy: the refusal, no window, a failed
+// exit.
+TEST_F(WindowSetTest, AStartOnAFolderInUseEndsWithAFailedExit) {
+  std::remove(File("System/Nonamed.pro").c_str());  // the keys window would create it
+  BaseFolderLock other(base->Path());
+  ASSERT_TRUE(other.Take());
+  EXPECT_NE(RunProgram(*qApp), 0);
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].caption, "Повторный запуск");
+  EXPECT_FALSE(Bytes("System/Nonamed.pro"));
+}
+
 // A clock that fails from its n-th reading on.
 class FailingClock {
  public:

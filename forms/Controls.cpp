@@ -73,8 +73,16 @@ void Form::SetMainWindow(QWidget* window) { g_mainWindow = window; }
 
 std::string Form::Caption() const { return ToStd(windowTitle()); }
 void Form::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
-void Form::SetWidth(int width) { resize(width, height()); }
-void Form::SetHeight(int height) { resize(width(), height); }
+// The layout first takes in what changed inside, so that the window's
+// least size is that of its controls as they now stand.
+void Form::SetWidth(int width) {
+  if (layout()) layout()->activate();
+  resize(width, height());
+}
+void Form::SetHeight(int height) {
+  if (layout()) layout()->activate();
+  resize(width(), height);
+}
 
 void Form::FocusFirstField() {
   QWidget* first = nullptr;
@@ -208,6 +216,13 @@ void Form::hideEvent(QHideEvent* event) {
 Label::Label(const std::string& caption, Place where) : QLabel(ToQ(caption), where.Parent()) {
   where.Put(this);
 }
+Label::Label(const std::string& caption, QWidget* parent, int left, int top)
+    : QLabel(ToQ(caption), parent) {
+  adjustSize();
+  move(left, top);
+  show();
+}
+
 std::string Label::Caption() const { return ToStd(text()); }
 void Label::SetCaption(const std::string& caption) { setText(ToQ(caption)); }
 void Label::SetFontColor(std::int32_t color) {

@@ -72,7 +72,8 @@ class Form : public QWidget {
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  // Outer size as the program sets it (the window's own area).
+  // Outer size as the program sets it (the window's own area), never below
+  // the least size its layout allows.
   int Width() const { return width(); }
   int Height() const { return height(); }
   void SetWidth(int width);
@@ -117,6 +118,9 @@ class Label : public QLabel {
   Q_OBJECT
  public:
   explicit Label(const std::string& caption, Place where = {});
+  // A label at pixel position (left, top) of `parent`, sized to its caption
+  // as soon as it exists and shown with its parent.
+  Label(const std::string& caption, QWidget* parent, int left, int top);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   void SetFontColor(std::int32_t color);

@@ -635,7 +635,7 @@ const Setting kSettings[] = {
 
     Number{&F::Edit27, &F::CellHeight, {10, 10, F::MaxCellHeight, "Высота ячеек таблиц"}},
     Number{&F::Edit28, &F::CellWidth, {20, 20, F::MaxCellWidth, "Ширина ячеек таблиц"}},
-    Number{&F::Edit7, &F::LineWidth, {1, 1}},
+    Number{&F::Edit7, &F::LineWidth, {1, 1, F::MaxLineWidth, "Толщина линий"}},
     Number{&F::Edit10, &F::UndoDepth, {1, 1, F::MaxUndoDepth, "Число запоминаемых операций"}},
     Colour{&F::Panel1, &F::LineColor},
     Colour{&F::Panel2, &F::GridColor},
@@ -868,6 +868,19 @@ void TForm2::ShowFpuSettings() {
 
 // ==================================================================== graph field
 
+// The panels first: the window may then be as small as they allow.
+void GraphWindowLink::SizeForWidth(std::int32_t width) const {
+  if (Panel1) Panel1->SetWidth(width + 32);
+  if (Window) Window->SetWidth(width + 225);
+}
+
+void GraphWindowLink::SizeForHeight(std::int32_t height) const {
+  const bool small = height <= 344;
+  if (Panel2) Panel2->SetHeight(small ? 0 : height - 328);
+  if (Panel1) Panel1->SetHeight(height + 32);
+  if (Window) Window->SetHeight(small ? 420 : height + 80);
+}
+
 void TForm2::ApplyGraphFieldSize() {
   RedrawOnResize = CheckBox42->Checked();
   GraphWidth = LeadingInteger(Edit5->Text());
@@ -876,17 +889,13 @@ void TForm2::ApplyGraphFieldSize() {
 
   if (GraphWidth != AppliedGraphWidth) {
     GraphWidth = LimitGraphWidth(GraphWidth);
-    if (graph.Window) graph.Window->SetWidth(GraphWidth + 225);
-    if (graph.Panel1) graph.Panel1->SetWidth(GraphWidth + 32);
+    graph.SizeForWidth(GraphWidth);
     AppliedGraphWidth = GraphWidth;
   }
 
   if (GraphHeight != AppliedGraphHeight) {
     GraphHeight = LimitGraphHeight(GraphHeight);
-    const bool small = GraphHeight <= 344;
-    if (graph.Window) graph.Window->SetHeight(small ? 420 : GraphHeight + 80);
-    if (graph.Panel2) graph.Panel2->SetHeight(small ? 0 : GraphHeight - 328);
-    if (graph.Panel1) graph.Panel1->SetHeight(GraphHeight + 32);
+    graph.SizeForHeight(GraphHeight);
     AppliedGraphHeight = GraphHeight;
   }
 

@@ -24,14 +24,21 @@
 
 // The graph window as the options window sizes and redraws it: the window,
 // its panel framing the drawing field, its filler panel and its plot
-// command. The window set fills it in when it creates the graph window;
-// while it is empty the graph field settings change without resizing
-// anything.
+// command. The graph window fills it in when it is created; while it is
+// empty the graph field settings change without resizing anything.
 struct GraphWindowLink {
   forms::Form* Window = nullptr;
   forms::Panel* Panel1 = nullptr;
   forms::Panel* Panel2 = nullptr;
   std::function<void(QObject* Sender)> Button1Click;
+
+  // The sizes for a field of `width` (`height`) pixels: the window
+  // `width` + 225 wide and its drawing panel `width` + 32; the window 420
+  // high with the filler 0 while `height` is 344 or less, otherwise
+  // `height` + 80 high with the filler `height` - 328, and the drawing
+  // panel `height` + 32 high. What is not linked is left out.
+  void SizeForWidth(std::int32_t width) const;
+  void SizeForHeight(std::int32_t height) const;
 };
 
 class TForm2 : public forms::Form {
@@ -122,8 +129,8 @@ class TForm2 : public forms::Form {
   std::vector<long double>* MemoryCells = nullptr;
   std::uint8_t SavedExceptionMask = 0, SavedPrecisionMode = 0, SavedRoundingMode = 0;
 
-  // The windows this one drives, filled in by the window set: the graph
-  // window and the memory-cell window.
+  // The windows this one drives: the graph window (filled in by that window
+  // when it is created) and the memory-cell window (by the window set).
   GraphWindowLink GraphWindow;
   QWidget* MemoryCellWindow = nullptr;
 
@@ -136,6 +143,7 @@ class TForm2 : public forms::Form {
   static constexpr std::int32_t MaxIterationFactor = 1000;
   static constexpr std::int32_t MaxCellHeight = 200;
   static constexpr std::int32_t MaxCellWidth = 500;
+  static constexpr std::int32_t MaxLineWidth = 100;
 
   // ---- operations
   void ApplySettings();

@@ -434,6 +434,8 @@ TEST_F(OptionsWindowTest, LargeCountsAreLoweredWithANotice) {
        "Высота ячеек таблиц не может быть больше 200. Выставлено 200"},
       {&TForm2::Edit28, &TForm2::CellWidth, 500,
        "Ширина ячеек таблиц не может быть больше 500. Выставлено 500"},
+      {&TForm2::Edit7, &TForm2::LineWidth, 100,
+       "Толщина линий не может быть больше 100. Выставлено 100"},
   };
   for (const Case& c : cases) {
     for (const char* text : {"100000000", "99999999999"}) {

@@ -352,8 +352,12 @@ TEST_F(GraphWindowTest, AutomaticRangeOfOneValueIsTwoWide) {
   EXPECT_EQ(g().YHigh, 6);
   // The flat line in the middle of the field.
   EXPECT_EQ(Pixel(100, H / 2), kCurve);
+  // Where 1 is lost in the value's rounding, the range is twice its size.
+  Option([](TForm2& f) { f.Edit8->SetText("1e301"); });
   Draw("1e300");
-  EXPECT_LT(g().YLow, g().YHigh);
+  EXPECT_EQ(g().YLow, 0);
+  EXPECT_EQ(g().YHigh, 2e300);
+  EXPECT_EQ(Pixel(100, H / 2), kCurve);
   NoBoxes();
 }
 

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
@@ -244,6 +245,20 @@ Button::Button(const std::string& caption, Place where, const std::string& hint)
 }
 std::string Button::Caption() const { return ToStd(text()); }
 void Button::SetCaption(const std::string& caption) { setText(ToQ(caption)); }
+
+KeyButton::KeyButton(const std::string& caption, Place where, const std::string& hint)
+    : Button(caption, where, hint) {}
+
+QSize KeyButton::sizeHint() const {
+  const QSize command = Button::sizeHint();
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  // What the style puts around a caption: its margin and its frame.
+  const int around = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+                     2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+  const int caption = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+  return QSize(std::max(caption + around, command.height()), command.height());
+}
 
 CheckBox::CheckBox(const std::string& caption, Place where, const std::string& hint)
     : QCheckBox(ToQ(caption), where.Parent()) {

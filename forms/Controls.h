@@ -147,6 +147,17 @@ class Button : public QPushButton {
   bool cancel_ = false;
 };
 
+// A key of a keypad (a calculator's digits, operators and functions): a
+// button as wide as its caption needs with the style's margins, without
+// the least width of command buttons, so that many keys fit side by side.
+class KeyButton : public Button {
+  Q_OBJECT
+ public:
+  explicit KeyButton(const std::string& caption, Place where = {}, const std::string& hint = {});
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 class CheckBox : public QCheckBox {
   Q_OBJECT
  public:
@@ -159,7 +170,8 @@ class CheckBox : public QCheckBox {
   void Click();
 };
 
-// A one-line edit. Change follows every change of the text, typed or set.
+// A one-line edit. Change follows every change of the text, typed or set;
+// setting the text it already has is no change.
 class Edit : public QLineEdit {
   Q_OBJECT
  public:

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QRadioButton>
 
@@ -30,6 +34,33 @@ TEST_F(ControlsTest, CheckBoxRunsClickOnEveryChangeAndOnlyThen) {
   box.click();  // as the user clicks
   EXPECT_EQ(clicks, 2);
   EXPECT_FALSE(box.Checked());
+}
+
+// An edit's Change follows every change, typed or set, and only changes.
+TEST_F(ControlsTest, EditChangeFollowsEveryChangeOfItsText) {
+  forms::Edit edit("1");
+  std::vector<std::string> seen;
+  QObject::connect(&edit, &forms::Edit::Change, [&] { seen.push_back(edit.Text()); });
+  edit.SetText("12");
+  edit.SetText("12");  // the same text: no change
+  QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
+  QApplication::sendEvent(&edit, &three);
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &back);
+  edit.SetText("");
+  EXPECT_EQ(seen, (std::vector<std::string>{"12", "123", "12", ""}));
+}
+
+// A key is as wide as its caption, not as a command button.
+TEST_F(ControlsTest, AKeyIsAsWideAsItsCaption) {
+  forms::Button command("=");
+  forms::KeyButton narrow("=");
+  forms::KeyButton wide("arcsch");
+  EXPECT_LT(narrow.minimumSizeHint().width(), command.minimumSizeHint().width());
+  EXPECT_EQ(narrow.sizeHint().height(), command.sizeHint().height());
+  EXPECT_GE(narrow.minimumSizeHint().width(), narrow.minimumSizeHint().height());
+  EXPECT_GT(wide.minimumSizeHint().width(),
+            wide.fontMetrics().horizontalAdvance(QStringLiteral("arcsch")));
 }
 
 TEST_F(ControlsTest, CheckBoxClickSeesTheNewState) {

@@ -685,7 +685,8 @@ const Setting kSettings[] = {
     Check{&F::CheckBox33, &F::KeepMemoryCells},
     Check{&F::CheckBox34, &F::StaticMachineViews},
 
-    Number{&F::Edit29, &F::BaseFractionDigits, {1, 18}},
+    Number{&F::Edit29, &F::BaseFractionDigits,
+           {1, 18, F::MaxBaseFractionDigits, "Число цифр после запятой"}},
     Index{&F::RadioGroup8, &F::IntegerReadField},
     Index{&F::RadioGroup9, &F::RealReadField},
     Check{&F::CheckBox35, &F::SortKeepsFirstUnit},

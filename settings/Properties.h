@@ -144,6 +144,7 @@ class TForm2 : public forms::Form {
   static constexpr std::int32_t MaxCellHeight = 200;
   static constexpr std::int32_t MaxCellWidth = 500;
   static constexpr std::int32_t MaxLineWidth = 100;
+  static constexpr std::int32_t MaxBaseFractionDigits = 1000;
 
   // ---- operations
   void ApplySettings();

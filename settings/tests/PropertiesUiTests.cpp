@@ -436,6 +436,8 @@ TEST_F(OptionsWindowTest, LargeCountsAreLoweredWithANotice) {
        "Ширина ячеек таблиц не может быть больше 500. Выставлено 500"},
       {&TForm2::Edit7, &TForm2::LineWidth, 100,
        "Толщина линий не может быть больше 100. Выставлено 100"},
+      {&TForm2::Edit29, &TForm2::BaseFractionDigits, 1000,
+       "Число цифр после запятой не может быть больше 1000. Выставлено 1000"},
   };
   for (const Case& c : cases) {
     for (const char* text : {"100000000", "99999999999"}) {

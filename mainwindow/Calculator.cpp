@@ -1,0 +1,482 @@
+#include "mainwindow/Calculator.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Builtins.h"
+#include "engine/Evaluate.h"
+#include "engine/Parser.h"
+#include "engine/Tables.h"
+#include "platform/AException.h"
+#include "platform/Extended.h"
+#include "platform/FloatControl.h"
+#include "platform/IntOps.h"
+
+namespace calc {
+
+namespace {
+
+using vx::FAdd;
+using vx::FDiv;
+using vx::FMul;
+using vx::FSub;
+
+constexpr const char* kNotLoadedQuestion = "Эта функция не загружена. Загрузить?";
+constexpr const char* kLoadCaption = "Запрос перед загрузкой";
+constexpr const char* kNegativeFactorial =
+    "Факториал отрицательного числа не определён. Используйте Гамма-функцию";
+
+[[noreturn]] void Domain(const char* text) { throw AException(text); }
+
+// The runtime's extended functions: a result that overflowed from finite
+// arguments is this evaluation's range error.
+struct Runtime {
+  bool& rangeError;
+  long double operator()(long double result, long double a, long double b = 0) const {
+    if (vx::RangeError(result, a, b)) rangeError = true;
+    return result;
+  }
+};
+
+// The built-in functions of the calculator's keys.
+enum class Fn {
+  Exp, TenPower, Sqrt, Square, Cube, Reciprocal, Ln, Log2, Log10,
+  Sin, Cos, Tg, Ctg, Sec, Csc, Arcsin, Arccos, Arctg, Arcctg,
+  Sh, Ch, Th, Cth, Sech, Csch, Arsh, Arch, Arth, Arcth, Arsech, Arcsch,
+  Abs, Fract, Round, Int, Sign, Not, Shl, Shr, Factorial, DoubleFactorial,
+};
+
+const std::unordered_map<std::string_view, Fn>& BuiltinNames() {
+  static const std::unordered_map<std::string_view, Fn> names = {
+      {"exp", Fn::Exp},       {"10^x", Fn::TenPower}, {"sqrt", Fn::Sqrt},
+      {"x^2", Fn::Square},    {"x^3", Fn::Cube},      {"1/x", Fn::Reciprocal},
+      {"ln", Fn::Ln},         {"log2", Fn::Log2},     {"log10", Fn::Log10},
+      {"sin", Fn::Sin},       {"cos", Fn::Cos},       {"tg", Fn::Tg},
+      {"ctg", Fn::Ctg},       {"sec", Fn::Sec},       {"csc", Fn::Csc},
+      {"arcsin", Fn::Arcsin}, {"arccos", Fn::Arccos}, {"arctg", Fn::Arctg},
+      {"arcctg", Fn::Arcctg}, {"sh", Fn::Sh},         {"ch", Fn::Ch},
+      {"th", Fn::Th},         {"cth", Fn::Cth},       {"sech", Fn::Sech},
+      {"csch", Fn::Csch},     {"arsh", Fn::Arsh},     {"arch", Fn::Arch},
+      {"arth", Fn::Arth},     {"arcth", Fn::Arcth},   {"arsech", Fn::Arsech},
+      {"arcsch", Fn::Arcsch}, {"abs", Fn::Abs},       {"fract", Fn::Fract},
+      {"round", Fn::Round},   {"int", Fn::Int},       {"sign", Fn::Sign},
+      {"NOT", Fn::Not},       {"SHL", Fn::Shl},       {"SHR", Fn::Shr},
+      {"n!", Fn::Factorial},  {"n!!", Fn::DoubleFactorial},
+  };
+  return names;
+}
+
+// k from `first` up to a in steps of `step`, multiplied in extended
+// precision. The product stops with the overflow message at its first
+// infinity (an overflow the settings mask), so a huge a costs no more than
+// the range allows.
+long double Product(long double first, long double a, long double step) {
+  long double product = 1;
+  for (long double k = first; k <= a; k += step) {
+    product = FMul(product, k);
+    if (std::isinf(product)) throw AException(FunctionOverflowText);
+  }
+  return product;
+}
+
+long double Factorial(long double x, bool doubleFactorial) {
+  if (std::isnan(x)) return x;
+  const long double a = std::trunc(x);
+  if (a < 0) Domain(kNegativeFactorial);
+  if (std::isinf(a)) throw AException(FunctionOverflowText);
+  if (!doubleFactorial) return Product(2, a, 1);
+  const long double rest = std::fmod(a, 4.0L);
+  return Product(rest == 0 ? 2 : rest, a, 2);
+}
+
+}  // namespace
+
+// ==================================================================== the state
+
+void Calculator::SetDisplay(const std::string& text) {
+  if (text == Display) return;
+  Display = text.empty() ? std::string("0") : text;
+  OperandEntered = true;
+  LastDisplayText = Display;
+  if (view_.ShowDisplay) view_.ShowDisplay(Display);
+}
+
+void Calculator::SetAns(const std::string& text) {
+  if (text == Ans) return;
+  Ans = text;
+  if (view_.ShowAns) view_.ShowAns(Ans);
+}
+
+bool Calculator::HasPoint(const std::string& text) {
+  return text.find_first_of(".,") != std::string::npos;
+}
+
+void Calculator::ShowIndicator(bool visible) {
+  if (view_.ShowIndicator) view_.ShowIndicator(visible);
+}
+
+void Calculator::SetOperation(char code) {
+  PendingOperation = code;
+  if (view_.ShowOperation) view_.ShowOperation(code ? std::string(1, code) : std::string());
+}
+
+void Calculator::ShowLeftBase() {
+  if (view_.ShowLeftBase) view_.ShowLeftBase(LeftBase);
+}
+
+void Calculator::ShowDisplayBase() {
+  if (view_.ShowDisplayBase) view_.ShowDisplayBase(DisplayBase);
+}
+
+template <class Step>
+bool Calculator::Guarded(Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const AException& e) {
+    if (view_.Error) view_.Error(e.message, ComputeCaption);
+  } catch (...) {
+  }
+  ShowIndicator(true);
+  return false;
+}
+
+// ==================================================================== bases
+
+long double Calculator::ParseInBase(const std::string& text, std::int32_t base) {
+  return calc::ParseInBase(text, base, view_.ShowIndicator, settings, view_.Ask);
+}
+
+std::string Calculator::FormatInBase(long double x, std::int32_t base) {
+  return calc::FormatInBase(x, base, view_.ShowIndicator, settings.BaseFractionDigits, settings);
+}
+
+std::string Calculator::ConvertBase(const std::string& text, std::int32_t source,
+                                    std::int32_t target) {
+  if (target > 36) {
+    if (view_.Notice) view_.Notice("Основание системы счисления не может быть > 36. Выставлено 36");
+    target = 36;
+  } else if (target < 2) {
+    if (view_.Notice) view_.Notice("Основание системы счисления не может быть < 2. Выставлено 2");
+    target = 2;
+  }
+  EntryInProgress = false;
+  if (source == target) return text;
+  return FormatInBase(ParseInBase(text, source), target);
+}
+
+// ==================================================================== two-operand operations
+
+long double Calculator::ApplyBinaryOperation(char code, long double a, long double b) {
+  switch (code) {
+    case '+': return FAdd(a, b);
+    case '-': return FSub(a, b);
+    case '*': return FMul(a, b);
+    case '/': return FDiv(a, b);
+    case '^': {
+      const long double power = std::pow(a, b);
+      if (vx::RangeError(power, a, b)) ShowIndicator(true);
+      return power;
+    }
+    case 'm':
+      // The exact remainder, with the sign of a; a remainder by zero is an
+      // invalid operation.
+      return vx::CheckFp(std::fmod(a, b), a, b);
+    default:
+      break;
+  }
+  const std::int32_t A = vx::TruncLow32(a);
+  const std::int32_t B = vx::TruncLow32(b);
+  const bool bits = switches.BitwiseLogic;
+  std::int32_t r = 0;
+  switch (code) {
+    case 'a': r = bits ? (A & B) : (A != 0 && B != 0); break;
+    case 'o': r = bits ? (A | B) : (A != 0 || B != 0); break;
+    case 'x': r = bits ? (A ^ B) : (A != B); break;
+    case 'e': r = bits ? ~(A ^ B) : (A == B); break;
+    case 'i': r = bits ? (~A | B) : (A == 0 || B != 0); break;
+    case 'f': r = bits ? (A & ~B) : (A != 0 && B == 0); break;
+    case 's': r = bits ? ~(A & B) : !(A != 0 && B != 0); break;
+    case 'p': r = bits ? ~(A | B) : (A == 0 && B == 0); break;
+    case 'l':
+    case 'r':
+      if (switches.BinaryShifts) {
+        // The count's low 5 bits, as the processor takes it (a negative
+        // count too).
+        const int count = B & 31;
+        r = code == 'l' ? static_cast<std::int32_t>(static_cast<std::uint32_t>(A) << count)
+                        : A >> count;
+      } else {
+        const std::int32_t factor = IntPower(LeftBase, B);
+        r = code == 'l' ? vx::WrapMul(A, factor) : vx::CheckedDiv(A, factor);
+      }
+      break;
+    default:
+      // No operation chosen yet: the right operand.
+      return b;
+  }
+  return static_cast<long double>(r);
+}
+
+void Calculator::PressBinaryOperator(char code) {
+  ShowIndicator(false);
+  if (Display.empty()) return;
+  if (!settings.RepeatOperandOnOperation && !OperandEntered) {
+    SetOperation(code);
+    return;
+  }
+  if (Ans.empty() || EqualsDone) {
+    // The display becomes the left operand, in the left operand's base.
+    if (settings.AnsToCommonBase) LeftBase = DisplayBase;
+    if (LeftBase == DisplayBase) {
+      SetAns(Display);
+    } else {
+      const std::string display = Display;
+      Guarded([&] { SetAns(ConvertBase(display, DisplayBase, LeftBase)); });
+    }
+    ShowLeftBase();
+    EqualsDone = false;
+  } else {
+    Guarded([&] {
+      const long double b = ParseInBase(Display, DisplayBase);
+      const long double a = ParseInBase(Ans, LeftBase);
+      const long double x = ApplyBinaryOperation(PendingOperation, a, b);
+      if (settings.AnsToCommonBase) LeftBase = DisplayBase;
+      SetAns(FormatInBase(x, LeftBase));
+      SetDisplay(settings.AnsToCommonBase ? Ans : FormatInBase(x, DisplayBase));
+    });
+    ShowLeftBase();
+    ShowDisplayBase();
+    DisplayHasPoint = HasPoint(Display);
+    LastDisplayText = Display;
+  }
+  OperandEntered = false;
+  EntryInProgress = false;
+  SetOperation(code);
+}
+
+void Calculator::PressEquals() {
+  ShowIndicator(false);
+  EntryInProgress = false;
+  if (!settings.RepeatOperandOnEquals && !OperandEntered) return;
+  if (Ans.empty()) return;
+  const std::string right = LastDisplayText;
+  Guarded([&] {
+    const long double a = ParseInBase(Ans, LeftBase);
+    const long double b = ParseInBase(right, DisplayBase);
+    const long double x = ApplyBinaryOperation(PendingOperation, a, b);
+    LeftBase = DisplayBase;
+    SetAns(FormatInBase(x, LeftBase));
+  });
+  SetDisplay(Ans);
+  ShowLeftBase();
+  ShowDisplayBase();
+  DisplayHasPoint = HasPoint(Display);
+  // The right operand survives for the next "=".
+  LastDisplayText = right;
+  OperandEntered = settings.AllowRepeatedEquals;
+  EqualsDone = true;
+}
+
+// ==================================================================== one-argument functions
+
+void Calculator::ApplyFunctionKey(const std::string& name, bool builtin) {
+  ShowIndicator(false);
+  if (name.empty() || Display.empty()) return;
+  long double x = ParseInBase(Display, DisplayBase);
+  if (settings.UnaryOnPreviousResult && !Ans.empty()) {
+    Guarded([&] {
+      const long double a = ParseInBase(Ans, LeftBase);
+      x = ApplyBinaryOperation(PendingOperation, a, x);
+    });
+    if (settings.ClearLeftOperandOnUnary) SetAns("");
+  }
+  Guarded([&] {
+    const long double value = EvaluateCalculatorFunction(name, x, builtin);
+    SetDisplay(FormatInBase(value, DisplayBase));
+  });
+  ShowDisplayBase();
+  ShowLeftBase();
+  DisplayHasPoint = HasPoint(Display);
+  LastDisplayText = Display;
+  EntryInProgress = false;
+  OperandEntered = true;
+  if (settings.AnsToCommonBase) {
+    Guarded([&] { SetAns(ConvertBase(Ans, LeftBase, DisplayBase)); });
+    LeftBase = DisplayBase;
+    ShowLeftBase();
+  }
+}
+
+long double Calculator::EvaluateCalculatorFunction(const std::string& name, long double x,
+                                                   bool builtin) {
+  if (!builtin) return UserFunction(name, x);
+  bool rangeError = false;
+  const long double value = BuiltinFunction(name, x, rangeError);
+  if (rangeError) throw AException(FunctionOverflowText);
+  return value;
+}
+
+long double Calculator::UserFunction(const std::string& name, long double x) {
+  auto find = [&name] {
+    return FunctionNames
+               ? FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name)
+               : -1;
+  };
+  if (find() < 0) {
+    if (!view_.Ask || !view_.Ask(kNotLoadedQuestion, kLoadCaption)) return 0;
+    if (view_.LoadUserFunctions) view_.LoadUserFunctions();
+    if (find() < 0) return 0;
+  }
+  // The call is translated with a placeholder argument whose leaf then
+  // takes the value itself, at its full precision (a text in the output
+  // format would pass only the digits it shows).
+  std::string text = name + "(0)";
+  Formula call;
+  ParseFormula(call, text);
+  if (!IsUnary(call.root) || !IsNumberLeaf(call.root->right))
+    throw std::logic_error("a function call that is no call");
+  call.root->right->number = static_cast<double>(x);
+  const long double value = CalcWithParameters(call);
+  if (vx::RangeError(value, x)) throw AException(FunctionOverflowText);
+  return value;
+}
+
+long double Calculator::BuiltinFunction(const std::string& name, long double x,
+                                        bool& rangeError) {
+  const auto found = BuiltinNames().find(name);
+  if (found == BuiltinNames().end()) throw std::invalid_argument("no calculator function " + name);
+  const Runtime runtime{rangeError};
+  const bool degrees = switches.Degrees;
+  // The argument of a trigonometric function, in the angle unit.
+  auto angle = [&] { return degrees ? FMul(FMul(x, Pi), 1.0L / 180) : x; };
+  // An inverse trigonometric result, in degrees when asked.
+  auto inverse = [&](long double r) {
+    return degrees && settings.InverseTrigInDegrees ? FMul(r, FMul(180.0L, 1.0L / Pi)) : r;
+  };
+  auto square = [&](long double v) { return runtime(std::pow(v, 2.0L), v, 2); };
+  // A logarithm's argument formed with a range error shows the indicator
+  // at once; the evaluation then fails by its range error.
+  auto formed = [&](long double s) {
+    if (rangeError) ShowIndicator(true);
+    return s;
+  };
+  const std::int32_t A = vx::TruncLow32(x);
+
+  switch (found->second) {
+    case Fn::Exp: return runtime(std::exp(x), x);
+    case Fn::TenPower: return runtime(std::pow(10.0L, x), 10, x);
+    case Fn::Sqrt:
+      if (x < 0) Domain("Недопустимый аргумент под радикалом");
+      return std::sqrt(x);
+    case Fn::Square: return square(x);
+    case Fn::Cube: return runtime(std::pow(x, 3.0L), x, 3);
+    case Fn::Reciprocal:
+      if (x == 0) Domain("Недопустимый аргумент в знаменателе");
+      return FDiv(1.0L, x);
+    case Fn::Ln:
+    case Fn::Log2:
+    case Fn::Log10:
+      if (x <= 0) Domain("Недопустимый аргумент логарифма");
+      if (found->second == Fn::Ln) return std::log(x);
+      if (found->second == Fn::Log10) return std::log10(x);
+      return FDiv(std::log(x), std::log(2.0L));
+    case Fn::Sin: return std::sin(angle());
+    case Fn::Cos: return std::cos(angle());
+    case Fn::Tg: return std::tan(angle());
+    case Fn::Ctg: return FDiv(1.0L, std::tan(angle()));
+    case Fn::Sec: {
+      const long double c = std::cos(angle());
+      if (c == 0) Domain("Недопустимый аргумент секанса");
+      return FDiv(1.0L, c);
+    }
+    case Fn::Csc: {
+      const long double s = std::sin(angle());
+      if (s == 0) Domain("Недопустимый аргумент косеканса");
+      return FDiv(1.0L, s);
+    }
+    case Fn::Arcsin:
+      if (x < -1 || x > 1) Domain("Недопустимый аргумент арксинуса");
+      return inverse(std::asin(x));
+    case Fn::Arccos:
+      if (x < -1 || x > 1) Domain("Недопустимый аргумент арккосинуса");
+      return inverse(std::acos(x));
+    case Fn::Arctg: return inverse(std::atan(x));
+    case Fn::Arcctg: return inverse(FSub(HalfPi, std::atan(x)));
+    case Fn::Sh: return runtime(std::sinh(x), x);
+    case Fn::Ch: return runtime(std::cosh(x), x);
+    case Fn::Th: return std::tanh(x);
+    case Fn::Cth: {
+      const long double t = std::tanh(x);
+      if (t == 0) Domain("Недопустимый аргумент котангенса");
+      return FDiv(1.0L, t);
+    }
+    case Fn::Sech: {
+      const long double c = runtime(std::cosh(x), x);
+      if (c == 0) Domain("Недопустимый аргумент секанса");
+      return FDiv(1.0L, c);
+    }
+    case Fn::Csch: {
+      const long double s = runtime(std::sinh(x), x);
+      if (s == 0) Domain("Недопустимый аргумент косеканса");
+      return FDiv(1.0L, s);
+    }
+    case Fn::Arsh: {
+      const long double s = formed(FAdd(x, std::sqrt(FAdd(square(x), 1))));
+      if (s <= 0) Domain("Недопустимый аргумент гиперболического арксинуса");
+      return std::log(s);
+    }
+    case Fn::Arch: {
+      const long double x2 = square(x);
+      if (x2 < 1) Domain("Недопустимый аргумент гиперболического арккосинуса");
+      const long double s = formed(FAdd(x, std::sqrt(FSub(x2, 1))));
+      if (s <= 0) Domain("Недопустимый аргумент гиперболического арккосинуса");
+      return std::log(s);
+    }
+    case Fn::Arth:
+    case Fn::Arcth: {
+      const bool arth = found->second == Fn::Arth;
+      const char* message = arth ? "Недопустимый аргумент гиперболического арктангенса"
+                                 : "Недопустимый аргумент гиперболического арккотангенса";
+      if (x == 1) Domain(message);
+      const long double q = arth ? FDiv(FAdd(1, x), FSub(1, x)) : FDiv(FAdd(x, 1), FSub(x, 1));
+      if (q <= 0) Domain(message);
+      return FMul(0.5L, std::log(q));
+    }
+    case Fn::Arsech:
+    case Fn::Arcsch: {
+      const bool arsech = found->second == Fn::Arsech;
+      const char* message = arsech ? "Недопустимый аргумент гиперболического арсеканса"
+                                   : "Недопустимый аргумент гиперболического аркосеканса";
+      if (x == 0) Domain(message);
+      const long double inverseSquare = FDiv(1.0L, square(x));
+      const long double radicand = arsech ? FSub(inverseSquare, 1) : FAdd(inverseSquare, 1);
+      if (radicand < 0) Domain(message);
+      const long double s = formed(FAdd(std::sqrt(radicand), FDiv(1.0L, x)));
+      if (s <= 0) Domain(message);
+      return std::log(s);
+    }
+    case Fn::Abs: return std::fabs(x);
+    case Fn::Fract: return FSub(x, std::trunc(x));
+    case Fn::Round: {
+      const long double whole = std::trunc(x);
+      if (std::fabs(FSub(x, whole)) < 0.5L) return whole;
+      return x < 0 ? FSub(whole, 1) : FAdd(whole, 1);
+    }
+    case Fn::Int: return std::trunc(x);
+    case Fn::Sign: return x < 0 ? -1 : 1;
+    case Fn::Not:
+      return switches.BitwiseLogic ? ~A : (A == 0 ? 1 : 0);
+    case Fn::Shl:
+      return switches.BinaryShifts ? vx::WrapAdd(A, A) : vx::WrapMul(A, DisplayBase);
+    case Fn::Shr:
+      return switches.BinaryShifts ? A >> 1 : vx::CheckedDiv(A, DisplayBase);
+    case Fn::Factorial: return Factorial(x, false);
+    case Fn::DoubleFactorial: return Factorial(x, true);
+  }
+  return x;
+}
+
+}  // namespace calc

@@ -31,6 +31,7 @@
 #include "matrixtools/Compare.h"
 #include "matrixtools/Equations.h"
 #include "matrixtools/Sequence.h"
+#include "numbertools/Hardware.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Paths.h"
@@ -346,9 +347,10 @@ void TForm1::BuildCalculatorPage() {
   ComboBox2 = new forms::ComboBox(true, line);
   ComboBox2->SetItems({"2", "8", "10", "16"});
   ComboBox2->SetText("10");
+  BuildCalculatorKeys(page);
 
-  // The keys run their commands once the calculator has them; until then
-  // they only show their bindings.
+  // The user function keys apply their functions; the constant keys only
+  // show their bindings until they have their command.
   auto* functionKeys = new QGridLayout;
   page->addLayout(functionKeys);
   forms::Button** function[] = {&Button69, &Button70, &Button71, &Button72, &Button79,
@@ -356,7 +358,6 @@ void TForm1::BuildCalculatorPage() {
                                 &Button93, &Button94, &Button95, &Button96, &Button97};
   for (int k = 0; k < FunctionKeyCount; ++k) {
     *function[k] = new forms::Button("", nullptr, "Вычисление пользовательской функции");
-    (*function[k])->setEnabled(false);
     functionKeys->addWidget(*function[k], k / 5, k % 5);
   }
   auto* constantKeys = new QGridLayout;
@@ -370,6 +371,7 @@ void TForm1::BuildCalculatorPage() {
     constantKeys->addWidget(*constant[k], k / 4, k % 4);
   }
   page->addStretch(1);
+  WireCalculator();
 }
 
 void TForm1::BuildMatricesPage() {
@@ -540,16 +542,28 @@ void TForm1::FormShow(QObject*) {
   if (Form19) {
     Form19->FunctionKeys = FunctionKeys();
     Form19->ConstantKeys = ConstantKeys();
-    // Here the function-keys window gets the function and insertion
-    // callbacks, as does the converter.
+    Form19->OnApplyFunction = [this](const std::string& name, bool builtin) {
+      ApplyFunctionKey(name, builtin);
+    };
+    // Here the function-keys window gets the insertion callback, as does
+    // the converter.
     Form19->DisplayBase = &DisplayBase;
     // The bindings read above go onto the keys.
     Form19->Button7Click(Form19);
   }
-  // Here the machine representations window gets the base conversions and
-  // the generator its sample command; then, with the digit keys limited
-  // to their base when the settings ask, the settings record and the
-  // memory-cell window get the memory cells and their callbacks.
+  if (Form25) {
+    Form25->OnFormatInBase = [this](long double x, std::int32_t base, forms::Label* indicator,
+                                    std::int32_t fractionDigits) {
+      return FormatInBase(x, base, indicator, fractionDigits);
+    };
+    Form25->OnParseInBase = [this](const std::string& text, std::int32_t base,
+                                   forms::Label* indicator) {
+      return ParseInBase(text, base, indicator);
+    };
+  }
+  // Here the generator gets its sample command; then, with the digit keys
+  // limited to their base when the settings ask, the settings record and
+  // the memory-cell window get the memory cells and their callbacks.
 }
 
 void TForm1::FormActivate(QObject*) { SetWindowColor(); }

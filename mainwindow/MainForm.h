@@ -17,8 +17,10 @@
 
 #include "engine/Formula.h"
 #include "forms/Controls.h"
+#include "mainwindow/Calculator.h"
 
 class QAction;
+class QBoxLayout;
 class QKeyEvent;
 class QMenu;
 class QStatusBar;
@@ -57,6 +59,23 @@ class TForm1 : public QMainWindow {
   forms::Label* Label17;  // DisplayBase
   forms::Label* Label14;  // "Переполнение", the overflow indicator; red, hidden
   forms::ComboBox* ComboBox2;  // the base selector, editable
+  forms::KeyButton* Button27;  // "="
+  // The operator keys: "+", "-", "*", "/", "^", "mod", "AND", "OR", "XOR",
+  // "EQ", "IMP", "FORBID", "AND-NOT", "OR-NOT", and "SHL", "SHR", which are
+  // one-argument functions while RadioGroup3 is at its first item.
+  forms::KeyButton *Button28, *Button29, *Button30, *Button31, *Button32, *Button78, *Button33,
+      *Button34, *Button102, *Button106, *Button105, *Button108, *Button103, *Button104,
+      *Button109, *Button110;
+  // The built-in function keys, each captioned with its function's name.
+  forms::KeyButton *Button64, *Button100, *Button65, *Button36, *Button101, *Button111, *Button37,
+      *Button40, *Button41, *Button42, *Button43, *Button44, *Button45, *Button50, *Button51,
+      *Button46, *Button47, *Button48, *Button49, *Button53, *Button52, *Button54, *Button55,
+      *Button56, *Button57, *Button58, *Button59, *Button60, *Button61, *Button62, *Button63,
+      *Button38, *Button129, *Button66, *Button128, *Button77, *Button35, *Button125, *Button126;
+  forms::RadioGroup* RadioGroup1;  // "Операции": "Логические", "Поразрядные"
+  forms::RadioGroup* RadioGroup2;  // "Углы": "Градусы", "Радианы"
+  forms::RadioGroup* RadioGroup3;  // "Сдвиги": "Унарные (>>1)", "Бинарные (>>n)"
+  forms::CheckBox* CheckBox1;      // "Двоичные": bit shifts, not digit shifts
   // The user function keys and the constant keys; their captions are the
   // bound function names and constant letters.
   forms::Button *Button69, *Button70, *Button71, *Button72, *Button79, *Button80, *Button81,
@@ -98,17 +117,35 @@ class TForm1 : public QMainWindow {
   // The calculator's memory cells; sized at the first show.
   std::vector<long double> MemoryCellVector;
 
-  // ---- the calculator's state
-  std::int32_t DisplayBase = 10;  // base of the display
-  std::int32_t LeftBase = 10;     // base of the left operand
-  char PendingOperation = 0;      // the pending two-operand operation; 0 before the first
-  std::string LastDisplayText;    // the display as last typed or shown
-  bool OperandEntered = false;    // a right operand entered since the last operation
-  bool EntryInProgress = false;   // the display is being typed
-  bool EqualsDone = false;        // the display shows the result of "="
-  bool DisplayHasPoint = false;   // the display holds '.' or ','
-  bool ConstantInserted = false;  // a value has been inserted into the display
-  std::int32_t MemoryOperation = 0;
+  // ---- the calculator: its logic and state, which the page shows
+  calc::Calculator Calc;
+  std::int32_t& DisplayBase = Calc.DisplayBase;  // base of the display
+  std::int32_t& LeftBase = Calc.LeftBase;        // base of the left operand
+  // The pending two-operand operation; 0 before the first.
+  char& PendingOperation = Calc.PendingOperation;
+  std::string& LastDisplayText = Calc.LastDisplayText;  // the display as last typed or shown
+  bool& OperandEntered = Calc.OperandEntered;    // a right operand entered since the last operation
+  bool& EntryInProgress = Calc.EntryInProgress;  // the display is being typed
+  bool& EqualsDone = Calc.EqualsDone;            // the display shows the result of "="
+  bool& DisplayHasPoint = Calc.DisplayHasPoint;  // the display holds '.' or ','
+  bool& ConstantInserted = Calc.ConstantInserted;  // a value has been inserted into the display
+  std::int32_t& MemoryOperation = Calc.MemoryOperation;
+
+  // ---- the calculator's operations (the page's settings and switches
+  // in force)
+  // A number text in `base` to its value and back, with the caller's
+  // indicator label (null: none); handed to the machine representations
+  // window too.
+  long double ParseInBase(const std::string& text, std::int32_t base, forms::Label* indicator);
+  std::string FormatInBase(long double x, std::int32_t base, forms::Label* indicator,
+                           std::int32_t fractionDigits);
+  // With the calculator's indicator; clears EntryInProgress.
+  std::string ConvertBase(const std::string& text, std::int32_t source, std::int32_t target);
+  long double ApplyBinaryOperation(char code, long double a, long double b);
+  void PressBinaryOperator(char code);
+  void PressEquals();
+  void ApplyFunctionKey(const std::string& name, bool builtin);
+  long double EvaluateCalculatorFunction(const std::string& name, long double x, bool builtin);
 
   // With loadFunctions, merges UserFun.pro into the function lists; with
   // loadKeys, reads Buttons.pro into the function-keys window's bindings
@@ -169,6 +206,29 @@ class TForm1 : public QMainWindow {
   void N37Click(QObject* Sender);  // load the delivered unnamed constants
   void N52Click(QObject* Sender);  // the function-keys window
   void N10Click(QObject* Sender);  // the options page of the active page
+  // The calculator page.
+  void Edit5Change(QObject* Sender);
+  void Button27Click(QObject* Sender);  // "="
+  void Button28Click(QObject* Sender);
+  void Button29Click(QObject* Sender);
+  void Button30Click(QObject* Sender);
+  void Button31Click(QObject* Sender);
+  void Button32Click(QObject* Sender);
+  void Button78Click(QObject* Sender);
+  void Button33Click(QObject* Sender);
+  void Button34Click(QObject* Sender);
+  void Button102Click(QObject* Sender);
+  void Button106Click(QObject* Sender);
+  void Button105Click(QObject* Sender);
+  void Button108Click(QObject* Sender);
+  void Button103Click(QObject* Sender);
+  void Button104Click(QObject* Sender);
+  void Button109Click(QObject* Sender);  // "SHL"
+  void Button110Click(QObject* Sender);  // "SHR"
+  // A built-in function key: the function its caption names.
+  void FunctionKeyClick(QObject* Sender);
+  // A user function key: the user function its caption names.
+  void UserFunctionKeyClick(QObject* Sender);
 
  signals:
   // The window previews keys: every key pressed in one of its controls,
@@ -184,6 +244,16 @@ class TForm1 : public QMainWindow {
  private:
   void BuildControls();
   void BuildCalculatorPage();
+  // The calculator's keys and switches, added to the page's column.
+  void BuildCalculatorKeys(QBoxLayout* page);
+  // Binds the calculator's fields and keys and shows it through them.
+  void WireCalculator();
+  // The calculator with the settings and the page's switches in force.
+  calc::Calculator& Core();
+  // With DropKeyFocus, the focus goes to "=".
+  void DropKeyFocus();
+  // ANS typed (when it is editable) or set.
+  void AnsChange(QObject* Sender);
   void BuildMatricesPage();
   void BuildMenu();
   void InstallHooks();

@@ -132,12 +132,11 @@ TEST_F(MainWindowTest, BuiltWithItsListsAndTheCalculatorAtRest) {
 }
 
 // A key that would open a window not built yet is disabled, and so are the
-// calculator's keys, which have no command yet.
+// calculator's constant keys, which have no command yet.
 TEST_F(MainWindowTest, KeysWithoutTheirWindowOrCommandAreDisabled) {
   StartAndShow();
   EXPECT_FALSE(Form1->Button10->isEnabled());  // the matrix editor
   EXPECT_FALSE(Form2->Button10->isEnabled());  // the memory cells
-  for (forms::Button* key : Form1->FunctionKeys()) EXPECT_FALSE(key->isEnabled());
   for (forms::Button* key : Form1->ConstantKeys()) EXPECT_FALSE(key->isEnabled());
 }
 

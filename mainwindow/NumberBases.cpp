@@ -1,6 +1,8 @@
 #include "mainwindow/NumberBases.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/Text.h"
 #include "platform/AException.h"
+#include "platform/CConv.h"
 #include "platform/Decimal.h"
 #include "platform/Extended.h"
 #include "platform/Utf8.h"
@@ -39,27 +42,117 @@ std::int32_t Accumulate(std::int32_t value, std::int32_t base, int digit, bool& 
   return sum;
 }
 
+// A character of a text as a code point: a text of ASCII characters is
+// read byte by byte, any other as code points.
+inline char32_t CodePoint(char c) { return static_cast<unsigned char>(c); }
+inline char32_t CodePoint(char32_t c) { return c; }
+
 // The digits of a run (integer part or exponent) from left to right.
-std::int32_t ReadWhole(std::u32string_view digits, std::int32_t base, bool& wrapped) {
+template <class Char>
+std::int32_t ReadWhole(std::basic_string_view<Char> digits, std::int32_t base, bool& wrapped) {
   std::int32_t value = 0;
-  for (const char32_t c : digits) {
-    const int d = DigitValue(c);
-    if (d >= base) throw AException(kBaseTooSmallForDigit + vx::CodePointToUtf8(c));
+  for (const Char c : digits) {
+    const int d = DigitValue(CodePoint(c));
+    if (d >= base) throw AException(kBaseTooSmallForDigit + vx::CodePointToUtf8(CodePoint(c)));
     value = Accumulate(value, base, d, wrapped);
   }
   return value;
 }
 
-// The remaining fraction's digits, last one first.
-long double ReadFraction(std::u32string_view digits, std::int32_t base) {
+// (fraction + d) / base for each digit d in turn. A loop of its own, so
+// that the fraction stays in the x87 unit's registers throughout.
+[[gnu::noinline]] long double FoldFraction(long double fraction, const std::int32_t* digits,
+                                           std::size_t count, long double inverse) {
+  for (std::size_t k = 0; k < count; ++k) fraction = (fraction + digits[k]) * inverse;
+  return fraction;
+}
+
+// The fraction's digits, read from the last one backwards.
+template <class Char>
+long double ReadFraction(std::basic_string_view<Char> digits, std::int32_t base) {
   const long double inverse = 1.0L / base;
   long double fraction = 0;
+  constexpr std::size_t kBlock = 64;
+  std::int32_t block[kBlock];
+  std::size_t count = 0;
   for (std::size_t k = digits.size(); k-- > 0;) {
-    const int d = DigitValue(digits[k]);
-    if (d >= base) throw AException(kBaseTooSmallForFraction + vx::CodePointToUtf8(digits[k]));
-    fraction = (fraction + d) * inverse;
+    const int d = DigitValue(CodePoint(digits[k]));
+    if (d >= base)
+      throw AException(kBaseTooSmallForFraction + vx::CodePointToUtf8(CodePoint(digits[k])));
+    block[count++] = d;
+    if (count == kBlock) {
+      fraction = FoldFraction(fraction, block, count, inverse);
+      count = 0;
+    }
   }
-  return fraction;
+  return FoldFraction(fraction, block, count, inverse);
+}
+
+// An empty text reads "0"; a separator first or last gets a '0' beside it.
+template <class String>
+void Complete(String& s) {
+  using Char = typename String::value_type;
+  if (s.empty()) s.push_back(Char('0'));
+  if (IsSeparator(CodePoint(s.front()))) s.insert(s.begin(), Char('0'));
+  if (IsSeparator(CodePoint(s.back()))) s.push_back(Char('0'));
+}
+
+// A completed text in a base other than 10.
+template <class String>
+long double ReadInBase(String s, std::int32_t base, const Indicator& indicator,
+                       const BaseSettings& settings, const Question& ask) {
+  using Char = typename String::value_type;
+  // One scan (positions from 1): the last separator, and the exponent
+  // marker that the last 'e' taken as one makes.
+  std::size_t separator = s.size() + 1;
+  std::size_t marker = 0;
+  for (std::size_t i = 1; i <= s.size(); ++i) {
+    const char32_t c = CodePoint(s[i - 1]);
+    if (IsSeparator(c)) {
+      separator = i;
+      continue;
+    }
+    if ((c != U'e' && c != U'E') || settings.ExponentDecimalOnly) continue;
+    const bool isMarker = base <= 14 || (ask && ask(AmbiguityQuestion(i), AmbiguityCaption));
+    if (!isMarker) continue;
+    if (i == s.size()) {
+      s.pop_back();  // a marker with nothing after it
+      break;
+    }
+    if (s[i] == Char('+')) s[i] = Char('0');
+    marker = i;
+  }
+
+  const std::basic_string_view<Char> all(s);
+  const std::basic_string_view<Char> mantissa = marker ? all.substr(0, marker - 1) : all;
+  bool wrapped = false;
+  std::int32_t exponent = 0;
+  bool negativeExponent = false;
+  if (marker) {
+    std::basic_string_view<Char> digits = all.substr(marker);
+    negativeExponent = !digits.empty() && digits.front() == Char('-');
+    if (negativeExponent) digits.remove_prefix(1);
+    exponent = ReadWhole(digits, base, wrapped);
+  }
+  const bool negative = !mantissa.empty() && mantissa.front() == Char('-');
+  const std::size_t point = std::min(separator, mantissa.size() + 1);
+  const std::size_t first = negative ? 1 : 0;
+  const std::int32_t integer =
+      point - 1 > first ? ReadWhole(mantissa.substr(first, point - 1 - first), base, wrapped) : 0;
+  const long double fraction =
+      point < mantissa.size() ? ReadFraction(mantissa.substr(point), base) : 0.0L;
+  if (indicator) indicator(wrapped);
+
+  long double value = static_cast<long double>(integer) + fraction;
+  // The exponent scales by a power of ten: 10^(E * log10(base)), by the
+  // runtime's extended power of ten. A zero mantissa stays zero whatever
+  // the exponent (no 0 times infinity).
+  if (exponent != 0 && value != 0) {
+    const long double scale = std::log10(static_cast<long double>(base)) *
+                              static_cast<long double>(exponent) * (negativeExponent ? -1 : 1);
+    value *= exp10l(scale);
+  }
+  return negative ? -value : value;
 }
 
 long double ParseDecimal(std::string text, const Indicator& indicator) {
@@ -75,16 +168,61 @@ bool UsablePower(long double power, std::int32_t base, std::int32_t n) {
   return !vx::RangeError(power, base, n) && power != 0;
 }
 
+// base^n as the runtime's extended power function gives it, without its
+// cost where the result is exact: a power of two is a scaling, and a
+// power whose magnitude fits 64 bits is an integer (its reciprocal is
+// rounded once, as the power function rounds).
+long double Power(std::int32_t base, std::int32_t n) {
+  if ((base & (base - 1)) == 0) return std::ldexp(1.0L, n * std::countr_zero(static_cast<unsigned>(base)));
+  const std::uint32_t count = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  std::uint64_t magnitude = 1;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    if (__builtin_mul_overflow(magnitude, static_cast<std::uint64_t>(base), &magnitude))
+      return std::pow(static_cast<long double>(base), static_cast<long double>(n));
+  }
+  return n < 0 ? 1.0L / static_cast<long double>(magnitude) : static_cast<long double>(magnitude);
+}
+
+// The next `steps` digits of a fraction (0 <= fraction < 1) in `base`
+// into `digits`; returns the fraction left. A loop of its own, so that
+// the fraction stays in the x87 unit's registers throughout; where the
+// processor has SSE3 (every current one) the digit is cut off by the
+// truncating store, without switching the unit's rounding mode twice a
+// digit.
+[[gnu::noinline, gnu::target_clones("sse3", "default")]] long double FractionDigits(
+    long double fraction, std::int32_t base, std::int32_t* digits, std::int32_t steps) {
+  const long double factor = base;
+  for (std::int32_t k = 0; k < steps; ++k) {
+    fraction *= factor;
+    // A directed rounding mode may round the product up to the base.
+    const std::int32_t h = std::min(static_cast<std::int32_t>(fraction), base - 1);
+    fraction -= h;
+    digits[k] = h;
+  }
+  return fraction;
+}
+
 // Scales x (finite, positive) to its mantissa in `base` and sets n to the
 // exponent: 1 <= x < base for a value of 1 or more, 1/base <= x < 1 below
 // that. The truncated logarithm is off by one at exact powers (either
 // way, as the logarithm rounds), so n is corrected by the mantissa it
 // gives. When the power cannot be formed, x stays as it is and n is 0.
 void Normalise(long double& x, std::int32_t base, std::int32_t& n) {
-  n = vx::TruncLow32(std::log(x) / std::log(static_cast<long double>(base)));
+  // The logarithm in the base, truncated: ln x / ln base, here from x's
+  // binary exponent and its mantissa's logarithm in double precision,
+  // which is as near (the correction below settles the last step).
+  static const auto logarithms = [] {
+    std::array<double, 37> table{};
+    for (std::size_t b = 2; b < table.size(); ++b) table[b] = std::log2(static_cast<double>(b));
+    return table;
+  }();
+  int binaryExponent = 0;
+  const double significand = static_cast<double>(std::frexp(x, &binaryExponent));
+  n = vx::SaturateToInt32((binaryExponent + std::log2(significand)) /
+                          logarithms[static_cast<std::size_t>(base)]);
   const bool atLeastOne = x >= 1;
   for (int tries = 0;; ++tries) {
-    const long double power = std::pow(static_cast<long double>(base), static_cast<long double>(n));
+    const long double power = Power(base, n);
     if (!UsablePower(power, base, n)) {
       n = 0;
       return;
@@ -107,14 +245,18 @@ void Normalise(long double& x, std::int32_t base, std::int32_t& n) {
   }
 }
 
-// The digits of a whole number t >= 1 (an extended integer) in `base`,
-// most significant first, exactly.
-std::string IntegerDigits(long double t, std::int32_t base, bool upperCase) {
-  std::string digits;
+// Appends the digits of a whole number t >= 1 (an extended integer) in
+// `base`, most significant first, exactly.
+void AppendIntegerDigits(std::string& text, long double t, std::int32_t base, bool upperCase) {
+  if (t < base) {
+    text += DigitChar(static_cast<std::int32_t>(t), upperCase);
+    return;
+  }
+  const std::size_t first = text.size();
   constexpr long double kTwo64 = 18446744073709551616.0L;
   if (t < kTwo64) {
     for (auto u = static_cast<std::uint64_t>(t); u != 0; u /= static_cast<std::uint64_t>(base))
-      digits += DigitChar(static_cast<std::int32_t>(u % static_cast<std::uint64_t>(base)), upperCase);
+      text += DigitChar(static_cast<std::int32_t>(u % static_cast<std::uint64_t>(base)), upperCase);
   } else {
     // t = mantissa * 2^shift with a 64-bit mantissa: a number of 32-bit
     // words, little end first, divided by the base digit by digit.
@@ -133,12 +275,11 @@ std::string IntegerDigits(long double t, std::int32_t base, bool upperCase) {
         words[k] = static_cast<std::uint32_t>(current / static_cast<std::uint64_t>(base));
         rest = current % static_cast<std::uint64_t>(base);
       }
-      digits += DigitChar(static_cast<std::int32_t>(rest), upperCase);
+      text += DigitChar(static_cast<std::int32_t>(rest), upperCase);
       while (!words.empty() && words.back() == 0) words.pop_back();
     }
   }
-  std::reverse(digits.begin(), digits.end());
-  return digits;
+  std::reverse(text.begin() + static_cast<std::ptrdiff_t>(first), text.end());
 }
 
 }  // namespace
@@ -149,77 +290,32 @@ std::string AmbiguityQuestion(std::size_t position) {
          "ли интерпретировать его как разделитель между мантиссой и порядком?";
 }
 
-int DigitValue(char32_t c) {
-  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-  if (c >= U'A' && c <= U'Z') return static_cast<int>(c - U'A') + 10;
-  if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a') + 10;
-  throw AException(kBadCharacter + vx::CodePointToUtf8(c));
-}
+void BadDigitCharacter(char32_t c) { throw AException(kBadCharacter + vx::CodePointToUtf8(c)); }
 
-char DigitChar(std::int32_t n, bool upperCase) {
-  if (n >= 0 && n <= 9) return static_cast<char>('0' + n);
-  if (n >= 10 && n <= 35) return static_cast<char>((upperCase ? 'A' : 'a') + n - 10);
+void BadDigitValue(std::int32_t n) {
   throw AException("Цифра " + std::to_string(n) +
                    " превышает вместительность одного разряда числа");
 }
 
 long double ParseInBase(const std::string& text, std::int32_t base, const Indicator& indicator,
                         const BaseSettings& settings, const Question& ask) {
+  if (base == 10) {
+    std::string s = text;
+    Complete(s);
+    return ParseDecimal(std::move(s), indicator);
+  }
+  // Positions count characters: a text of ASCII characters only is read
+  // as it is, any other as code points.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    std::string s = text;
+    Complete(s);
+    return ReadInBase(std::move(s), base, indicator, settings, ask);
+  }
   std::u32string s = vx::Utf8ToU32(text);
-  if (s.empty()) s.push_back(U'0');
-  if (IsSeparator(s.front())) s.insert(s.begin(), U'0');
-  if (IsSeparator(s.back())) s.push_back(U'0');
-  if (base == 10) return ParseDecimal(vx::U32ToUtf8(s), indicator);
-
-  // One scan (positions from 1): the last separator, and the exponent
-  // marker that the last 'e' taken as one makes.
-  std::size_t separator = s.size() + 1;
-  std::size_t marker = 0;
-  for (std::size_t i = 1; i <= s.size(); ++i) {
-    const char32_t c = s[i - 1];
-    if (IsSeparator(c)) {
-      separator = i;
-      continue;
-    }
-    if ((c != U'e' && c != U'E') || settings.ExponentDecimalOnly) continue;
-    const bool isMarker = base <= 14 || (ask && ask(AmbiguityQuestion(i), AmbiguityCaption));
-    if (!isMarker) continue;
-    if (i == s.size()) {
-      s.pop_back();  // a marker with nothing after it
-      break;
-    }
-    if (s[i] == U'+') s[i] = U'0';
-    marker = i;
-  }
-
-  const std::u32string_view all(s);
-  const std::u32string_view mantissa = marker ? all.substr(0, marker - 1) : all;
-  bool wrapped = false;
-  std::int32_t exponent = 0;
-  bool negativeExponent = false;
-  if (marker) {
-    std::u32string_view digits = all.substr(marker);
-    negativeExponent = !digits.empty() && digits.front() == U'-';
-    if (negativeExponent) digits.remove_prefix(1);
-    exponent = ReadWhole(digits, base, wrapped);
-  }
-  const bool negative = !mantissa.empty() && mantissa.front() == U'-';
-  const std::size_t point = std::min(separator, mantissa.size() + 1);
-  const std::size_t first = negative ? 1 : 0;
-  const std::int32_t integer =
-      point - 1 > first ? ReadWhole(mantissa.substr(first, point - 1 - first), base, wrapped) : 0;
-  const long double fraction =
-      point < mantissa.size() ? ReadFraction(mantissa.substr(point), base) : 0.0L;
-  Show(indicator, wrapped);
-
-  long double value = static_cast<long double>(integer) + fraction;
-  // A zero mantissa stays zero whatever the exponent (no 0 times infinity).
-  if (exponent != 0 && value != 0) {
-    const long double scale = std::log10(static_cast<long double>(base)) *
-                              static_cast<long double>(exponent) * (negativeExponent ? -1 : 1);
-    value *= std::pow(10.0L, scale);
-  }
-  return negative ? -value : value;
+  Complete(s);
+  return ReadInBase(std::move(s), base, indicator, settings, ask);
 }
 
 std::string FormatInBase(long double x, std::int32_t base, const Indicator& indicator,
@@ -243,35 +339,52 @@ std::string FormatInBase(long double x, std::int32_t base, const Indicator& indi
   const long double whole = std::trunc(x);
   long double fraction = x - whole;
   const bool zeroInteger = whole == 0;
-  std::string text = negative ? "-" : "";
-  text += zeroInteger ? std::string("0") : IntegerDigits(whole, base, settings.UpperCaseDigits);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(std::min(fractionDigits, 64)) + 32);
+  if (negative) text += '-';
+  if (zeroInteger)
+    text += '0';
+  else
+    AppendIntegerDigits(text, whole, base, settings.UpperCaseDigits);
 
-  // Fraction digits, cut: zeros wait in `pending` until a non-zero digit
-  // follows, so the text never ends in a fraction zero.
-  std::string pending = ".";
+  // Fraction digits, cut. They are made in blocks by a loop that keeps
+  // the fraction in the x87 unit's registers (a call, such as a string's
+  // growth, would move it to memory at every step). Leading zeros of a
+  // value below 1 move into the exponent and do not count. The text is
+  // cut after its last non-zero digit, so it never ends in a fraction zero
+  // or a bare separator; once the fraction is 0 every further digit would
+  // be a zero.
+  const bool dropLeadingZeros = zeroInteger && !settings.ExponentDecimalOnly;
+  std::size_t end = text.size();
+  text += '.';
   bool nonZeroSeen = false;
-  for (std::int32_t written = 0; written < fractionDigits && fraction != 0;) {
-    fraction *= base;
-    // A directed rounding mode may round the product up to the base.
-    const auto h = std::min(static_cast<std::int32_t>(fraction), base - 1);
-    fraction -= h;
-    if (zeroInteger && !nonZeroSeen && h == 0 && !settings.ExponentDecimalOnly) {
-      --n;  // a leading zero moves into the exponent
-      continue;
-    }
-    pending += DigitChar(h, settings.UpperCaseDigits);
-    ++written;
-    if (h != 0) {
-      nonZeroSeen = true;
-      text += pending;
-      pending.clear();
+  std::int32_t written = 0;
+  while (written < fractionDigits && fraction != 0) {
+    constexpr std::int32_t kBlock = 32;
+    std::int32_t block[kBlock];
+    const std::int32_t steps = std::min(kBlock, fractionDigits - written);
+    fraction = FractionDigits(fraction, base, block, steps);
+    for (std::int32_t k = 0; k < steps; ++k) {
+      const std::int32_t h = block[k];
+      if (dropLeadingZeros && !nonZeroSeen && h == 0) {
+        --n;
+        continue;
+      }
+      ++written;
+      text += DigitChar(h, settings.UpperCaseDigits);
+      if (h != 0) {
+        nonZeroSeen = true;
+        end = text.size();
+      }
     }
   }
+  text.resize(end);
 
   if (n != 0) {
     text += 'e';
     text += n < 0 ? '-' : '+';
-    text += IntegerDigits(std::fabs(static_cast<long double>(n)), base, settings.UpperCaseDigits);
+    AppendIntegerDigits(text, std::fabs(static_cast<long double>(n)), base,
+                        settings.UpperCaseDigits);
   }
   if (text == "0" || text == "-0") Show(indicator, true);
   return text;

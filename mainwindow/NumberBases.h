@@ -39,12 +39,25 @@ inline constexpr const char* NanText = "NAN";
 inline constexpr const char* DigitInfinityText = "#INF";
 inline constexpr const char* DigitNanText = "#NAN";
 
+// The failures of the two below.
+[[noreturn]] void BadDigitCharacter(char32_t c);
+[[noreturn]] void BadDigitValue(std::int32_t n);
+
 // '0'..'9' are 0..9, 'A'..'Z' and 'a'..'z' 10..35; AException
 // "Недопустимый символ : " + c for any other character (a code point).
-int DigitValue(char32_t c);
+inline int DigitValue(char32_t c) {
+  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+  if (c >= U'A' && c <= U'Z') return static_cast<int>(c - U'A') + 10;
+  if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a') + 10;
+  BadDigitCharacter(c);
+}
 // The character of a digit 0..35; AException "Цифра n превышает
 // вместительность одного разряда числа" for anything else.
-char DigitChar(std::int32_t n, bool upperCase);
+inline char DigitChar(std::int32_t n, bool upperCase) {
+  if (n >= 0 && n <= 9) return static_cast<char>('0' + n);
+  if (n >= 10 && n <= 35) return static_cast<char>((upperCase ? 'A' : 'a') + n - 10);
+  BadDigitValue(n);
+}
 
 // The value of a number text in `base`. Base 10 never fails: it reads the
 // leading decimal number (0 when there is none, which shows the indicator

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Messages.h"
+#include "engine/SizeGuard.h"
 #include "engine/Tables.h"
 #include "platform/AException.h"
 
@@ -99,7 +100,7 @@ Operand* Walk(const Operand* tree, char32_t x) {
   };
   std::vector<Task> tasks{{tree, nullptr, false}};
   std::vector<Tree> results;
-  std::size_t substituted = 0;  // nodes of the substituted templates so far
+  NodeBudget copies(MaxCopiedNodes, FunctionNestingMessage);  // the substituted templates
   auto pop = [&results] {
     Tree t = std::move(results.back());
     results.pop_back();
@@ -150,9 +151,7 @@ Operand* Walk(const Operand* tree, char32_t x) {
     if (IsUnary(n)) {
       // f(v)' = T(v) * v'
       Tree dv = pop();
-      const std::size_t size = SubstitutedSize(task.templ, n->right);
-      if (size > MaxCopiedNodes - substituted) throw AException(FunctionNestingMessage);
-      substituted += size;
+      copies.Charge(SubstitutedSize(task.templ, n->right));
       Tree outer(SubstituteArgument(task.templ, n->right));
       results.push_back(Bin(std::move(outer), std::move(dv), U'*'));
       continue;
@@ -222,6 +221,7 @@ Operand* Walk(const Operand* tree, char32_t x) {
 
 Operand* Differentiate(const Operand* tree, char32_t variable) {
   try {
+    TreeBuild build;
     return Walk(tree, variable);
   } catch (const AException&) {
     throw;

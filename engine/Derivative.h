@@ -18,8 +18,9 @@ inline constexpr std::size_t MaxCopiedNodes = 4000000;
 // A new tree, the derivative of tree by variable. The input is not changed;
 // every input subtree that appears in the result is a fresh copy. Raises
 // AException for an unknown function, a function without a derivative, the
-// logical operators & and | and substituted templates beyond MaxCopiedNodes;
-// a missing node (a null tree or a null
+// logical operators & and | and substituted templates beyond MaxCopiedNodes,
+// and (TooLargeMessage) a tree larger than a TreeSizeLimit in force allows
+// (engine/SizeGuard.h); a missing node (a null tree or a null
 // operand) raises std::invalid_argument. When both operands of a binary
 // operator fail, the right one's failure is reported. Whatever was built is
 // freed when an exception passes; a standard exception other than those

@@ -9,6 +9,7 @@
 
 #include "engine/Globals.h"
 #include "engine/Parser.h"
+#include "engine/SizeGuard.h"
 
 // ---------------------------------------------------------------- nodes
 
@@ -77,12 +78,15 @@ void Operand::operator delete(void* p, std::size_t size) noexcept {
 
 // ---------------------------------------------------------------- nodes
 
+Operand::Operand() { TreeBuild::NodeMade(); }
+
 Operand::Operand(std::uint8_t kind_, const std::string&, double number_, char32_t letter_)
     : kind(kind_) {
   if (kind_ == 0)
     throw AException("Попытка сконструировать дерево с недопустимым аргументом");
   if (kind_ == 1) number = number_;
   if (kind_ == 2) letter = letter_;
+  TreeBuild::NodeMade();  // last: a node refused here is never freed
 }
 
 Operand::Operand(Operand* left_, Operand* right_, std::uint8_t kind_, const std::string& name_,
@@ -91,6 +95,7 @@ Operand::Operand(Operand* left_, Operand* right_, std::uint8_t kind_, const std:
   if (kind_ == 0) name = name_;
   if (kind_ == 1) number = number_;
   if (kind_ == 2) letter = letter_;
+  TreeBuild::NodeMade();
 }
 
 namespace {
@@ -144,6 +149,7 @@ void FreeTree(Operand* root) {
 }  // namespace
 
 Operand::~Operand() {
+  TreeBuild::NodeFreed();
   Operand* l = left;
   Operand* r = right;
   left = right = nullptr;

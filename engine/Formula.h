@@ -13,6 +13,8 @@
 
 class Operand {
  public:
+  // Every node made and freed is counted by the size guard of the tree
+  // being built (engine/SizeGuard.h), which may refuse to make it.
   // Leaf: kind 1 keeps number, kind 2 keeps letter; kind 0 is refused.
   Operand(std::uint8_t kind, const std::string& name, double number, char32_t letter);
   // Node: kind 0 keeps name, 1 number, 2 letter; owns both children.
@@ -43,7 +45,7 @@ class Operand {
   static void operator delete(void* p, std::size_t size) noexcept;
 
  protected:
-  Operand() = default;
+  Operand();
 };
 
 // A function call or a prefix operator ("-", "!"): argument in right.

@@ -23,3 +23,5 @@ inline constexpr const char* ConstantListsNotBuiltMessage = "Списки кон
 inline constexpr const char* NoParameterValueMessage = "Значение параметра не задано";
 // Pop or top of an empty stack.
 inline constexpr const char* EmptyStackMessage = "Обращение к пустому стеку";
+// A tree built under a TreeSizeLimit that would pass it.
+inline constexpr const char* TooLargeMessage = "Выражение слишком велико";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Globals.h"
+#include "engine/SizeGuard.h"
 #include "engine/SimplifyRules.h"
 #include "platform/AException.h"
 #include "platform/FloatControl.h"
@@ -399,14 +400,24 @@ bool PowerFitsDouble(double base, double exponent) {
 
 // ---------------------------------------------------------------- passes
 
+namespace {
+
+// One pass, its tree counted by the size guard in force.
+Operand* RunPass(Machine& pass, const Operand* tree) {
+  TreeBuild build;
+  return pass.Run(tree);
+}
+
+}  // namespace
+
 Operand* SimplifyAlgebraic(const Operand* tree) {
   Machine m(false);
-  return m.Run(tree);
+  return RunPass(m, tree);
 }
 
 Operand* SimplifyFunctions(const Operand* tree) {
   Machine m(true);
-  return m.Run(tree);
+  return RunPass(m, tree);
 }
 
 namespace {
@@ -424,18 +435,18 @@ Formula* Simplify(const Formula& formula, std::uint8_t mode, std::uint8_t repeat
   try {
     Machine pass(mode != 0);
     auto first = std::make_unique<Formula>();
-    first->SetRoot(pass.Run(formula.root));
+    first->SetRoot(RunPass(pass, formula.root));
     if (repeat) {
       Formula second;
       int passes = 1;
       for (;;) {
-        second.SetRoot(pass.Run(first->root));
+        second.SetRoot(RunPass(pass, first->root));
         if (SameTrees(second.root, first->root)) break;  // the older tree
         if (++passes == kMaxPasses) {
           first->SetRoot(second.ReleaseRoot());  // the last tree
           break;
         }
-        first->SetRoot(pass.Run(second.root));
+        first->SetRoot(RunPass(pass, second.root));
         if (SameTrees(first->root, second.root)) break;  // the newer tree
         if (++passes == kMaxPasses) break;
       }

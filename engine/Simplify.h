@@ -18,10 +18,12 @@
 // (mode 0 the algebraic pass, any other mode the function-identity pass),
 // or, with repeat nonzero, after repeating that pass until two successive
 // trees are equal (numbers equal when identical or within ZeroTolerance) or
-// 1000 passes have run. The given formula is not changed. Only three kinds
-// of exception leave it: an AException, a plain std::exception (for any
-// standard exception, an empty formula included) and the int 0 (for
-// anything else, such as a floating-point fault of a fold).
+// 1000 passes have run. Under a TreeSizeLimit (engine/SizeGuard.h) the
+// tree of each pass is bounded by it. The given formula is not changed.
+// Only three kinds of exception leave it: an AException, a plain
+// std::exception (for any standard exception, an empty formula included)
+// and the int 0 (for anything else, such as a floating-point fault of a
+// fold).
 Formula* Simplify(const Formula& formula, std::uint8_t mode, std::uint8_t repeat);
 
 // One algebraic pass over a tree; a new tree owned by the caller. Throws

@@ -1,0 +1,28 @@
+#include "engine/SizeGuard.h"
+
+#include "engine/Messages.h"
+#include "platform/AException.h"
+
+namespace {
+
+thread_local constinit TreeSizeLimit* limit = nullptr;
+
+}  // namespace
+
+thread_local constinit NodeBudget* TreeBuild::counting_ = nullptr;
+
+void NodeBudget::Charge(std::size_t nodes) {
+  if (nodes > limit_ - count_) throw AException(message_);
+  count_ += nodes;
+}
+
+TreeSizeLimit::TreeSizeLimit(std::size_t nodes) : nodes_(nodes), outer_(limit) { limit = this; }
+
+TreeSizeLimit::~TreeSizeLimit() { limit = outer_; }
+
+TreeBuild::TreeBuild()
+    : budget_(limit ? limit->Nodes() : 0, TooLargeMessage), outer_(counting_) {
+  counting_ = limit ? &budget_ : nullptr;
+}
+
+TreeBuild::~TreeBuild() { counting_ = outer_; }

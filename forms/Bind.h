@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "forms/Controls.h"
+#include "forms/Pictures.h"
 #include "forms/StringGrid.h"
 
 namespace forms {
@@ -28,9 +29,10 @@ void Connect(Control* control, Signal signal, Window* window, Handler<Window> ha
 
 }  // namespace detail
 
-// Clicks: a button pressed, a check box changed, a radio item chosen, a list
-// line chosen, a menu item chosen, a grid cell clicked.
+// Clicks: a button or picture button pressed, a check box changed, a radio
+// item chosen, a list line chosen, a menu item chosen, a grid cell clicked.
 template <class W> void OnClick(Button* c, W* w, Handler<W> h) { detail::Connect(c, &QPushButton::clicked, w, h); }
+template <class W> void OnClick(SpeedButton* c, W* w, Handler<W> h) { detail::Connect(c, &QToolButton::clicked, w, h); }
 template <class W> void OnClick(CheckBox* c, W* w, Handler<W> h) { detail::Connect(c, &CheckBox::Click, w, h); }
 template <class W> void OnClick(RadioGroup* c, W* w, Handler<W> h) { detail::Connect(c, &RadioGroup::Click, w, h); }
 template <class W> void OnClick(ListBox* c, W* w, Handler<W> h) { detail::Connect(c, &ListBox::Click, w, h); }

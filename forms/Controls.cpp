@@ -170,24 +170,26 @@ void Form::showEvent(QShowEvent* event) {
   emit Shown();
 }
 
+bool ClickDefaultButton(QWidget* window) {
+  // A focused button takes its own Enter; otherwise the default button.
+  auto* focused = qobject_cast<QPushButton*>(window->focusWidget());
+  QPushButton* button =
+      focused && window->isAncestorOf(focused) && focused->isEnabled()
+          ? focused
+          : FindButton(window, [](const QPushButton* b) { return b->isDefault(); });
+  if (!button) return false;
+  button->click();
+  return true;
+}
+
 void Form::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   if (mods == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_Return:
-      case Qt::Key_Enter: {
-        // A focused button takes its own Enter; otherwise the default button.
-        auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        QPushButton* button =
-            focused && isAncestorOf(focused) && focused->isEnabled()
-                ? focused
-                : FindButton(this, [](const QPushButton* b) { return b->isDefault(); });
-        if (button) {
-          button->click();
-          return;
-        }
+      case Qt::Key_Enter:
+        if (ClickDefaultButton(this)) return;
         break;
-      }
       case Qt::Key_Escape: {
         QPushButton* cancel = FindButton(this, [](const QPushButton* b) {
           const auto* own = qobject_cast<const Button*>(b);

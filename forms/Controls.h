@@ -97,6 +97,11 @@ class Form : public QWidget {
   bool centredOnScreen_ = false;
 };
 
+// Enter in a window: clicks its focused button, or else its visible enabled
+// default button (on a page control, the one of the shown page). False when
+// there is neither.
+bool ClickDefaultButton(QWidget* window);
+
 // Where a window goes in a work area: `size` (its own area) shrunk so that
 // it fits with its frame, and `position` (the top-left of its frame) moved
 // so that the whole frame lies inside; centred over `over` first when it is

@@ -631,7 +631,8 @@ const Setting kSettings[] = {
     Check{&F::CheckBox2, &F::LoadUserConstantsAtStart},
     Check{&F::CheckBox3, &F::CheckForbidden},
     Text{&F::Edit2, &F::ForbiddenChars},
-    Number{&F::Edit4, &F::DerivativeOrder, {1, 1}},
+    Number{&F::Edit4, &F::DerivativeOrder,
+           {1, 1, F::MaxDerivativeOrder, "Порядок производной"}},
 
     Number{&F::Edit27, &F::CellHeight, {10, 10, F::MaxCellHeight, "Высота ячеек таблиц"}},
     Number{&F::Edit28, &F::CellWidth, {20, 20, F::MaxCellWidth, "Ширина ячеек таблиц"}},

@@ -145,6 +145,7 @@ class TForm2 : public forms::Form {
   static constexpr std::int32_t MaxCellWidth = 500;
   static constexpr std::int32_t MaxLineWidth = 100;
   static constexpr std::int32_t MaxBaseFractionDigits = 1000;
+  static constexpr std::int32_t MaxDerivativeOrder = 1000;
 
   // ---- operations
   void ApplySettings();

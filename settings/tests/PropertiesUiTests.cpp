@@ -438,6 +438,8 @@ TEST_F(OptionsWindowTest, LargeCountsAreLoweredWithANotice) {
        "Толщина линий не может быть больше 100. Выставлено 100"},
       {&TForm2::Edit29, &TForm2::BaseFractionDigits, 1000,
        "Число цифр после запятой не может быть больше 1000. Выставлено 1000"},
+      {&TForm2::Edit4, &TForm2::DerivativeOrder, 1000,
+       "Порядок производной не может быть больше 1000. Выставлено 1000"},
   };
   for (const Case& c : cases) {
     for (const char* text : {"100000000", "99999999999"}) {

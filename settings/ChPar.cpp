@@ -10,7 +10,7 @@
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
 #include "platform/AException.h"
-#include "platform/Decimal.h"
+#include "settings/SettingsValues.h"
 #include "settings/ValueEntry.h"
 
 TForm7* Form7 = nullptr;
@@ -21,12 +21,9 @@ constexpr const char* kCaption = "Изменить значение";
 constexpr const char* kEmptyField = "Не заполнено поле значения";
 
 // The typed number: decimal commas read as points, the leading number, 0
-// when there is none.
-double ReadNumber(const forms::Edit* edit) {
-  std::string text = edit->Text();
-  CommaToPoint(text);
-  return vx::ReadDecimal(text);
-}
+// when there is none; rounded to nearest, so that the round-trip text the
+// page fills in reads back as the value it shows.
+double ReadNumber(const forms::Edit* edit) { return LeadingReal(edit->Text()); }
 
 }  // namespace
 

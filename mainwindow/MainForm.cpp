@@ -305,6 +305,7 @@ void TForm1::BuildControls() {
   TabSheet4 = PageControl1->AddPage("Случайные величины");
   TabSheet5 = PageControl1->AddPage("Интегралы и ряды");
   BuildCalculatorPage();
+  BuildFunctionsPage();
   BuildMatricesPage();
   PageControl1->setMinimumSize(kLeastPageWidth, kLeastPageHeight);
   PageControl1->SetActivePageIndex(CalculatorPage);
@@ -482,6 +483,13 @@ bool TForm1::event(QEvent* event) {
   return handled;
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (mods == Qt::NoModifier && enter && forms::ClickDefaultButton(this)) return;
+  QMainWindow::keyPressEvent(event);
+}
+
 // The first show only: restoring a minimised window is no new start.
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -585,9 +593,8 @@ void TForm1::FormDestroy(QObject*) {
     ComplexParameters = nullptr;
     delete FunctionalParameters;
     FunctionalParameters = nullptr;
-    // (The functions page's mark of a translated expression goes with its
-    // formula, once the page has it.)
     FunctionPageFormula.reset();
+    Image5->hide();
     DerivativeResult.reset();
     SimplifiedFormula.reset();
     MatrixPageFormula.reset();

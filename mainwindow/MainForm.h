@@ -8,6 +8,7 @@
 // the lists and open the editors. Its first show hands the tool windows
 // its controls and callbacks.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/Formula.h"
 #include "forms/Controls.h"
 #include "mainwindow/Calculator.h"
+#include "forms/Pictures.h"
 
 class QAction;
 class QBoxLayout;
@@ -82,6 +84,17 @@ class TForm1 : public QMainWindow {
       *Button82, *Button91, *Button92, *Button93, *Button94, *Button95, *Button96, *Button97;
   forms::Button *Button87, *Button86, *Button85, *Button84, *Button73, *Button74, *Button75,
       *Button76;
+
+  // ---- the functions page (mainwindow/FunctionsPage.cpp)
+  forms::Edit* Edit1;       // the expression; a double click translates it
+  forms::Button* Button1;   // "Трансляция", the page's default button
+  forms::Icon* Image5;      // shown exactly while a translated expression exists
+  forms::GroupBox* GroupBox1;  // "Список доступных параметров"
+  forms::ListBox* ListBox1;    // the parameters' letters ("Имя")
+  forms::ListBox* ListBox2;    // their values ("Значение"), row for row
+  forms::Edit* Edit2;          // "Результат последней операции"
+  forms::Button *Button7, *Button5, *Button14, *Button2, *Button141, *Button3, *Button4,
+      *Button6, *Button144;
 
   // ---- the matrices page
   forms::ComboBox* ComboBox1;  // the element type: real, integer, complex, formula
@@ -230,6 +243,30 @@ class TForm1 : public QMainWindow {
   // A user function key: the user function its caption names.
   void UserFunctionKeyClick(QObject* Sender);
 
+  // ---- the functions page's commands. Each reports its failure in one
+  // box under its own caption and leaves what it changed before it.
+  // Translates Edit1: the formula, its parameters (each 0) in the lists.
+  void Button1Click(QObject* Sender);
+  // The real value (15 significant digits) and the complex value.
+  void Button7Click(QObject* Sender);
+  void Button5Click(QObject* Sender);
+  // The truth table of the formula (mainwindow/Logic.h).
+  void Button14Click(QObject* Sender);
+  // The derivative of the order the settings give by the chosen parameter,
+  // step by step; each step's tree may hold at most MaxDerivativeNodes.
+  void Button2Click(QObject* Sender);
+  // The total differential: the first derivatives by every parameter.
+  void Button141Click(QObject* Sender);
+  void Button3Click(QObject* Sender);  // simplify
+  // Opens the value window on the chosen parameter.
+  void Button4Click(QObject* Sender);
+  void Button6Click(QObject* Sender);    // the graph of Edit1
+  void Button144Click(QObject* Sender);  // the Jacobian window
+  // Choosing a row in one list chooses it in the other.
+  void ListBox1Click(QObject* Sender);
+  void ListBox2Click(QObject* Sender);
+  static constexpr std::size_t MaxDerivativeNodes = 1000000;
+
  signals:
   // The window previews keys: every key pressed in one of its controls,
   // before the control takes it. The key is not consumed.
@@ -237,6 +274,9 @@ class TForm1 : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // Enter clicks the focused button, or the default button of the shown
+  // page.
+  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -254,11 +294,15 @@ class TForm1 : public QMainWindow {
   void DropKeyFocus();
   // ANS typed (when it is editable) or set.
   void AnsChange(QObject* Sender);
+  void BuildFunctionsPage();
   void BuildMatricesPage();
   void BuildMenu();
   void InstallHooks();
   void RemoveHooks();
   void SetWindowColor();
+  // The translated formula, after the automatic translation the settings
+  // ask for; AException "Транслируйте формулу" when there is none.
+  const Formula& TranslatedFormula(bool autoTranslate);
   bool firstShowDone_ = false;
   // The user lists' stored texts after the first show's loading.
   std::string functionsAtStart_, constantsAtStart_;

@@ -11,7 +11,7 @@
 #include <QObject>
 
 #include "forms/Controls.h"
-#include "forms/Pictures.h"
+#include "forms/Glyphs.h"
 #include "forms/StringGrid.h"
 
 namespace forms {

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "forms/Controls.h"
-#include "forms/Pictures.h"
+#include "forms/Glyphs.h"
 #include "forms/StringGrid.h"
 
 class TForm16 : public forms::Form {

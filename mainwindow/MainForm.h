@@ -18,8 +18,8 @@
 
 #include "engine/Formula.h"
 #include "forms/Controls.h"
+#include "forms/Glyphs.h"
 #include "mainwindow/Calculator.h"
-#include "forms/Pictures.h"
 
 class QAction;
 class QBoxLayout;

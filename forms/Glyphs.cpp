@@ -1,4 +1,4 @@
-#include "forms/Pictures.h"
+#include "forms/Glyphs.h"
 
 #include <QFontMetrics>
 #include <QPainter>

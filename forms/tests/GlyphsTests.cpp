@@ -1,4 +1,4 @@
-#include "forms/Pictures.h"
+#include "forms/Glyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ int Drawn(const QPixmap& picture) {
   return count;
 }
 
-TEST(PicturesTest, GlyphsAreDrawnToTheLineHeightOfTheFont) {
+TEST(GlyphsTest, GlyphsAreDrawnToTheLineHeightOfTheFont) {
   forms::testing::EnsureApplication();
   for (forms::Glyph glyph : {forms::Glyph::Check, forms::Glyph::Copy, forms::Glyph::Paste,
                              forms::Glyph::SaveHtml}) {

@@ -18,6 +18,7 @@
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
+#include "mainwindow/GrShow.h"
 #include "mainwindow/Logic.h"
 #include "mainwindow/MainForm.h"
 #include "matrixtools/Jacobi.h"
@@ -100,8 +101,7 @@ void TForm1::BuildFunctionsPage() {
     *grid[k].button = new forms::Button(grid[k].caption);
     commands->addWidget(*grid[k].button, k / 3, k % 3);
   }
-  // The graph window and the Jacobian window are not built yet.
-  Button6->setEnabled(false);
+  // The Jacobian window is not built yet.
   Button144->setEnabled(false);
 
   forms::OnClick(Button1, this, &TForm1::Button1Click);
@@ -268,7 +268,22 @@ void TForm1::Button4Click(QObject*) {
   });
 }
 
-void TForm1::Button6Click(QObject*) {}
+void TForm1::Button6Click(QObject*) {
+  if (!Form8) return;
+  Form8->Open();
+  forms::RunCommand(Errors(kTranslateCaption), [this] {
+    if (!FunctionPageFormula) return;
+    // The field as it now reads, not the translated formula.
+    Form8->GraphFormula.reset();
+    std::string text = Edit1->Text();
+    auto formula = std::make_unique<Formula>();
+    ParseFormula(*formula, text);
+    Form8->GraphFormula = std::move(formula);
+    Form8->Edit1->SetText(Edit1->Text());
+    Form8->Variable = ListBox1->Count() > 0 ? vx::FirstCodePoint(ListBox1->Item(0)) : 0;
+    Form8->Button1Click(Form8);
+  });
+}
 
 void TForm1::Button144Click(QObject*) {
   if (Form29) Form29->Open();

@@ -19,6 +19,8 @@
 
 #include "engine/OutputFormat.h"
 #include "engine/Tables.h"
+#include "engine/Text.h"
+#include "mainwindow/GrShow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/DeliveredFolderTest.h"
@@ -421,6 +423,41 @@ TEST_F(FunctionsPageTest, AFailedCommandLeavesNoResultBehind) {
   EXPECT_EQ(Form1->SimplifiedFormula, nullptr);
   EXPECT_EQ(Boxes().size(), 1u);
   windows.reset();
+}
+
+// "График" opens the graph window in every case; with a translated
+// formula it hands over the field as it now reads, with the first
+// parameter as the variable, and draws.
+TEST_F(FunctionsPageTest, TheGraphOfTheField) {
+  Form1->Edit1->SetText("x^2");
+  Form1->Button6->click();
+  EXPECT_TRUE(Form8->isVisible());
+  EXPECT_EQ(Form8->GraphFormula, nullptr);
+  EXPECT_EQ(Form8->Edit1->Text(), "");
+  EXPECT_TRUE(Form8->Samples.empty());
+
+  Translate("x*a");
+  Form1->Edit1->SetText("x^2/2");
+  Form8->hide();
+  Form1->Button6->click();
+  EXPECT_TRUE(Form8->isVisible());
+  ASSERT_NE(Form8->GraphFormula, nullptr);
+  EXPECT_EQ(FormulaToString(*Form8->GraphFormula), "x^2/2");
+  EXPECT_EQ(Form8->Edit1->Text(), "x^2/2");
+  EXPECT_EQ(Form8->Variable, U'x');
+  ASSERT_EQ(Form8->Samples.size(), static_cast<std::size_t>(Form2->GraphWidth) + 1);
+  // Over the default range from -10 to 10.
+  EXPECT_EQ(Form8->Samples.front(), 50);
+  EXPECT_EQ(Form8->Samples.back(), 50);
+  EXPECT_TRUE(Boxes().empty());
+
+  // The field no longer parses: no formula, and nothing drawn.
+  Form1->Edit1->SetText("x+");
+  Form1->Button6->click();
+  EXPECT_EQ(Form8->GraphFormula, nullptr);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{"Ошибка при трансляции",
+                                        "Отсутствует правый операнд у оператора или аргумент "
+                                        "функции"}}));
 }
 
 // Buttons whose windows are not built yet are disabled.

@@ -3,6 +3,7 @@
 // '.' as the regional separator.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 
 #include "engine/OutputFormat.h"
+#include "forms/Application.h"
+#include "numbertools/Fractions.h"
 #include "numbertools/Rational.h"
 #include "platform/FloatFormat.h"
 #include "settings/BaseFolderTest.h"
@@ -261,6 +264,17 @@ TEST_P(FractionsWindow, EnterInXTurnsItIntoR) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(form->Edit7, &enter);
   EXPECT_EQ(R(), (Texts{"3", "4"}));
+}
+
+// A command that fails without a text, as an empty array of the integer
+// sets does, is a computation error.
+class UntextedFailure : public BaseFolderTest {};
+
+TEST_F(UntextedFailure, IsReportedAsAComputationError) {
+  const std::vector<std::int32_t> none;
+  EXPECT_FALSE(forms::RunCommand({"Ошибка", ""}, [&] { Gcd(none.data(), 0); }));
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].text, "Ошибка вычислений");
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, FractionsWindow, ::testing::Values(',', '.'),

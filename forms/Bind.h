@@ -8,6 +8,7 @@
 // A handler is a member function of the window taking the sender, the
 // control whose event it is (the window itself for show and hide).
 #include <QAction>
+#include <QMenu>
 #include <QObject>
 
 #include "forms/Controls.h"
@@ -52,6 +53,9 @@ template <class W>
 void OnSelectCell(StringGrid* c, W* w, void (W::*h)(QObject* Sender, int col, int row)) {
   QObject::connect(c, &StringGrid::CellChanged, w, [c, w, h](int col, int row) { (w->*h)(c, col, row); });
 }
+
+// A menu about to open.
+template <class W> void OnPopup(QMenu* c, W* w, Handler<W> h) { detail::Connect(c, &QMenu::aboutToShow, w, h); }
 
 // A window shown after being hidden, hidden after being shown.
 template <class W> void OnShow(Form* f, W* w, Handler<W> h) { detail::Connect(f, &Form::Shown, w, h); }

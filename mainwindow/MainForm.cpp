@@ -60,13 +60,6 @@ constexpr const char* kDestroyCaption = "Ошибка при уничтожен�
 constexpr int kLeastPageWidth = 720;
 constexpr int kLeastPageHeight = 420;
 
-// A menu item with its hint, added at the end of the menu.
-QAction* Item(QMenu* menu, const char* caption, const char* hint) {
-  QAction* item = menu->addAction(caption);
-  item->setStatusTip(hint);
-  return item;
-}
-
 // Said once, at the first show: the files of System/ are written at exit,
 // so a folder that cannot take them loses what the session changes. The
 // base folder is named when it is the one that cannot be written (a
@@ -307,6 +300,7 @@ void TForm1::BuildControls() {
   BuildCalculatorPage();
   BuildFunctionsPage();
   BuildMatricesPage();
+  BuildIntegralsPage();
   PageControl1->setMinimumSize(kLeastPageWidth, kLeastPageHeight);
   PageControl1->SetActivePageIndex(CalculatorPage);
 
@@ -402,53 +396,6 @@ void TForm1::BuildMatricesPage() {
   Button10 = new forms::Button("Изменить значение (матрица)", keys);
   Button10->setEnabled(false);
   keys->addStretch(1);
-}
-
-void TForm1::BuildMenu() {
-  SettingsMenu = menuBar()->addMenu("&Настройки");
-  FunctionListMenu = SettingsMenu->addMenu("&Список функций");
-  N12 = Item(FunctionListMenu, "&Добавить функцию", "Добавить пользовательскую функцию");
-  N11 = Item(FunctionListMenu, "&Загрузить список", "Загрузить пользовательские функции из файла");
-  N13 = Item(FunctionListMenu, "&Редактировать список", "Редактировать список функций");
-  N17 = Item(FunctionListMenu, "Восс&тановить умолчания",
-             "Оставить в списке только встроенные функции");
-  ConstantListMenu = SettingsMenu->addMenu("C&писок именованных констант");
-  N15 = Item(ConstantListMenu, "&Добавить константу", "Добавить именованную константу");
-  N14 = Item(ConstantListMenu, "&Загрузить список",
-             "Загрузить пользовательские константы из файла");
-  N16 = Item(ConstantListMenu, "&Редактировать список", "Редактировать список констант");
-  N18 = Item(ConstantListMenu, "Восс&тановить умолчания",
-             "Оставить в списке только встроенные константы");
-  UnnamedConstantListMenu = SettingsMenu->addMenu("Сп&исок неименованных констант");
-  N51 = Item(UnnamedConstantListMenu, "&Добавить константу", "Добавить неименованную константу");
-  N48 = Item(UnnamedConstantListMenu, "&Загрузить список",
-             "Загрузить неименованные константы из файла");
-  N49 = Item(UnnamedConstantListMenu, "Со&хранить список",
-             "Сохранить неименованные константы и назначения кнопок в файлы");
-  N50 = Item(UnnamedConstantListMenu, "&Редактировать список",
-             "Редактировать список неименованных констант");
-  N37 = Item(UnnamedConstantListMenu, "Восс&тановить умолчания",
-             "Загрузить неименованные константы, поставляемые с программой");
-  N52 = Item(SettingsMenu, "Ф&ункциональные кнопки",
-             "Назначить функции и константы кнопкам калькулятора");
-  SettingsMenu->addSeparator();
-  N10 = Item(SettingsMenu, "Пара&метры", "Настройки программы для активной страницы");
-
-  forms::OnClick(N11, this, &TForm1::N11Click);
-  forms::OnClick(N12, this, &TForm1::N12Click);
-  forms::OnClick(N13, this, &TForm1::N13Click);
-  forms::OnClick(N14, this, &TForm1::N14Click);
-  forms::OnClick(N15, this, &TForm1::N15Click);
-  forms::OnClick(N16, this, &TForm1::N16Click);
-  forms::OnClick(N17, this, &TForm1::N17Click);
-  forms::OnClick(N18, this, &TForm1::N18Click);
-  forms::OnClick(N51, this, &TForm1::N51Click);
-  forms::OnClick(N48, this, &TForm1::N48Click);
-  forms::OnClick(N49, this, &TForm1::N49Click);
-  forms::OnClick(N50, this, &TForm1::N50Click);
-  forms::OnClick(N37, this, &TForm1::N37Click);
-  forms::OnClick(N52, this, &TForm1::N52Click);
-  forms::OnClick(N10, this, &TForm1::N10Click);
 }
 
 std::array<forms::Button*, TForm1::FunctionKeyCount> TForm1::FunctionKeys() const {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,16 +103,50 @@ class TForm1 : public QMainWindow {
   forms::ListBox* ListBox4;    // parameter descriptions
   forms::Button* Button10;     // "Изменить значение (матрица)"
 
-  // ---- menu "&Настройки" and its submenus of functions, named constants
-  // and unnamed constants
+  // ---- the integrals and series page (mainwindow/IntegralsPage.cpp)
+  // "f (x) = ", "a = ", "b = ", "h (шаг) = ", the result "F (x, a, b) = ".
+  forms::Edit *Edit18, *Edit19, *Edit20, *Edit22, *Edit21;
+  forms::Button* Button145;  // "Интегрирование", the page's default button
+  // "c (k) = ", "a[0] = ", "x = ", "n = ", "eps = ", the result "y = ".
+  forms::Edit *Edit12, *Edit13, *Edit14, *Edit16, *Edit17, *Edit15;
+  forms::Button *Button142, *Button143;  // "y (x, n)", "y (x, eps)"
+
+  // ---- the menu bar (mainwindow/MainMenu.cpp), built from one table. An
+  // item whose command or window is not built yet is disabled.
   QMenu* SettingsMenu;
   QMenu* FunctionListMenu;
   QMenu* ConstantListMenu;
   QMenu* UnnamedConstantListMenu;
+  QMenu* N30;  // "О&кно"
+  QAction *N5, *N6, *N20, *N21, *N39, *N40, *N127, *N128, *HTML1, *N23;  // "&Файл"
+  QAction *N46, *N123;  // "&Вставка"
+  // "&Операции": the calculator's, the matrices' and the random variables'.
+  QAction *N122, *N35, *N36, *N100, *N101;
+  QAction *N103, *N104, *N105, *N106, *N107, *N108, *N109, *N111, *N112, *N113, *Infimum1,
+      *Supremum1, *N115, *N116;
+  // "О&кно": the matrices', the random variables', the functions' and the
+  // number tools' windows, and the memory cells.
+  QAction *N92, *N93, *N91, *N96, *N95, *N31, *N85, *N84, *N87, *N86, *N89, *N88, *N2;
   QAction *N11, *N12, *N13, *N14, *N15, *N16, *N17, *N18;
   QAction *N51, *N48, *N49, *N50, *N37;  // unnamed constants
   QAction* N52;  // "Ф&ункциональные кнопки"
+  QAction* N129;  // "Список функций определения матриц"
+  QAction* N80;  // "Р&едактирование конвертера"
   QAction* N10;  // "Пара&метры"
+  QAction *Helpme1, *About1;  // "&Help"
+  // The window list at the end of "О&кно" (the first item is N42, the last
+  // N81), one item per tool window in the order of ListedWindows, each
+  // visible exactly while its window is; the separator before them is
+  // visible while any is.
+  static constexpr int ListedWindowCount = 30;
+  QAction* WindowListSeparator;
+  std::array<QAction*, ListedWindowCount> WindowListItems;
+  // The listed windows in the list's order (null where one does not exist).
+  static std::array<QWidget*, ListedWindowCount> ListedWindows();
+  // Opens a file with the desktop's application for it ("Vexora.chm" of
+  // the current directory for help); the outcome is not looked at. Tests
+  // put their own.
+  static std::function<void(const std::string& file)> ShellOpen;
 
   // ---- members
   // The current directory when the window was constructed; the folder of
@@ -219,6 +254,33 @@ class TForm1 : public QMainWindow {
   void N37Click(QObject* Sender);  // load the delivered unnamed constants
   void N52Click(QObject* Sender);  // the function-keys window
   void N10Click(QObject* Sender);  // the options page of the active page
+  // Saves the active page's expression field to a .uff file; loads the
+  // first line of one (at most 4094 characters) into it.
+  void N5Click(QObject* Sender);
+  void N6Click(QObject* Sender);
+  // The options window's save and load of the settings, the window kept
+  // hidden.
+  void N20Click(QObject* Sender);
+  void N21Click(QObject* Sender);
+  void N23Click(QObject* Sender);  // exit
+  void N31Click(QObject* Sender);  // the graph window, focused; nothing drawn
+  void N2Click(QObject* Sender);   // the memory-cell window, the focus left
+  void N80Click(QObject* Sender);  // the converter's editor
+  void N30Click(QObject* Sender);  // "О&кно" opens: RefreshWindowMenu
+  void RefreshWindowMenu();
+  // A window-list item: its window gets the focus (a hidden one is not
+  // shown).
+  void N42Click(QObject* Sender);
+  void Helpme1Click(QObject* Sender);  // "Vexora.chm" opened; nothing said
+  void About1Click(QObject* Sender);
+  // The input field of a page that the expression files use; null on a
+  // page whose field is not built.
+  forms::Edit* ExpressionField(int page) const;
+  // The integrals and series page's commands: the integral and the series
+  // to n terms and to a tolerance.
+  void Button145Click(QObject* Sender);
+  void Button142Click(QObject* Sender);
+  void Button143Click(QObject* Sender);
   // The calculator page.
   void Edit5Change(QObject* Sender);
   void Button27Click(QObject* Sender);  // "="
@@ -296,7 +358,10 @@ class TForm1 : public QMainWindow {
   void AnsChange(QObject* Sender);
   void BuildFunctionsPage();
   void BuildMatricesPage();
+  void BuildIntegralsPage();
   void BuildMenu();
+  // The expression items follow the active page.
+  void ActivePageChange(QObject* Sender);
   void InstallHooks();
   void RemoveHooks();
   void SetWindowColor();

@@ -325,7 +325,9 @@ TEST_F(MainWindowTest, TheSettingsMenu) {
   };
   EXPECT_EQ(captions(Form1->SettingsMenu),
             (std::vector<std::string>{"&Список функций", "C&писок именованных констант",
-                                      "Сп&исок неименованных констант", "Ф&ункциональные кнопки",
+                                      "Сп&исок неименованных констант",
+                                      "Список функций определения матриц",
+                                      "Ф&ункциональные кнопки", "Р&едактирование конвертера",
                                       "-", "Пара&метры"}));
   EXPECT_EQ(captions(Form1->UnnamedConstantListMenu),
             (std::vector<std::string>{"&Добавить константу", "&Загрузить список",

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "forms/Bind.h"
@@ -62,7 +63,7 @@ std::string TForm33::BuildDateText(const char* compilerDate) {
   int number = 0;
   for (int m = 0; m < 12; ++m)
     if (std::strcmp(month, kMonths[m]) == 0) number = m + 1;
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, number, year);
   return std::string("Дата сборки: ") + text;
 }
@@ -104,6 +105,10 @@ TForm33::TForm33(QWidget* Owner)
                       "Проверка гипотез", "Генераторы случайных чисел"});
   ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
   ListBox1->setMinimumHeight(8 * fontMetrics().height());
+  // The longest name whole, beside the scroll bar.
+  ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth() +
+                            ListBox1->verticalScrollBar()->sizeHint().width() +
+                            fontMetrics().averageCharWidth() * 2);
   forms::AddCaptioned(column, "Пакет программ Vexora включает:", ListBox1);
   forms::AddButtonRow(column, {{"OK", &Button1}});
   forms::OnClick(Button1, this, &TForm33::Button1Click);

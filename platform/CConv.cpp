@@ -101,6 +101,18 @@ std::uint32_t Strtoul32(std::string_view text, std::size_t* end, int base, bool*
   return p.negative ? 0u - m : m;
 }
 
+std::string Ultoa32(std::uint32_t value, int base) {
+  if (base < 2 || base > 36) return {};
+  const auto b = static_cast<std::uint32_t>(base);
+  std::string digits;
+  do {
+    const auto d = static_cast<char>(value % b);
+    digits.insert(digits.begin(), static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10));
+    value /= b;
+  } while (value != 0);
+  return digits;
+}
+
 std::int32_t Atol32(std::string_view text) { return Strtol32(text, nullptr, 10, nullptr); }
 
 std::int32_t SaturateToInt32(double value) { return Saturate(value); }

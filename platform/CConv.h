@@ -2,6 +2,7 @@
 // C conversions with the widths of a platform whose long is 32 bits.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vx {
@@ -16,6 +17,10 @@ std::int32_t Strtol32(std::string_view text, std::size_t* end = nullptr, int bas
                       bool* rangeError = nullptr);
 std::uint32_t Strtoul32(std::string_view text, std::size_t* end = nullptr, int base = 10,
                         bool* rangeError = nullptr);
+// ultoa with a 32-bit unsigned long: the digits of value in base 2..36,
+// most significant first, letters in lower case ("ffffffff"); no sign and
+// no prefix. An empty text for any other base.
+std::string Ultoa32(std::uint32_t value, int base);
 // atol/atoi: Strtol32 in base 10.
 std::int32_t Atol32(std::string_view text);
 

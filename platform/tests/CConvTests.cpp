@@ -80,6 +80,33 @@ TEST(CConv, Strtoul32NegatesAndSaturatesLikeC) {
   }
 }
 
+TEST(CConv, Ultoa32WritesLowerCaseDigits) {
+  struct Case {
+    std::uint32_t value;
+    int base;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0u, 10, "0"},
+      {0u, 2, "0"},
+      {255u, 16, "ff"},
+      {255u, 8, "377"},
+      {255u, 2, "11111111"},
+      {4294967295u, 10, "4294967295"},
+      {4294967295u, 16, "ffffffff"},
+      {4294967295u, 8, "37777777777"},
+      {2147483648u, 2, "10000000000000000000000000000000"},
+      {1295u, 36, "zz"},
+      {5u, 1, ""},
+      {5u, 37, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vx::Ultoa32(c.value, c.base), c.text) << c.value;
+  // What strtoul reads, ultoa writes back, in every base.
+  for (int base = 2; base <= 36; ++base)
+    for (std::uint32_t v : {1u, 35u, 36u, 65535u, 123456789u, 4294967295u})
+      EXPECT_EQ(vx::Strtoul32(vx::Ultoa32(v, base), nullptr, base), v) << v << " base " << base;
+}
+
 TEST(CConv, Atol32IsDecimalStrtol) {
   EXPECT_EQ(vx::Atol32(" 12ab"), 12);
   EXPECT_EQ(vx::Atol32("0x10"), 0);

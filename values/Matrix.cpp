@@ -32,6 +32,7 @@ const char kSingular[] = "Обратная матрица не существу�
 const char kNotUnimodular[] =
     "Обратная матрица не является целочисленной, т.к. определитель исходной не равен ±1";
 const char kTooLargeForFormulas[] = "Размер матрицы слишком велик для символьных вычислений";
+const char kTooManyCells[] = "Матрица не может содержать более 1000000 элементов";
 
 // Up to this order numeric determinants, minors, cofactors and inverses use
 // the cofactor expansion; larger ones use elimination (O(n^3), not O(n!)).
@@ -542,8 +543,14 @@ void FormulaProduct(const Matrix<Formula>& A, const Matrix<Formula>& B, Matrix<F
 
 // ---------------------------------------------------------------- lifetime
 
+void CheckMatrixSize(std::int64_t rows, std::int64_t cols) {
+  if (rows > MaxMatrixCells || cols > MaxMatrixCells || rows * cols > MaxMatrixCells)
+    throw AException(kTooManyCells);
+}
+
 template <class T>
 Matrix<T>::Matrix(int r, int c) : rows(r), cols(c) {
+  CheckMatrixSize(r, c);
   RowSet<T> made(r);
   for (int i = 0; i < r; ++i) made[i] = NewRow<T>(c);
   table = made.Release();
@@ -616,6 +623,7 @@ void Matrix<T>::FreeStorage() noexcept {
 template <class T>
 Matrix<T>& Matrix<T>::AddRows(int n) {
   if (n == 0) return *this;
+  CheckMatrixSize(std::int64_t{rows} + n, cols);
   RowSet<T> fresh(n);
   for (int k = 0; k < n; ++k) fresh[k] = NewZeroRow<T>(cols);
   T** t = new T*[static_cast<std::size_t>(rows + n)];
@@ -645,6 +653,7 @@ Matrix<T>& Matrix<T>::RemoveRows(int n) {
 template <class T>
 Matrix<T>& Matrix<T>::AddCols(int n) {
   if (n == 0) return *this;
+  CheckMatrixSize(rows, std::int64_t{cols} + n);
   const int wide = cols + n;
   RowSet<T> fresh(rows);
   for (int i = 0; i < rows; ++i) {
@@ -679,6 +688,7 @@ Matrix<T>& Matrix<T>::RemoveCols(int n) {
 
 template <class T>
 Matrix<T>& Matrix<T>::InsertRow(int i) {
+  CheckMatrixSize(std::int64_t{rows} + 1, cols);
   T* row = NewZeroRow<T>(cols);
   T** t;
   try {
@@ -698,6 +708,7 @@ Matrix<T>& Matrix<T>::InsertRow(int i) {
 
 template <class T>
 Matrix<T>& Matrix<T>::InsertCol(int j) {
+  CheckMatrixSize(rows, std::int64_t{cols} + 1);
   RowSet<T> fresh(rows);
   for (int i = 0; i < rows; ++i) {
     fresh[i] = NewRow<T>(cols + 1);

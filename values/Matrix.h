@@ -15,14 +15,24 @@
 // Tolerance tests compare the size of a cell (ToDouble: absolute value,
 // complex modulus, formula number or 1) with the tolerance's absolute value.
 #include <complex>
+#include <cstdint>
 
 #include "engine/Formula.h"
+
+// The most cells a matrix may hold, and the most rows or columns.
+inline constexpr std::int64_t MaxMatrixCells = 1000000;
+// Raises AException "Матрица не может содержать более 1000000 элементов"
+// for a shape of more than MaxMatrixCells cells or with a row or column
+// count above it. Every construction and growth of a matrix checks the
+// shape it ends with before it allocates or changes anything.
+void CheckMatrixSize(std::int64_t rows, std::int64_t cols);
 
 template <class T>
 class Matrix {
  public:
   // The empty matrix.
   Matrix() = default;
+  // Shapes beyond the cell limit are refused (CheckMatrixSize).
   // rows x cols: real and integer cells 0, complex (0, 0), formula cells
   // empty formulas (no tree).
   Matrix(int rows, int cols);
@@ -42,8 +52,8 @@ class Matrix {
   // number 0). Arguments are preconditions the callers keep:
   // AddRows/AddCols n >= 0; RemoveRows n <= rows; RemoveCols n <= cols;
   // InsertRow 0 <= i <= rows; InsertCol 0 <= j <= cols; DeleteRow and
-  // DeleteCol an existing index. A failed allocation leaves the matrix as
-  // it was.
+  // DeleteCol an existing index. A failed allocation, or a growth beyond
+  // the cell limit (CheckMatrixSize), leaves the matrix as it was.
   Matrix& AddRows(int n);
   Matrix& RemoveRows(int n);
   Matrix& AddCols(int n);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <limits>
 
 #include "platform/FloatControl.h"
@@ -142,6 +143,51 @@ TEST_F(MatrixTest, FormulaCellsOfTheTwoConstructors) {
   filled.table[0][0] = Formula("y");
   EXPECT_EQ(Shape(filled.table[0][1]), "+(x,1)");
   EXPECT_NE(filled.table[0][1].root, filled.table[1][0].root);
+}
+
+// ---------------------------------------------------------------- the cell limit
+
+constexpr const char* kTooManyCells = "Матрица не может содержать более 1000000 элементов";
+
+TEST_F(MatrixTest, ShapesBeyondTheCellLimitAreRefusedBeforeAllocating) {
+  struct Shape {
+    std::int64_t rows, cols;
+    bool allowed;
+  };
+  const Shape shapes[] = {
+      {1000, 1000, true},       {1000000, 1, true},      {0, 1000000, true},
+      {1000, 1001, false},      {1000001, 0, false},     {0, 1000001, false},
+      {100000, 100000, false},  {2000000000, 2000000000, false},
+  };
+  for (const Shape& s : shapes) {
+    const std::string message = ThrownMessage([&] { CheckMatrixSize(s.rows, s.cols); });
+    EXPECT_EQ(message, s.allowed ? "" : kTooManyCells) << s.rows << " x " << s.cols;
+  }
+  // 10^10 cells would be asked of the allocator without the check.
+  EXPECT_EQ(ThrownMessage([] { DMat m(100000, 100000); }), kTooManyCells);
+  EXPECT_EQ(ThrownMessage([] { FMat m(2000000, 0); }), kTooManyCells);
+  // A product's shape is that of its result.
+  const DMat column(2000, 1, 1.0), row(1, 2000, 1.0);
+  EXPECT_EQ(ThrownMessage([&] { (void)(column * row); }), kTooManyCells);
+  EXPECT_EQ((row * column).rows, 1);
+}
+
+TYPED_TEST(MatrixTyped, GrowthBeyondTheCellLimitChangesNothing) {
+  Matrix<TypeParam> m(1000, 1000, Num<TypeParam>(7));
+  TypeParam** table = m.table;
+  EXPECT_EQ(ThrownMessage([&] { m.AddRows(1); }), kTooManyCells);
+  EXPECT_EQ(ThrownMessage([&] { m.AddCols(1); }), kTooManyCells);
+  EXPECT_EQ(ThrownMessage([&] { m.InsertRow(0); }), kTooManyCells);
+  EXPECT_EQ(ThrownMessage([&] { m.InsertCol(1000); }), kTooManyCells);
+  EXPECT_EQ(m.rows, 1000);
+  EXPECT_EQ(m.cols, 1000);
+  EXPECT_EQ(m.table, table);
+  // Trading rows for columns within the limit is fine.
+  m.RemoveRows(500).AddCols(1000);
+  EXPECT_EQ(m.cols, 2000);
+  if constexpr (!std::is_same_v<TypeParam, Formula>) {
+    EXPECT_EQ(m.table[499][0], Num<TypeParam>(7));
+  }
 }
 
 // ---------------------------------------------------------------- arithmetic

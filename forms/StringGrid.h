@@ -4,10 +4,18 @@
 // cells. Fixed cells are drawn as headings and can be neither edited nor
 // selected. Reading a cell outside the table gives an empty text; writing
 // one is ignored.
+//
+// The texts live in a model of the grid's own, not in one Qt item per cell,
+// so that grids of a million cells are made and refilled quickly. A refill
+// (SetCellMaker) may leave the texts to be made when a cell is first drawn
+// or read.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "forms/Place.h"
 
@@ -22,7 +30,12 @@ struct GridRect {
   bool operator==(const GridRect&) const = default;
 };
 
-class StringGrid : public QTableWidget {
+// The text of a cell of a refill, by the cell's place at the refill.
+using CellMaker = std::function<std::string(int col, int row)>;
+
+class GridModel;
+
+class StringGrid : public QTableView {
   Q_OBJECT
  public:
   // One cell, readable as and assignable from a text.
@@ -63,14 +76,15 @@ class StringGrid : public QTableWidget {
 
   // A grid of 5 columns and 5 rows with one fixed row and column.
   explicit StringGrid(Place where = {});
+  ~StringGrid() override;
 
   // grid->Cells[col][row]
   CellTable Cells{this};
   std::string Cell(int col, int row) const;
   void SetCell(int col, int row, const std::string& text);
 
-  int ColCount() const { return columnCount(); }
-  int RowCount() const { return rowCount(); }
+  int ColCount() const;
+  int RowCount() const;
   // Added cells are empty; removed cells are lost. Negative counts are 0.
   void SetColCount(int count);
   void SetRowCount(int count);
@@ -79,6 +93,20 @@ class StringGrid : public QTableWidget {
   // Kept within 0 .. the count.
   void SetFixedCols(int count);
   void SetFixedRows(int count);
+
+  // Refill: cols x rows cells whose texts `maker` gives, each asked for
+  // once, when the cell is first drawn or read (a cell written before that
+  // is never asked for). The cells keep what they were made from when rows
+  // and columns are inserted or deleted. Negative counts are 0.
+  void SetCellMaker(int cols, int rows, CellMaker maker);
+  // A row (column) of cells holding `text` inserted before `row` (`col`),
+  // an index equal to the count appending; the cells at and after it move
+  // by one. Indexes outside are ignored.
+  void InsertRow(int row, const std::string& text);
+  void InsertCol(int col, const std::string& text);
+  // The row (column) removed; the cells after it move back by one.
+  void DeleteRow(int row);
+  void DeleteCol(int col);
 
   int DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
   int DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
@@ -89,8 +117,8 @@ class StringGrid : public QTableWidget {
   void SetEditing(bool editing);
 
   // The current cell (-1 when there is none).
-  int Col() const { return currentColumn(); }
-  int Row() const { return currentRow(); }
+  int Col() const;
+  int Row() const;
   // Makes the cell current and the only one selected; fixed cells and
   // cells outside the table are refused (returns false).
   bool SelectCell(int col, int row);
@@ -109,10 +137,12 @@ class StringGrid : public QTableWidget {
   void CellChanged(int col, int row);
 
  private:
-  void RefreshCell(int col, int row);
-  void RefreshAll();
+  friend class GridModel;
   bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+  // The fixed cells' look and flags follow their counts.
+  void FixedChanged();
 
+  GridModel* model_;
   int fixedCols_ = 0;
   int fixedRows_ = 0;
   bool editing_ = false;

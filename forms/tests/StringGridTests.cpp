@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/Testing.h"
 
@@ -81,6 +83,87 @@ TEST_F(StringGridTest, SelectionIsClippedToTheCellsThatAreNotFixed) {
   EXPECT_EQ(grid().Row(), 1);
   grid().SetFixedCols(4);
   EXPECT_FALSE(grid().SetSelection({0, 0, 3, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// A refill whose texts name the cell they were made for, counting how
+// often the maker is asked.
+struct CountingMaker {
+  std::shared_ptr<int> asked = std::make_shared<int>(0);
+  forms::CellMaker Maker() const {
+    auto count = asked;
+    return [count](int col, int row) {
+      ++*count;
+      return std::to_string(row) + ":" + std::to_string(col);
+    };
+  }
+};
+
+TEST_F(StringGridTest, RefilledTextsAreMadeOnceWhenFirstRead) {
+  CountingMaker made;
+  grid().SetFixedRows(0);
+  grid().SetFixedCols(0);
+  grid().SetCellMaker(1000, 1000, made.Maker());
+  EXPECT_EQ(grid().ColCount(), 1000);
+  EXPECT_EQ(grid().RowCount(), 1000);
+  EXPECT_EQ(*made.asked, 0);  // not shown: nothing made yet
+  EXPECT_EQ(grid().Cell(999, 5), "5:999");
+  EXPECT_EQ(grid().Cell(999, 5), "5:999");
+  EXPECT_EQ(*made.asked, 1);
+  grid().Cells[3][4] = "typed";  // written before it was made: never asked
+  EXPECT_EQ(grid().Cell(3, 4), "typed");
+  EXPECT_EQ(*made.asked, 1);
+  EXPECT_EQ(grid().Cell(1000, 0), "");
+  // Shrinking and growing keep the cells inside both sizes, made or not.
+  grid().SetColCount(10);
+  grid().SetRowCount(2000);
+  EXPECT_EQ(grid().Cell(9, 999), "999:9");
+  EXPECT_EQ(grid().Cell(9, 1000), "");
+}
+
+TEST_F(StringGridTest, ShownCellsAreMadeAndOnlyThey) {
+  CountingMaker made;
+  grid().resize(200, 100);
+  grid().show();
+  grid().SetCellMaker(300, 300, made.Maker());
+  grid().grab();  // draws the visible cells
+  EXPECT_GT(*made.asked, 0);
+  EXPECT_LT(*made.asked, 300);
+  EXPECT_EQ(grid().model()->data(grid().model()->index(1, 2)).toString().toStdString(), "1:2");
+}
+
+TEST_F(StringGridTest, InsertedAndDeletedRowsAndColumnsMoveTheCells) {
+  CountingMaker made;
+  grid().SetCellMaker(3, 3, made.Maker());
+  grid().InsertRow(1, "0");
+  grid().InsertCol(3, "n");  // appended
+  grid().DeleteCol(0);
+  grid().DeleteRow(3);
+  grid().InsertRow(9, "lost");  // outside: ignored
+  grid().DeleteCol(-1);
+  EXPECT_EQ(*made.asked, 0);  // the cells keep what they are made from
+  std::vector<std::vector<std::string>> cells;
+  for (int r = 0; r < grid().RowCount(); ++r) {
+    cells.emplace_back();
+    for (int c = 0; c < grid().ColCount(); ++c) cells.back().push_back(grid().Cell(c, r));
+  }
+  EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{
+                       {"0:1", "0:2", "n"}, {"0", "0", "n"}, {"1:1", "1:2", "n"}}));
+}
+
+TEST_F(StringGridTest, TypedTextGoesIntoTheCellThroughTheModel) {
+  grid().SetEditing(true);
+  const QModelIndex fixed = grid().model()->index(0, 1);
+  const QModelIndex free = grid().model()->index(1, 1);
+  EXPECT_FALSE(grid().model()->flags(fixed) & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid().model()->flags(free) & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid().model()->setData(free, QString("2,5")));
+  EXPECT_EQ(grid().Cell(1, 1), "2,5");
+  grid().SetEditing(false);
+  EXPECT_FALSE(grid().model()->flags(free) & Qt::ItemIsEditable);
 }
 
 }  // namespace

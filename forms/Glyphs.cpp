@@ -1,5 +1,6 @@
 #include "forms/Glyphs.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,6 +36,21 @@ void Lines(QPainter& p, const QRectF& r, int count) {
     const qreal y = r.top() + r.height() * (i + 2) / (count + 2);
     p.drawLine(QPointF(r.left() + 1.5, y), QPointF(r.right() - 1.5, y));
   }
+}
+
+// A matrix's square brackets and a mark between them, in a colour.
+void MatrixMark(QPainter& p, const char* mark, const QColor& color) {
+  p.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(4, 1.5), QPointF(1.5, 1.5), QPointF(1.5, 14.5), QPointF(4, 14.5)}));
+  p.drawPolyline(
+      QPolygonF({QPointF(12, 1.5), QPointF(14.5, 1.5), QPointF(14.5, 14.5), QPointF(12, 14.5)}));
+  QFont font;
+  font.setPixelSize(8);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(color);
+  p.drawText(QRectF(2, 2, 12, 12), Qt::AlignCenter, QString::fromUtf8(mark));
 }
 
 }  // namespace
@@ -83,12 +99,31 @@ QPixmap DrawGlyph(Glyph glyph, int size) {
       p.drawPolyline(QPolygonF({QPointF(9.5, 7), QPointF(11.5, 9.5), QPointF(9.5, 12)}));
       break;
     }
+    case Glyph::RealMatrix:
+      MatrixMark(p, "1,5", QColor(0, 70, 170));
+      break;
+    case Glyph::IntegerMatrix:
+      MatrixMark(p, "12", QColor(0, 120, 0));
+      break;
+    case Glyph::ComplexMatrix:
+      MatrixMark(p, "i", QColor(130, 0, 130));
+      break;
+    case Glyph::FormulaMatrix:
+      MatrixMark(p, "f", QColor(150, 70, 0));
+      break;
   }
   return picture;
 }
 
 Icon::Icon(Glyph glyph, Place where, const std::string& hint) : QLabel(where.Parent()) {
   setPixmap(DrawGlyph(glyph, fontMetrics().height()));
+  if (!hint.empty()) SetHint(this, hint);
+  where.Put(this);
+}
+
+Icon::Icon(Glyph glyph, int size, Place where, const std::string& hint) : QLabel(where.Parent()) {
+  setPixmap(DrawGlyph(glyph, size));
+  setFixedSize(size, size);
   if (!hint.empty()) SetHint(this, hint);
   where.Put(this);
 }

@@ -18,6 +18,11 @@ enum class Glyph {
   Copy,      // two sheets
   Paste,     // a clipboard with a sheet
   SaveHtml,  // a sheet with a page's mark-up brackets
+  // A matrix's brackets around the mark of its element type.
+  RealMatrix,      // 1,5
+  IntegerMatrix,   // 12
+  ComplexMatrix,   // i
+  FormulaMatrix,   // f
 };
 
 // The picture, `size` pixels square.
@@ -28,6 +33,8 @@ class Icon : public QLabel {
   Q_OBJECT
  public:
   explicit Icon(Glyph glyph, Place where = {}, const std::string& hint = {});
+  // The picture `size` pixels square, whatever the font.
+  Icon(Glyph glyph, int size, Place where = {}, const std::string& hint = {});
 };
 
 // A flat button with a picture and no caption; its hint says what it does.

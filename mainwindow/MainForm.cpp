@@ -369,35 +369,6 @@ void TForm1::BuildCalculatorPage() {
   WireCalculator();
 }
 
-void TForm1::BuildMatricesPage() {
-  auto* page = new QVBoxLayout(TabSheet3);
-  auto* type = forms::NewRow(page);
-  ComboBox1 = new forms::ComboBox(false);
-  ComboBox1->SetItems({"Вещественные", "Целочисленные", "Комплексные", "Функциональные"});
-  ComboBox1->SetItemIndex(0);
-  type->addWidget(new forms::Label("Тип элементов матриц"));
-  type->addWidget(ComboBox1);
-  type->addStretch(1);
-
-  auto* group = new forms::GroupBox("Список доступных параметров", page);
-  auto* lists = new QGridLayout(group);
-  ListBox3 = new forms::ListBox;
-  ListBox4 = new forms::ListBox;
-  lists->addWidget(new forms::Label("Имя"), 0, 0);
-  lists->addWidget(new forms::Label("Свойства"), 0, 1);
-  lists->addWidget(ListBox3, 1, 0);
-  lists->addWidget(ListBox4, 1, 1);
-  lists->setColumnStretch(0, 1);
-  lists->setColumnStretch(1, 3);
-  forms::ScrollTogether({ListBox3, ListBox4});
-
-  auto* keys = forms::NewRow(page);
-  // It opens the matrix editor, which is not built yet.
-  Button10 = new forms::Button("Изменить значение (матрица)", keys);
-  Button10->setEnabled(false);
-  keys->addStretch(1);
-}
-
 std::array<forms::Button*, TForm1::FunctionKeyCount> TForm1::FunctionKeys() const {
   return {Button69, Button70, Button71, Button72, Button79, Button80, Button81, Button82,
           Button91, Button92, Button93, Button94, Button95, Button96, Button97};

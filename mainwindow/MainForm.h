@@ -27,6 +27,7 @@ class QBoxLayout;
 class QKeyEvent;
 class QMenu;
 class QStatusBar;
+class MatrixPageListener;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -97,11 +98,18 @@ class TForm1 : public QMainWindow {
   forms::Button *Button7, *Button5, *Button14, *Button2, *Button141, *Button3, *Button4,
       *Button6, *Button144;
 
-  // ---- the matrices page
+  // ---- the matrices page (mainwindow/MatricesPage.cpp)
+  forms::Edit* Edit3;          // the expression; a double click translates it
+  forms::Button* Button8;      // "Трансляция выражения", the page's default button
   forms::ComboBox* ComboBox1;  // the element type: real, integer, complex, formula
+  // The marks of the element types real, integer, complex and formula, at
+  // one place; shown: that of the type whose list exists.
+  forms::Icon *Image1, *Image2, *Image3, *Image4;
   forms::ListBox* ListBox3;    // parameter names
   forms::ListBox* ListBox4;    // parameter descriptions
   forms::Button* Button10;     // "Изменить значение (матрица)"
+  forms::Button* Button11;     // "Изменить значение (константа)"
+  forms::Edit* Edit4;          // "Численный результат"
 
   // ---- the integrals and series page (mainwindow/IntegralsPage.cpp)
   // "f (x) = ", "a = ", "b = ", "h (шаг) = ", the result "F (x, a, b) = ".
@@ -329,6 +337,23 @@ class TForm1 : public QMainWindow {
   void ListBox2Click(QObject* Sender);
   static constexpr std::size_t MaxDerivativeNodes = 1000000;
 
+  // ---- the matrices page's commands. Each reports its failure in one box
+  // under its own caption and leaves what it changed before it.
+  // Translates Edit3: the formula and the typed list of the chosen element
+  // type, each parameter undefined, listed with its description.
+  void Button8Click(QObject* Sender);
+  // Opens the matrix editor (Button10) or the scalar dialog (Button11) on
+  // the chosen parameter.
+  void Button10Click(QObject* Sender);
+  void Button11Click(QObject* Sender);
+  // Choosing a row in one list chooses it in the other.
+  void ListBox3Click(QObject* Sender);
+  void ListBox4Click(QObject* Sender);
+  // The windows told of each translation's steps (not owned; a window
+  // removes itself before it goes).
+  void AddMatrixPageListener(MatrixPageListener* listener);
+  void RemoveMatrixPageListener(MatrixPageListener* listener);
+
  signals:
   // The window previews keys: every key pressed in one of its controls,
   // before the control takes it. The key is not consumed.
@@ -369,6 +394,7 @@ class TForm1 : public QMainWindow {
   // ask for; AException "Транслируйте формулу" when there is none.
   const Formula& TranslatedFormula(bool autoTranslate);
   bool firstShowDone_ = false;
+  std::vector<MatrixPageListener*> matrixPageListeners_;
   // The user lists' stored texts after the first show's loading.
   std::string functionsAtStart_, constantsAtStart_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QImage>
 
 #include "forms/Testing.h"
@@ -38,6 +40,23 @@ TEST(GlyphsTest, GlyphsAreDrawnToTheLineHeightOfTheFont) {
   EXPECT_TRUE(button.text().isEmpty());
   EXPECT_EQ(button.iconSize(), QSize(line, line));
   EXPECT_EQ(button.toolTip().toStdString(), "Копировать");
+}
+
+TEST(GlyphsTest, TheFourElementTypeMarksDifferAndKeepTheirSize) {
+  forms::testing::EnsureApplication();
+  const forms::Glyph marks[] = {forms::Glyph::RealMatrix, forms::Glyph::IntegerMatrix,
+                                forms::Glyph::ComplexMatrix, forms::Glyph::FormulaMatrix};
+  std::vector<QImage> pictures;
+  for (forms::Glyph glyph : marks) {
+    forms::testing::ScaledFont larger(1.25);
+    forms::Icon mark(glyph, 32);
+    EXPECT_EQ(mark.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(mark.size(), QSize(32, 32));
+    EXPECT_GT(Drawn(mark.pixmap()), 60);
+    EXPECT_LT(Drawn(mark.pixmap()), 700);
+    for (const QImage& other : pictures) EXPECT_NE(mark.pixmap().toImage(), other);
+    pictures.push_back(mark.pixmap().toImage());
+  }
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, BuiltWithItsListsAndTheCalculatorAtRest) {
 // calculator's constant keys, which have no command yet.
 TEST_F(MainWindowTest, KeysWithoutTheirWindowOrCommandAreDisabled) {
   StartAndShow();
-  EXPECT_FALSE(Form1->Button10->isEnabled());  // the matrix editor
+  EXPECT_TRUE(Form1->Button10->isEnabled());  // the matrix editor is built
   EXPECT_FALSE(Form2->Button10->isEnabled());  // the memory cells
   for (forms::Button* key : Form1->ConstantKeys()) EXPECT_FALSE(key->isEnabled());
 }

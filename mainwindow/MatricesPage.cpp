@@ -1,0 +1,188 @@
+// The main window's page "Матрицы": one expression over one-letter
+// parameters whose values are matrices or scalars of one element type,
+// translated into a formula and the typed parameter list of that type; the
+// parameters' values given through the matrix editor and the scalar dialog.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "engine/Parser.h"
+#include "engine/Text.h"
+#include "forms/Application.h"
+#include "forms/Bind.h"
+#include "forms/Layouts.h"
+#include "mainwindow/MainForm.h"
+#include "matrixtools/ChMatr.h"
+#include "matrixtools/MatrixPageListener.h"
+#include "platform/AException.h"
+#include "platform/Utf8.h"
+#include "settings/ChConst.h"
+#include "settings/Properties.h"
+#include "settings/SettingsValues.h"
+#include "values/MParamether.h"
+
+namespace {
+
+constexpr const char* kTranslateCaption = "Ошибка при трансляции";
+
+// The size of the element-type marks.
+constexpr int kMarkSize = 32;
+
+std::string Letter(char32_t letter) { return vx::CodePointToUtf8(letter); }
+
+// Frees the four typed lists with their values.
+void FreeTypedLists() {
+  delete RealParameters;
+  RealParameters = nullptr;
+  delete IntegerParameters;
+  IntegerParameters = nullptr;
+  delete ComplexParameters;
+  ComplexParameters = nullptr;
+  delete FunctionalParameters;
+  FunctionalParameters = nullptr;
+}
+
+// The typed list of type T from the formula, made the global of its type;
+// its letters and descriptions go to the lists.
+template <class T>
+std::vector<MParam<T>>* BuildList(const Formula& formula, std::vector<MParam<T>>*& global) {
+  global = CollectMatrixParameters<T>(formula);
+  return global;
+}
+
+}  // namespace
+
+// ==================================================================== the page
+
+void TForm1::BuildMatricesPage() {
+  auto* page = new QVBoxLayout(TabSheet3);
+  auto* expression = forms::NewRow(page);
+  Edit3 = new forms::Edit("", expression);
+  Button8 = new forms::Button("Трансляция выражения", expression);
+  Button8->setDefault(true);
+  // The four marks share one place.
+  auto* marks = new QWidget;
+  marks->setFixedSize(kMarkSize, kMarkSize);
+  expression->addWidget(marks);
+  Image1 = new forms::Icon(forms::Glyph::RealMatrix, kMarkSize, marks,
+                           "Транслировано: вещественные параметры");
+  Image2 = new forms::Icon(forms::Glyph::IntegerMatrix, kMarkSize, marks,
+                           "Транслировано: целочисленные параметры");
+  Image3 = new forms::Icon(forms::Glyph::ComplexMatrix, kMarkSize, marks,
+                           "Транслировано: комплексные параметры");
+  Image4 = new forms::Icon(forms::Glyph::FormulaMatrix, kMarkSize, marks,
+                           "Транслировано: функциональные параметры");
+  for (forms::Icon* mark : {Image1, Image2, Image3, Image4}) mark->hide();
+
+  auto* type = forms::NewRow(page);
+  ComboBox1 = new forms::ComboBox(false);
+  ComboBox1->SetItems({"Вещественные", "Целочисленные", "Комплексные", "Функциональные"});
+  ComboBox1->SetItemIndex(0);
+  type->addWidget(new forms::Label("Тип элементов матриц"));
+  type->addWidget(ComboBox1);
+  type->addStretch(1);
+
+  auto* group = new forms::GroupBox("Список доступных параметров", page);
+  auto* lists = new QGridLayout(group);
+  ListBox3 = new forms::ListBox;
+  ListBox4 = new forms::ListBox;
+  lists->addWidget(new forms::Label("Имя"), 0, 0);
+  lists->addWidget(new forms::Label("Свойства"), 0, 1);
+  lists->addWidget(ListBox3, 1, 0);
+  lists->addWidget(ListBox4, 1, 1);
+  lists->setColumnStretch(0, 1);
+  lists->setColumnStretch(1, 3);
+  forms::ScrollTogether({ListBox3, ListBox4});
+
+  auto* keys = forms::NewRow(page);
+  Button10 = new forms::Button("Изменить значение (матрица)", keys);
+  Button11 = new forms::Button("Изменить значение (константа)", keys);
+  keys->addStretch(1);
+
+  Edit4 = new forms::Edit;
+  forms::AddCaptioned(page, "Численный результат", Edit4);
+
+  forms::OnClick(Button8, this, &TForm1::Button8Click);
+  forms::OnDoubleClick(Edit3, this, &TForm1::Button8Click);
+  forms::OnClick(ListBox3, this, &TForm1::ListBox3Click);
+  forms::OnClick(ListBox4, this, &TForm1::ListBox4Click);
+}
+
+void TForm1::AddMatrixPageListener(MatrixPageListener* listener) {
+  if (std::find(matrixPageListeners_.begin(), matrixPageListeners_.end(), listener) ==
+      matrixPageListeners_.end())
+    matrixPageListeners_.push_back(listener);
+}
+
+void TForm1::RemoveMatrixPageListener(MatrixPageListener* listener) {
+  std::erase(matrixPageListeners_, listener);
+}
+
+// ==================================================================== commands
+
+void TForm1::Button8Click(QObject*) {
+  forms::RunCommand({kTranslateCaption, forms::ReadLineCaption}, [this] {
+    // The value editors may hold pointers into the lists about to go.
+    if (Form9) Form9->hide();
+    if (Form12) Form12->hide();
+    const int type = ComboBox1->ItemIndex();
+    for (MatrixPageListener* l : matrixPageListeners_) l->TypeChosen(type);
+    std::string text = Edit3->Text();
+    // A text of blanks holds no expression, as an empty one.
+    if (StripBlanks(text).empty()) return;
+    // The brackets and ';' of the polynomial shorthand are no faults.
+    if (Form2->CheckForbidden && !IsPolynomialShorthand(text))
+      CheckForbiddenChars(text, Form2->ForbiddenChars);
+
+    MatrixPageFormula.reset();
+    ListBox3->Clear();
+    ListBox4->Clear();
+    for (MatrixPageListener* l : matrixPageListeners_) l->NamesCleared();
+    auto formula = std::make_unique<Formula>();
+    ParseFormula(*formula, text);
+    MatrixPageFormula = std::move(formula);
+
+    FreeTypedLists();
+    for (MatrixPageListener* l : matrixPageListeners_) l->ListsFreed();
+    for (forms::Icon* mark : {Image1, Image2, Image3, Image4}) mark->hide();
+
+    TypedParameterLists lists;
+    lists.ElementType = type;
+    auto fill = [&](auto* list, forms::Icon* mark) {
+      for (MatrixPageListener* l : matrixPageListeners_) l->ListBuilt(lists);
+      for (const auto& p : *list) {
+        ListBox3->AddItem(Letter(p.letter));
+        for (MatrixPageListener* l : matrixPageListeners_) l->NameAdded(p.letter);
+        ListBox4->AddItem(DescribeParameter(p.value));
+      }
+      mark->show();
+    };
+    switch (type) {
+      case 0:
+        lists.Real = BuildList<double>(*MatrixPageFormula, RealParameters);
+        fill(lists.Real, Image1);
+        break;
+      case 1:
+        lists.Integer = BuildList<int>(*MatrixPageFormula, IntegerParameters);
+        fill(lists.Integer, Image2);
+        break;
+      case 2:
+        lists.Complex = BuildList<std::complex<double>>(*MatrixPageFormula, ComplexParameters);
+        fill(lists.Complex, Image3);
+        break;
+      case 3:
+        lists.Functional = BuildList<Formula>(*MatrixPageFormula, FunctionalParameters);
+        fill(lists.Functional, Image4);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void TForm1::ListBox3Click(QObject*) { ListBox4->SetItemIndex(ListBox3->ItemIndex()); }
+
+void TForm1::ListBox4Click(QObject*) { ListBox3->SetItemIndex(ListBox4->ItemIndex()); }

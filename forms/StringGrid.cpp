@@ -92,11 +92,13 @@ class GridModel : public QAbstractTableModel {
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
   }
 
-  void SetRowCount(int count) {
+  void SetRowCount(int count, const std::string& fill) {
     const int rows = static_cast<int>(rows_.size());
     if (count > rows) {
       beginInsertRows(QModelIndex(), rows, count - 1);
-      rows_.resize(static_cast<std::size_t>(count), GridRow(static_cast<std::size_t>(cols_)));
+      GridCell cell;
+      cell.text = fill;
+      rows_.resize(static_cast<std::size_t>(count), GridRow(static_cast<std::size_t>(cols_), cell));
       endInsertRows();
     } else if (count < rows) {
       beginRemoveRows(QModelIndex(), count, rows - 1);
@@ -105,10 +107,12 @@ class GridModel : public QAbstractTableModel {
     }
   }
 
-  void SetColCount(int count) {
+  void SetColCount(int count, const std::string& fill) {
     if (count > cols_) {
       beginInsertColumns(QModelIndex(), cols_, count - 1);
-      for (GridRow& row : rows_) row.resize(static_cast<std::size_t>(count));
+      GridCell cell;
+      cell.text = fill;
+      for (GridRow& row : rows_) row.resize(static_cast<std::size_t>(count), cell);
       cols_ = count;
       endInsertColumns();
     } else if (count < cols_) {
@@ -194,8 +198,8 @@ StringGrid::StringGrid(Place where) : QTableView(where.Parent()), model_(new Gri
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  model_->SetColCount(5);
-  model_->SetRowCount(5);
+  model_->SetColCount(5, {});
+  model_->SetRowCount(5, {});
   fixedCols_ = 1;
   fixedRows_ = 1;
   where.Put(this);
@@ -215,14 +219,14 @@ int StringGrid::ColCount() const { return model_->columnCount(); }
 
 int StringGrid::RowCount() const { return model_->rowCount(); }
 
-void StringGrid::SetColCount(int count) {
-  model_->SetColCount(std::max(count, 0));
+void StringGrid::SetColCount(int count, const std::string& fill) {
+  model_->SetColCount(std::max(count, 0), fill);
   fixedCols_ = std::min(fixedCols_, ColCount());
   FixedChanged();
 }
 
-void StringGrid::SetRowCount(int count) {
-  model_->SetRowCount(std::max(count, 0));
+void StringGrid::SetRowCount(int count, const std::string& fill) {
+  model_->SetRowCount(std::max(count, 0), fill);
   fixedRows_ = std::min(fixedRows_, RowCount());
   FixedChanged();
 }

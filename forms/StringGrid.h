@@ -85,9 +85,10 @@ class StringGrid : public QTableView {
 
   int ColCount() const;
   int RowCount() const;
-  // Added cells are empty; removed cells are lost. Negative counts are 0.
-  void SetColCount(int count);
-  void SetRowCount(int count);
+  // Added cells hold `fill` (empty unless given); removed cells are lost.
+  // Negative counts are 0.
+  void SetColCount(int count, const std::string& fill = {});
+  void SetRowCount(int count, const std::string& fill = {});
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }
   // Kept within 0 .. the count.

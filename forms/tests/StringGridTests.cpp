@@ -122,6 +122,9 @@ TEST_F(StringGridTest, RefilledTextsAreMadeOnceWhenFirstRead) {
   grid().SetRowCount(2000);
   EXPECT_EQ(grid().Cell(9, 999), "999:9");
   EXPECT_EQ(grid().Cell(9, 1000), "");
+  grid().SetColCount(11, "0");  // added cells may hold a text
+  EXPECT_EQ(grid().Cell(10, 1999), "0");
+  EXPECT_EQ(grid().Cell(9, 1999), "");
 }
 
 TEST_F(StringGridTest, ShownCellsAreMadeAndOnlyThey) {

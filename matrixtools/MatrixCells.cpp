@@ -1,0 +1,104 @@
+#include "matrixtools/MatrixCells.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/Parser.h"
+#include "engine/Text.h"
+#include "forms/StringGrid.h"
+#include "platform/CConv.h"
+#include "platform/Decimal.h"
+#include "platform/FloatFormat.h"
+#include "settings/UserDefinitions.h"
+
+namespace {
+
+// The decimal separator of a format in force for the guard's lifetime.
+class SeparatorGuard {
+ public:
+  explicit SeparatorGuard(char decimal) : saved_(vx::DecimalSeparator) {
+    if (decimal != saved_) vx::SetNumberSeparators(decimal);
+  }
+  ~SeparatorGuard() {
+    if (vx::DecimalSeparator != saved_) vx::SetNumberSeparators(saved_);
+  }
+  SeparatorGuard(const SeparatorGuard&) = delete;
+  SeparatorGuard& operator=(const SeparatorGuard&) = delete;
+
+ private:
+  char saved_;
+};
+
+std::string RealText(double value, const CellFormat& format) {
+  const OutputFormatSettings& s = format.Output;
+  return FloatToText(s.Notation, s.DoublePrecision, s.DoubleDigits, s.FormatString, value);
+}
+
+bool IsBlank(const std::string& text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  return true;
+}
+
+}  // namespace
+
+CellFormat CurrentCellFormat() { return {OutputFormat, vx::DecimalSeparator}; }
+
+std::string CellText(double value, const CellFormat& format) {
+  SeparatorGuard separator(format.Decimal);
+  return RealText(value, format);
+}
+
+std::string CellText(std::int32_t value, const CellFormat&) { return IntToText(value); }
+
+std::string CellText(const std::complex<double>& value, const CellFormat& format) {
+  SeparatorGuard separator(format.Decimal);
+  return RealText(value.real(), format) + "+" + RealText(value.imag(), format) + "i";
+}
+
+std::string CellText(const Formula& value, const CellFormat&) { return userdefs::StoredFormula(value); }
+
+void ReadCell(const std::string& text, double& cell) {
+  std::string number = text;
+  CommaToPoint(number);
+  cell = vx::ReadDecimal(number);
+}
+
+void ReadCell(const std::string& text, std::int32_t& cell) { cell = vx::Atol32(text); }
+
+void ReadCell(const std::string& text, std::complex<double>& cell) { cell = TextToComplex(text); }
+
+void ReadCell(const std::string& text, Formula& cell) {
+  if (IsBlank(text)) {
+    cell = 0.0;
+    return;
+  }
+  std::string expression = text;
+  Formula parsed;
+  ParseFormula(parsed, expression);
+  cell = std::move(parsed);
+}
+
+template <class T>
+void FillGrid(forms::StringGrid& grid, const Matrix<T>& matrix) {
+  auto cells = std::make_shared<const Matrix<T>>(matrix);
+  const CellFormat format = CurrentCellFormat();
+  grid.SetCellMaker(matrix.cols, matrix.rows, [cells, format](int col, int row) {
+    return CellText(cells->table[row][col], format);
+  });
+}
+
+template <class T>
+void ReadGrid(const forms::StringGrid& grid, Matrix<T>& matrix) {
+  for (int r = 0; r < matrix.rows; ++r)
+    for (int c = 0; c < matrix.cols; ++c) ReadCell(grid.Cell(c, r), matrix.table[r][c]);
+}
+
+template void FillGrid(forms::StringGrid&, const Matrix<double>&);
+template void FillGrid(forms::StringGrid&, const Matrix<int>&);
+template void FillGrid(forms::StringGrid&, const Matrix<std::complex<double>>&);
+template void FillGrid(forms::StringGrid&, const Matrix<Formula>&);
+template void ReadGrid(const forms::StringGrid&, Matrix<double>&);
+template void ReadGrid(const forms::StringGrid&, Matrix<int>&);
+template void ReadGrid(const forms::StringGrid&, Matrix<std::complex<double>>&);
+template void ReadGrid(const forms::StringGrid&, Matrix<Formula>&);

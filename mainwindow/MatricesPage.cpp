@@ -16,6 +16,7 @@
 #include "forms/Layouts.h"
 #include "mainwindow/MainForm.h"
 #include "matrixtools/ChMatr.h"
+#include "matrixtools/MatrixCells.h"
 #include "matrixtools/MatrixPageListener.h"
 #include "platform/AException.h"
 #include "platform/Utf8.h"
@@ -27,6 +28,16 @@
 namespace {
 
 constexpr const char* kTranslateCaption = "Ошибка при трансляции";
+constexpr const char* kMatrixCaption = "Ошибка при изменении параметра-матрицы";
+constexpr const char* kScalarCaption = "Ошибка при изменении параметра-константы";
+
+// The missing-list messages by element type.
+constexpr const char* kMissingList[] = {
+    "Параметр отсутствует в вещественном списке. Перетранслируйте выражение",
+    "Параметр отсутствует в целочисленном списке. Перетранслируйте выражение",
+    "Параметр отсутствует в списке комплексных параметров. Перетранслируйте выражение",
+    "Параметр отсутствует в списке функциональных параметров. Перетранслируйте выражение",
+};
 
 // The size of the element-type marks.
 constexpr int kMarkSize = 32;
@@ -51,6 +62,65 @@ template <class T>
 std::vector<MParam<T>>* BuildList(const Formula& formula, std::vector<MParam<T>>*& global) {
   global = CollectMatrixParameters<T>(formula);
   return global;
+}
+
+// Runs `action` with the typed list of the element type (null when it does
+// not exist).
+template <class Action>
+void WithTypedList(int type, Action&& action) {
+  switch (type) {
+    case 0:
+      action(RealParameters);
+      break;
+    case 1:
+      action(IntegerParameters);
+      break;
+    case 2:
+      action(ComplexParameters);
+      break;
+    case 3:
+      action(FunctionalParameters);
+      break;
+    default:
+      break;
+  }
+}
+
+// The parameter at `index` of the list; the list's missing-list message
+// when the list, or the entry, does not exist.
+template <class T>
+const MParamether<T>& Parameter(const std::vector<MParam<T>>* list, int index, int type) {
+  if (list == nullptr || index >= static_cast<int>(list->size()))
+    throw AException(kMissingList[type]);
+  return (*list)[static_cast<std::size_t>(index)].value;
+}
+
+// The working matrix of the editor for the type: a copy of the parameter's
+// matrix, or none.
+void SetWorkingMatrix(TForm9& w, MDpvec* list, const MParamether<double>& p) {
+  w.RealParameterList = list;
+  w.RealMatrix = p.IsMatrix() ? new Matrix<double>(*p.matrix) : nullptr;
+}
+void SetWorkingMatrix(TForm9& w, MIpvec* list, const MParamether<int>& p) {
+  w.IntegerParameterList = list;
+  w.IntegerMatrix = p.IsMatrix() ? new Matrix<int>(*p.matrix) : nullptr;
+}
+void SetWorkingMatrix(TForm9& w, MCpvec* list, const MParamether<std::complex<double>>& p) {
+  w.ComplexParameterList = list;
+  w.ComplexMatrix = p.IsMatrix() ? new Matrix<std::complex<double>>(*p.matrix) : nullptr;
+}
+void SetWorkingMatrix(TForm9& w, MFpvec* list, const MParamether<Formula>& p) {
+  w.FunctionalParameterList = list;
+  w.FunctionalMatrix = p.IsMatrix() ? new Matrix<Formula>(*p.matrix) : nullptr;
+}
+
+void SetScalarList(TForm12& w, MDpvec* list) { w.RealList = list; }
+void SetScalarList(TForm12& w, MIpvec* list) { w.IntegerList = list; }
+void SetScalarList(TForm12& w, MCpvec* list) { w.ComplexList = list; }
+void SetScalarList(TForm12& w, MFpvec* list) { w.FormulaList = list; }
+
+std::string EditorCaption(char32_t letter) {
+  return "Изменить значение параметра \"" + Letter(letter) + "\"";
 }
 
 }  // namespace
@@ -109,6 +179,10 @@ void TForm1::BuildMatricesPage() {
   forms::OnDoubleClick(Edit3, this, &TForm1::Button8Click);
   forms::OnClick(ListBox3, this, &TForm1::ListBox3Click);
   forms::OnClick(ListBox4, this, &TForm1::ListBox4Click);
+  forms::OnClick(Button10, this, &TForm1::Button10Click);
+  forms::OnDoubleClick(ListBox3, this, &TForm1::Button10Click);
+  forms::OnDoubleClick(ListBox4, this, &TForm1::Button10Click);
+  forms::OnClick(Button11, this, &TForm1::Button11Click);
 }
 
 void TForm1::AddMatrixPageListener(MatrixPageListener* listener) {
@@ -180,6 +254,66 @@ void TForm1::Button8Click(QObject*) {
       default:
         break;
     }
+  });
+}
+
+void TForm1::Button10Click(QObject*) {
+  forms::RunCommand({kMatrixCaption, kMatrixCaption}, [this] {
+    const int row = ListBox3->ItemIndex();
+    if (row < 0) throw AException("Выберите параметр");
+    if (!Form9) return;
+    TForm9& editor = *Form9;
+    const int type = ComboBox1->ItemIndex();
+    const char32_t letter = vx::FirstCodePoint(ListBox3->Item(row));
+    editor.ParameterDescriptions = ListBox4;
+    editor.ParameterIndex = row;
+    editor.ParameterLetter = letter;
+    editor.SetCaption(EditorCaption(letter));
+    editor.ElementType = type;
+    editor.Label11->SetCaption(ComboBox1->Text());
+    WithTypedList(type, [&](auto* list) {
+      const auto& value = Parameter(list, row, type);
+      // A new set-up replaces what the editor holds, also while it is
+      // shown.
+      editor.FreeWorkingMatrix();
+      SetWorkingMatrix(editor, list, value);
+    });
+    int rows = 0, cols = 0;
+    auto size = [&rows, &cols](const auto* matrix) {
+      if (matrix) rows = matrix->rows, cols = matrix->cols;
+    };
+    size(editor.RealMatrix);
+    size(editor.IntegerMatrix);
+    size(editor.ComplexMatrix);
+    size(editor.FunctionalMatrix);
+    editor.Edit1->SetText(std::to_string(rows));
+    editor.Edit2->SetText(std::to_string(cols));
+    if (editor.isVisible()) editor.FormShow(&editor);
+    editor.Open();
+  });
+}
+
+void TForm1::Button11Click(QObject*) {
+  forms::RunCommand({kScalarCaption, kScalarCaption}, [this] {
+    const int row = ListBox3->ItemIndex();
+    if (row < 0) throw AException("Выберите параметр");
+    if (!Form12) return;
+    TForm12& dialog = *Form12;
+    const int type = ComboBox1->ItemIndex();
+    const char32_t letter = vx::FirstCodePoint(ListBox3->Item(row));
+    dialog.ValueList = ListBox4;
+    dialog.Index = row;
+    dialog.Letter = letter;
+    dialog.SetCaption(EditorCaption(letter));
+    dialog.ElementType = type;
+    WithTypedList(type, [&](auto* list) {
+      const auto& value = Parameter(list, row, type);
+      SetScalarList(dialog, list);
+      // The text the editors write, which reads back as the value.
+      dialog.Edit1->SetText(value.IsScalar() ? CellText(*value.value, CurrentCellFormat())
+                                             : std::string());
+    });
+    dialog.Open();
   });
 }
 

@@ -1,7 +1,436 @@
 #include "matrixtools/ChMatr.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "engine/Globals.h"
+#include "forms/Application.h"
+#include "forms/Bind.h"
+#include "forms/Layouts.h"
+#include "matrixtools/AddEditDef.h"
+#include "matrixtools/FunList.h"
+#include "matrixtools/MatrixCells.h"
+#include "platform/AException.h"
+#include "platform/CConv.h"
+#include "settings/HtmlWriter.h"
+#include "settings/Properties.h"
+
 TForm9* Form9 = nullptr;
+
+namespace {
+
+constexpr const char* kShowCaption = "Ошибка при открытии окна";
+constexpr const char* kHideCaption = "Ошибка при закрытии окна";
+constexpr const char* kResizeCaption = "Ошибка при изменении размеров матрицы";
+constexpr const char* kDefineCaption = "Ошибка при определении матрицы";
+constexpr const char* kWriteCaption = "Ошибка при записи файла";
+
+constexpr const char* kNegativeCount = "Число строк или столбцов не может быть отрицательным";
+
+// The missing-list messages by element type.
+constexpr const char* kMissingList[] = {
+    "Параметр отсутствует в вещественном списке. Перетранслируйте выражение",
+    "Параметр отсутствует в целочисленном списке. Перетранслируйте выражение",
+    "Параметр отсутствует в списке комплексных параметров. Перетранслируйте выражение",
+    "Параметр отсутствует в списке функциональных параметров. Перетранслируйте выражение",
+};
+
+// Runs `action` with the working matrix pointer of the window's element
+// type and that type's parameter list.
+template <class Action>
+void WithWorkingMatrix(TForm9& w, Action&& action) {
+  switch (w.ElementType) {
+    case 0:
+      action(w.RealMatrix, w.RealParameterList);
+      break;
+    case 1:
+      action(w.IntegerMatrix, w.IntegerParameterList);
+      break;
+    case 2:
+      action(w.ComplexMatrix, w.ComplexParameterList);
+      break;
+    case 3:
+      action(w.FunctionalMatrix, w.FunctionalParameterList);
+      break;
+    default:
+      break;
+  }
+}
+
+template <class T>
+void ShowInGrid(forms::StringGrid& grid, const Matrix<T>* matrix) {
+  if (matrix == nullptr) {
+    grid.hide();
+    return;
+  }
+  FillGrid(grid, *matrix);
+  grid.setVisible(matrix->rows > 0 && matrix->cols > 0);
+}
+
+// The working matrix takes rows x cols (a new empty one first when there
+// is none): the rows first, then the columns, with zero cells. The grid
+// keeps the texts of the cells inside both sizes and shows "0" in the
+// others.
+template <class T>
+void Resize(Matrix<T>*& matrix, int rows, int cols, forms::StringGrid& grid) {
+  if (matrix == nullptr) matrix = new Matrix<T>();
+  Matrix<T>& m = *matrix;
+  if (m.rows == rows && m.cols == cols) return;
+  // The size it ends with, before the first step: a refused size changes
+  // nothing.
+  CheckMatrixSize(rows, cols);
+  const int oldRows = m.rows, oldCols = m.cols;
+  if (rows > m.rows)
+    m.AddRows(rows - m.rows);
+  else
+    m.RemoveRows(m.rows - rows);
+  if (cols > m.cols)
+    m.AddCols(cols - m.cols);
+  else
+    m.RemoveCols(m.cols - cols);
+  if (rows > 0 && cols > 0) {
+    // Only the texts inside the old size stay; every other cell is "0".
+    grid.SetRowCount(std::min({grid.RowCount(), oldRows, rows}));
+    grid.SetColCount(std::min({grid.ColCount(), oldCols, cols}));
+    grid.SetRowCount(rows, "0");
+    grid.SetColCount(cols, "0");
+    grid.show();
+  } else {
+    grid.hide();
+  }
+}
+
+template <class T>
+void EditAtCursor(Matrix<T>*& matrix, int operation, int row, int col, TForm9& w) {
+  if (matrix == nullptr) matrix = new Matrix<T>();
+  Matrix<T>& m = *matrix;
+  forms::StringGrid& grid = *w.StringGrid1;
+  // Deletions need a current cell inside the matrix.
+  if ((operation == 2 && (row < 0 || row >= m.rows)) ||
+      (operation == 3 && (col < 0 || col >= m.cols)))
+    return;
+  switch (operation) {
+    case 0:
+      m.InsertRow(std::clamp(row + 1, 0, m.rows));
+      break;
+    case 1:
+      m.InsertCol(std::clamp(col + 1, 0, m.cols));
+      break;
+    case 2:
+      m.DeleteRow(row);
+      break;
+    case 3:
+      m.DeleteCol(col);
+      break;
+    default:
+      return;
+  }
+  w.Edit1->SetText(std::to_string(m.rows));
+  w.Edit2->SetText(std::to_string(m.cols));
+  if (m.rows > 0 && m.cols > 0) {
+    switch (operation) {
+      case 0:
+        grid.InsertRow(std::clamp(row + 1, 0, grid.RowCount()), "0");
+        break;
+      case 1:
+        grid.InsertCol(std::clamp(col + 1, 0, grid.ColCount()), "0");
+        break;
+      case 2:
+        grid.DeleteRow(row);
+        break;
+      case 3:
+        grid.DeleteCol(col);
+        break;
+      default:
+        break;
+    }
+    grid.show();
+  } else {
+    grid.hide();
+  }
+}
+
+// Reads the grid into the working matrix and stores a copy of it as the
+// parameter's value, described on its line.
+template <class T>
+void Define(Matrix<T>* matrix, std::vector<MParam<T>>* list, TForm9& w) {
+  ReadGrid(*w.StringGrid1, *matrix);
+  if (list == nullptr || w.ParameterIndex < 0 ||
+      w.ParameterIndex >= static_cast<int>(list->size()))
+    throw AException(kMissingList[w.ElementType]);
+  MParamether<T>& value = (*list)[static_cast<std::size_t>(w.ParameterIndex)].value;
+  value.SetMatrix(new Matrix<T>(*matrix));
+  if (w.ParameterDescriptions) w.ParameterDescriptions->SetItem(w.ParameterIndex, DescribeParameter(value));
+}
+
+}  // namespace
 
 TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   SetCaption("Изменить значение параметра");
+  auto* main = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  main->addLayout(left, 1);
+  main->addLayout(right);
+
+  // The counts, the type, the fills, the files and the two commands.
+  auto* counts = new QGridLayout;
+  right->addLayout(counts);
+  Edit1 = forms::NumberEdit("0", 7, nullptr);
+  Edit2 = forms::NumberEdit("0", 7, nullptr);
+  forms::AddRow(counts, 0, "Строк", Edit1);
+  forms::AddRow(counts, 1, "Столбцов", Edit2);
+  Button6 = new forms::Button("Применить");
+  counts->addWidget(Button6, 0, 2, 2, 1, Qt::AlignVCenter);
+  counts->setColumnStretch(1, 1);
+  auto* type = forms::NewRow(right);
+  new forms::Label("Тип элементов:", type);
+  Label11 = new forms::Label("", type);
+  type->addStretch(1);
+
+  GroupBox1 = new forms::GroupBox("Функция определения", right);
+  auto* fills = new QGridLayout(GroupBox1);
+  ComboBox1 = new forms::ComboBox(false);
+  Edit4 = new forms::Edit;
+  forms::AddRow(fills, 0, "Стандартная", ComboBox1);
+  forms::AddRow(fills, 1, "Пользовательская", Edit4);
+  Button9 = new forms::Button("Выбрать из списка");
+  Button8 = new forms::Button("Добавить в список");
+  Button7 = new forms::Button("Заполнить матрицу");
+  fills->addWidget(Button9, 2, 0, 1, 2);
+  fills->addWidget(Button8, 3, 0, 1, 2);
+  fills->addWidget(Button7, 4, 0, 1, 2);
+  // The fills come with their own window.
+  GroupBox1->setEnabled(false);
+
+  // The user matrix file is not built yet.
+  Button3 = new forms::Button("Загрузить из файла", right);
+  Button4 = new forms::Button("Сохранить в файл", right);
+  Button3->setEnabled(false);
+  Button4->setEnabled(false);
+  right->addStretch(1);
+  forms::AddButtonRow(right, {{"Определить", &Button1}, {"Отмена", &Button5, forms::ButtonRole::Cancel}});
+
+  // The grid, and below it the clipboard, HTML and current cell.
+  StringGrid1 = new forms::StringGrid(left);
+  StringGrid1->SetFixedRows(0);
+  StringGrid1->SetFixedCols(0);
+  StringGrid1->SetRowCount(0);
+  StringGrid1->SetColCount(0);
+  StringGrid1->SetEditing(true);
+  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  forms::KeepPlaceWhenHidden(StringGrid1);
+  StringGrid1->hide();
+  auto* tools = forms::NewRow(left);
+  tools->setSpacing(2);
+  SpeedButton2 = new forms::SpeedButton(forms::Glyph::Copy, tools, "Копировать матрицу в буфер");
+  SpeedButton1 = new forms::SpeedButton(forms::Glyph::Paste, tools, "Вставить матрицу из буфера");
+  SpeedButton3 = new forms::SpeedButton(forms::Glyph::SaveHtml, tools,
+                                        "Сохранить матрицу в формате HTML");
+  tools->addSpacing(12);
+  new forms::Label("Строка", tools);
+  Label4 = new forms::Label("", tools);
+  tools->addSpacing(8);
+  new forms::Label("Столбец", tools);
+  Label6 = new forms::Label("", tools);
+  tools->addStretch(1);
+
+  PopupMenu1 = new QMenu(this);
+  N1 = PopupMenu1->addAction("Добавить строку");
+  N2 = PopupMenu1->addAction("Удалить строку");
+  N3 = PopupMenu1->addAction("Добавить столбец");
+  N4 = PopupMenu1->addAction("Удалить столбец");
+
+  setTabOrder(Edit1, Edit2);
+  setTabOrder(Edit2, Button6);
+  setTabOrder(Button6, StringGrid1);
+  setTabOrder(StringGrid1, Button1);
+  setTabOrder(Button1, Button5);
+
+  setMinimumSize(LeastWidth, LeastHeight);
+  resize(LeastWidth, LeastHeight);
+
+  forms::OnShow(this, this, &TForm9::FormShow);
+  forms::OnHide(this, this, &TForm9::FormHide);
+  forms::OnClick(Button6, this, &TForm9::Edit1Change);
+  forms::OnClick(StringGrid1, this, &TForm9::Label7Click);
+  forms::OnClick(N1, this, &TForm9::N1Click);
+  forms::OnClick(N2, this, &TForm9::N2Click);
+  forms::OnClick(N3, this, &TForm9::N3Click);
+  forms::OnClick(N4, this, &TForm9::N4Click);
+  forms::OnClick(Button1, this, &TForm9::Button1Click);
+  forms::OnClick(Button5, this, &TForm9::Button5Click);
+  forms::OnClick(SpeedButton2, this, &TForm9::SpeedButton2Click);
+  forms::OnClick(SpeedButton1, this, &TForm9::SpeedButton1Click);
+  forms::OnClick(SpeedButton3, this, &TForm9::SpeedButton3Click);
+  // A right-click on a cell makes it current and opens the menu on it;
+  // outside the cells, no menu.
+  connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex cell = StringGrid1->indexAt(at);
+    if (!cell.isValid() || !StringGrid1->SelectCell(cell.column(), cell.row())) return;
+    Label7Click(StringGrid1);
+    PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+  });
+}
+
+TForm9::~TForm9() { FreeWorkingMatrix(); }
+
+void TForm9::FreeWorkingMatrix() {
+  delete RealMatrix;
+  RealMatrix = nullptr;
+  delete IntegerMatrix;
+  IntegerMatrix = nullptr;
+  delete ComplexMatrix;
+  ComplexMatrix = nullptr;
+  delete FunctionalMatrix;
+  FunctionalMatrix = nullptr;
+}
+
+void TForm9::ShowMatrixInGrid() {
+  WithWorkingMatrix(*this, [this](auto* matrix, auto*) { ShowInGrid(*StringGrid1, matrix); });
+}
+
+// ==================================================================== show, hide, resize
+
+void TForm9::FormShow(QObject*) {
+  forms::RunCommand({kShowCaption, kShowCaption}, [this] {
+    if (TypeSelector) TypeSelector->setEnabled(false);
+    if (Form2) {
+      StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
+      StringGrid1->SetDefaultColWidth(Form2->CellWidth);
+    }
+    ShowMatrixInGrid();
+  });
+}
+
+void TForm9::FormHide(QObject*) {
+  forms::RunCommand({kHideCaption, kHideCaption}, [this] {
+    if (TypeSelector) TypeSelector->setEnabled(true);
+    FreeWorkingMatrix();
+    StringGrid1->SetRowCount(0);
+    StringGrid1->SetColCount(0);
+    if (Form10) Form10->hide();
+    if (Form11) Form11->hide();
+  });
+}
+
+void TForm9::resizeEvent(QResizeEvent* event) {
+  forms::Form::resizeEvent(event);
+  FormResize(this);
+}
+
+// The room beside and below the grid is what the window's other controls
+// need where a larger font needs more.
+void TForm9::FormResize(QObject*) {
+  const QMargins margins = layout()->contentsMargins();
+  const int spacing = layout()->spacing();
+  int beside = RoomBeside, below = RoomBelow;
+  if (auto* main = static_cast<QBoxLayout*>(layout()); main->count() == 2) {
+    beside = std::max(beside, main->itemAt(1)->minimumSize().width() + margins.left() +
+                                  margins.right() + spacing);
+    auto* left = static_cast<QBoxLayout*>(main->itemAt(0)->layout());
+    below = std::max(below, left->itemAt(1)->minimumSize().height() + margins.top() +
+                                margins.bottom() + left->spacing());
+  }
+  StringGrid1->setFixedSize(std::max(width() - beside, 0), std::max(height() - below, 0));
+}
+
+// ==================================================================== commands
+
+void TForm9::Edit1Change(QObject*) {
+  forms::RunCommand({kResizeCaption, kResizeCaption}, [this] { ResizeMatrixAndGrid(); });
+}
+
+void TForm9::ResizeMatrixAndGrid() {
+  const int rows = vx::Atol32(Edit1->Text());
+  const int cols = vx::Atol32(Edit2->Text());
+  if (rows < 0 || cols < 0) throw AException(kNegativeCount);
+  WithWorkingMatrix(*this,
+                    [&](auto*& matrix, auto*) { Resize(matrix, rows, cols, *StringGrid1); });
+}
+
+void TForm9::Label7Click(QObject*) {
+  const int shift = NumberFromZero ? 0 : 1;
+  Label4->SetCaption(std::to_string(StringGrid1->Row() + shift));
+  Label6->SetCaption(std::to_string(StringGrid1->Col() + shift));
+}
+
+void TForm9::InsertDeleteAtCursor(int operation) {
+  forms::RunCommand({kResizeCaption, kResizeCaption}, [&] {
+    const int row = StringGrid1->Row(), col = StringGrid1->Col();
+    WithWorkingMatrix(*this, [&](auto*& matrix, auto*) {
+      EditAtCursor(matrix, operation, row, col, *this);
+    });
+  });
+}
+
+void TForm9::N1Click(QObject*) { InsertDeleteAtCursor(0); }
+void TForm9::N2Click(QObject*) { InsertDeleteAtCursor(2); }
+void TForm9::N3Click(QObject*) { InsertDeleteAtCursor(1); }
+void TForm9::N4Click(QObject*) { InsertDeleteAtCursor(3); }
+
+void TForm9::Button1Click(QObject*) {
+  bool defined = false;
+  forms::RunCommand({kDefineCaption, kDefineCaption}, [&] {
+    WithWorkingMatrix(*this, [&](auto* matrix, auto* list) {
+      if (matrix == nullptr) return;
+      Define(matrix, list, *this);
+      defined = true;
+    });
+  });
+  if (defined) hide();
+}
+
+void TForm9::Button5Click(QObject*) { hide(); }
+
+void TForm9::SpeedButton2Click(QObject*) {
+  if (Form2) Form2->TableClipboard.CopyFromGrid(*StringGrid1);
+}
+
+// An empty clipboard changes nothing: the editor has no undo.
+void TForm9::SpeedButton1Click(QObject*) {
+  if (!Form2 || Form2->TableClipboard.rows == 0 || Form2->TableClipboard.cols == 0) return;
+  forms::RunCommand({kResizeCaption, kResizeCaption}, [this] {
+    const MatrixClipBrd& clipboard = Form2->TableClipboard;
+    const std::string rows = Edit1->Text(), cols = Edit2->Text();
+    Edit1->SetText(std::to_string(clipboard.rows));
+    Edit2->SetText(std::to_string(clipboard.cols));
+    try {
+      ResizeMatrixAndGrid();
+    } catch (...) {
+      // A table the matrix cannot take leaves the editor as it was.
+      Edit1->SetText(rows);
+      Edit2->SetText(cols);
+      throw;
+    }
+    clipboard.PasteToGrid(*StringGrid1);
+  });
+}
+
+void TForm9::SpeedButton3Click(QObject*) {
+  forms::RunCommand({kWriteCaption, kWriteCaption}, [this] {
+    if (!Form2) return;
+    forms::SaveDialog& dialog = Form2->SaveDialog1;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return;
+    std::unique_ptr<HtmlFile> file(HtmlOpen(dialog.FileName));
+    if (!file) throw AException("Не удаётся открыть файл для записи");
+    const std::string title = "Матрица. Тип элементов: " + Label11->Caption() + " - Vexora";
+    HtmlBeginDocument(*file, title, false, "");
+    HtmlHeading(*file, "h3", "center", title);
+    const forms::StringGrid* grid = StringGrid1;
+    HtmlGridTable(*file, "left", "top", 100, 2, grid->ColCount(), grid->RowCount(),
+                  [grid](int col, int row) { return grid->Cell(col, row); });
+    HtmlEndDocument(*file);
+    HtmlClose(file.release());
+  });
 }

@@ -11,91 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/MainForm.h"
-#include "mainwindow/Startup.h"
-#include "mainwindow/tests/DeliveredFolderTest.h"
+#include "mainwindow/tests/MatricesPageFixture.h"
 #include "matrixtools/ChMatr.h"
-#include "matrixtools/MatrixPageListener.h"
-#include "platform/FloatFormat.h"
-#include "platform/Utf8.h"
 #include "settings/ChConst.h"
 #include "settings/Properties.h"
 
 namespace {
-
-// An error box: its caption and its text.
-using Box = std::pair<std::string, std::string>;
-using Lines = std::vector<std::string>;
-
-// What a listening window is told, one line per call.
-class RecordingListener : public MatrixPageListener {
- public:
-  void TypeChosen(int type) override { calls.push_back("type " + std::to_string(type)); }
-  void NamesCleared() override { calls.push_back("names cleared"); }
-  void ListsFreed() override { calls.push_back("lists freed"); }
-  void ListBuilt(const TypedParameterLists& lists) override {
-    const bool only = (lists.Real != nullptr) + (lists.Integer != nullptr) +
-                          (lists.Complex != nullptr) + (lists.Functional != nullptr) ==
-                      1;
-    const bool global = lists.Real == RealParameters && lists.Integer == IntegerParameters &&
-                        lists.Complex == ComplexParameters &&
-                        lists.Functional == FunctionalParameters;
-    calls.push_back("list " + std::to_string(lists.ElementType) + (only && global ? "" : " wrong"));
-  }
-  void NameAdded(char32_t letter) override { calls.push_back("name " + vx::CodePointToUtf8(letter)); }
-  Lines calls;
-};
-
-class MatricesPageTest : public DeliveredFolderTest {
- protected:
-  void SetUp() override {
-    DeliveredFolderTest::SetUp();
-    windows = std::make_unique<WindowSet>();
-    vx::SetNumberSeparators(',');
-    Form1->show();
-    Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
-    Form1->AddMatrixPageListener(&listener);
-    dialogs->Clear();
-  }
-  void TearDown() override {
-    Form1->RemoveMatrixPageListener(&listener);
-    windows.reset();
-    DeliveredFolderTest::TearDown();
-  }
-
-  static void Translate(const std::string& text, int type = 0) {
-    Form1->ComboBox1->SetItemIndex(type);
-    Form1->Edit3->SetText(text);
-    Form1->Button8->click();
-  }
-  static Lines Items(const forms::ListBox* list) {
-    Lines lines;
-    for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Item(i));
-    return lines;
-  }
-  static Lines Names() { return Items(Form1->ListBox3); }
-  static Lines Descriptions() { return Items(Form1->ListBox4); }
-  // The marks shown, by type.
-  static std::vector<bool> Marks() {
-    return {Form1->Image1->isVisibleTo(Form1), Form1->Image2->isVisibleTo(Form1),
-            Form1->Image3->isVisibleTo(Form1), Form1->Image4->isVisibleTo(Form1)};
-  }
-  static std::vector<bool> ListsThatExist() {
-    return {RealParameters != nullptr, IntegerParameters != nullptr,
-            ComplexParameters != nullptr, FunctionalParameters != nullptr};
-  }
-  // The error boxes shown since the last call.
-  std::vector<Box> Boxes() {
-    std::vector<Box> boxes;
-    for (const auto& d : dialogs->Of(Shown::Error)) boxes.emplace_back(d.caption, d.text);
-    dialogs->Clear();
-    return boxes;
-  }
-  Lines Calls() { return std::exchange(listener.calls, {}); }
-
-  std::unique_ptr<WindowSet> windows;
-  RecordingListener listener;
-};
 
 TEST_F(MatricesPageTest, TranslationBuildsTheListOfTheChosenTypeOnly) {
   for (int type = 0; type < 4; ++type) {
@@ -185,6 +106,131 @@ TEST_F(MatricesPageTest, ANameAndItsDescriptionAreChosenTogether) {
   EXPECT_EQ(Form1->ListBox4->ItemIndex(), 2);
   Form1->ListBox4->SetItemIndex(1);
   EXPECT_EQ(Form1->ListBox3->ItemIndex(), 1);
+}
+
+// ---------------------------------------------------------------- the value editors
+
+TEST_F(MatricesPageTest, EditorsRefuseWithoutAParameterOrItsList) {
+  Translate("A+B", 0);
+  Form1->Button10->click();
+  Form1->Button11->click();
+  EXPECT_EQ(Boxes(), (std::vector<Box>{
+                         {"Ошибка при изменении параметра-матрицы", "Выберите параметр"},
+                         {"Ошибка при изменении параметра-константы", "Выберите параметр"}}));
+  EXPECT_FALSE(Form9->isVisible());
+  EXPECT_FALSE(Form12->isVisible());
+  // The selector switched without translating again: the list of the new
+  // type does not exist.
+  const char* missing[] = {
+      "Параметр отсутствует в вещественном списке. Перетранслируйте выражение",
+      "Параметр отсутствует в целочисленном списке. Перетранслируйте выражение",
+      "Параметр отсутствует в списке комплексных параметров. Перетранслируйте выражение",
+      "Параметр отсутствует в списке функциональных параметров. Перетранслируйте выражение"};
+  Form1->ListBox3->SetItemIndex(1);
+  for (int type = 1; type < 4; ++type) {
+    Form1->ComboBox1->SetItemIndex(type);
+    Form1->Button10->click();
+    Form1->Button11->click();
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{"Ошибка при изменении параметра-матрицы", missing[type]},
+                                         {"Ошибка при изменении параметра-константы", missing[type]}}));
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_FALSE(Form12->isVisible());
+    // What was written before the check stays written.
+    EXPECT_EQ(Form9->ElementType, type);
+    EXPECT_EQ(Form9->Caption(), "Изменить значение параметра \"B\"");
+  }
+}
+
+TEST_F(MatricesPageTest, TheMatrixEditorGetsACopyOfTheChosenParameter) {
+  Translate("A*B", 2);
+  auto* value = new Matrix<std::complex<double>>(3, 2);
+  value->table[2][1] = {1, -2};
+  (*ComplexParameters)[0].value.SetMatrix(value);
+  Form1->ListBox3->SetItemIndex(0);
+  Form1->Button10->click();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_TRUE(Form9->isVisible());
+  EXPECT_EQ(Form9->Caption(), "Изменить значение параметра \"A\"");
+  EXPECT_EQ(Form9->Label11->Caption(), "Комплексные");
+  EXPECT_EQ(Form9->ElementType, 2);
+  EXPECT_EQ(Form9->ParameterIndex, 0);
+  EXPECT_EQ(Form9->ParameterLetter, U'A');
+  EXPECT_EQ(Form9->ParameterDescriptions, Form1->ListBox4);
+  EXPECT_EQ(Form9->ComplexParameterList, ComplexParameters);
+  ASSERT_NE(Form9->ComplexMatrix, nullptr);
+  EXPECT_NE(Form9->ComplexMatrix, value);
+  EXPECT_EQ(Form9->RealMatrix, nullptr);
+  EXPECT_EQ(Form9->Edit1->Text(), "3");
+  EXPECT_EQ(Form9->Edit2->Text(), "2");
+  EXPECT_EQ(Form9->StringGrid1->Cell(1, 2), "1+-2i");
+  EXPECT_FALSE(Form1->ComboBox1->isEnabled());
+  // An undefined parameter: no matrix, "0" and "0", no grid; also by a
+  // double click on its name while the editor is shown.
+  Form1->ListBox3->SetItemIndex(1);
+  emit Form1->ListBox3->DoubleClick();
+  EXPECT_EQ(Form9->ComplexMatrix, nullptr);
+  EXPECT_EQ(Form9->Edit1->Text(), "0");
+  EXPECT_EQ(Form9->Edit2->Text(), "0");
+  EXPECT_TRUE(Form9->StringGrid1->isHidden());
+  EXPECT_EQ(Form9->Caption(), "Изменить значение параметра \"B\"");
+}
+
+// Opening the editor for another parameter while it is shown used to keep
+// the first parameter's grid texts, so that "Определить" stored them into
+// the second.
+TEST_F(MatricesPageTest, OpeningTheEditorAgainReplacesTheGridToo) {
+  Translate("A+B");
+  auto* a = new Matrix<double>(2, 2, 7.0);
+  (*RealParameters)[0].value.SetMatrix(a);
+  auto* b = new Matrix<double>(2, 2, 1.0);
+  (*RealParameters)[1].value.SetMatrix(b);
+  Form1->ListBox3->SetItemIndex(0);
+  Form1->Button10->click();
+  Form9->StringGrid1->SetCell(0, 0, "5");  // an edit of A, not stored
+  Form1->ListBox3->SetItemIndex(1);
+  Form1->Button10->click();
+  EXPECT_EQ(Form9->StringGrid1->Cell(0, 0), "1");
+  Form9->Button1->click();
+  EXPECT_EQ((*RealParameters)[1].value.matrix->table[0][0], 1.0);
+  EXPECT_EQ((*RealParameters)[0].value.matrix->table[0][0], 7.0);
+  EXPECT_FALSE(Form9->isVisible());
+  EXPECT_TRUE(Form1->ComboBox1->isEnabled());
+}
+
+TEST_F(MatricesPageTest, TheScalarDialogShowsTheValueItWillReadBack) {
+  struct Case {
+    int type;
+    const char* value;  // set through the dialog first (null: a matrix)
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, "2,5", "2,5"},         {1, "-12", "-12"},      {2, "1,5+-2i", "1,5+-2i"},
+      {3, "a*(b/c)", "a*(b/c)"}, {0, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Translate("A+B", c.type);
+    Form1->ListBox3->SetItemIndex(1);
+    if (c.value) {
+      Form1->Button11->click();
+      Form12->Edit1->SetText(c.value);
+      Form12->Button1->click();
+      EXPECT_FALSE(Form12->isVisible());
+    } else {
+      (*RealParameters)[1].value.SetMatrix(new Matrix<double>(1, 1));
+    }
+    Form1->Button11->click();
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_TRUE(Form12->isVisible());
+    EXPECT_EQ(Form12->Caption(), "Изменить значение параметра \"B\"");
+    EXPECT_EQ(Form12->ElementType, c.type);
+    EXPECT_EQ(Form12->Index, 1);
+    EXPECT_EQ(Form12->Letter, U'B');
+    EXPECT_EQ(Form12->ValueList, Form1->ListBox4);
+    EXPECT_EQ(Form12->Edit1->Text(), c.shown);
+    Form12->Button2->click();
+  }
+  EXPECT_EQ(Form12->RealList, RealParameters);
 }
 
 }  // namespace

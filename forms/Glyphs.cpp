@@ -46,7 +46,8 @@ void MatrixMark(QPainter& p, const char* mark, const QColor& color) {
   p.drawPolyline(
       QPolygonF({QPointF(12, 1.5), QPointF(14.5, 1.5), QPointF(14.5, 14.5), QPointF(12, 14.5)}));
   QFont font;
-  font.setPixelSize(8);
+  // A one-letter mark fills the room that three characters share.
+  font.setPixelSize(QString::fromUtf8(mark).size() > 1 ? 6 : 9);
   font.setBold(true);
   p.setFont(font);
   p.setPen(color);

@@ -198,6 +198,9 @@ StringGrid::StringGrid(Place where) : QTableView(where.Parent()), model_(new Gri
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A cell shows one line, cut at its edge; wrapping would lay out every
+  // text drawn.
+  setWordWrap(false);
   model_->SetColCount(5, {});
   model_->SetRowCount(5, {});
   fixedCols_ = 1;

@@ -12,8 +12,9 @@
 // Files are named after the window's class, followed for a page by the
 // page's number (from 1) and caption at each level of nested page
 // controls: "TForm1.png", "TForm2-3-Графики функций.png",
-// "TForm1-2-Матрицы-1-Вещественные.png". The files written are printed one
-// a line; a failure is reported on stderr with exit status 1.
+// "TForm1-2-Матрицы-1-Вещественные.png"; a state shown beyond the first
+// opening is named after it ("TForm9-матрица.png"). The files written are
+// printed one a line; a failure is reported on stderr with exit status 1.
 #include <QApplication>
 #include <QFont>
 #include <QPixmap>
@@ -37,7 +38,9 @@
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/Testing.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
+#include "matrixtools/ChMatr.h"
 
 namespace {
 
@@ -224,6 +227,14 @@ class Snapshots {
     Settle();
   }
 
+  // Writes the window as it now stands under the name, shown; it stays
+  // shown.
+  void TakeAs(QWidget* window, const std::string& name) {
+    window->show();
+    Settle();
+    Write(window, name);
+  }
+
   const std::vector<std::string>& Written() const { return written_; }
 
  private:
@@ -248,6 +259,24 @@ class Snapshots {
   std::set<std::string> used_;
   std::vector<std::string> written_;
 };
+
+// States worth seeing beyond the windows as they open: the matrices page
+// with a translated expression, and the matrix editor with a matrix.
+void TakeStates(Snapshots& snapshots) {
+  Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
+  Form1->Edit3->SetText("A*B+C");
+  Form1->Button8Click(Form1->Button8);
+  Form1->ListBox3->SetItemIndex(0);
+  snapshots.TakeAs(Form1, "TForm1-Матрицы-транслировано");
+  Form1->Button10Click(Form1->Button10);
+  Form9->Edit1->SetText("4");
+  Form9->Edit2->SetText("5");
+  Form9->Edit1Change(Form9->Button6);
+  Form9->StringGrid1->SetCell(1, 1, "2,5");
+  snapshots.TakeAs(Form9, "TForm9-матрица");
+  Form9->hide();
+  Form1->hide();
+}
 
 }  // namespace
 
@@ -288,6 +317,7 @@ int main(int argc, char** argv) {
     {
       WindowSet windows;
       for (QWidget* window : Windows(windows.MainWindow())) snapshots.Take(window);
+      TakeStates(snapshots);
     }
     for (const std::string& file : snapshots.Written()) std::cout << file << '\n';
     return EXIT_SUCCESS;

@@ -233,4 +233,23 @@ TEST_F(MatricesPageTest, TheScalarDialogShowsTheValueItWillReadBack) {
   EXPECT_EQ(Form12->RealList, RealParameters);
 }
 
+TEST_F(MatricesPageTest, TheMenuItemsRunThePagesCommands) {
+  Form1->ComboBox1->SetItemIndex(1);
+  Form1->Edit3->SetText("A+B");
+  Form1->N35->trigger();
+  EXPECT_EQ(Names(), (Lines{"A", "B"}));
+  EXPECT_NE(IntegerParameters, nullptr);
+  Form1->N100->trigger();
+  Form1->N101->trigger();
+  EXPECT_EQ(Boxes(), (std::vector<Box>{
+                         {"Ошибка при изменении параметра-матрицы", "Выберите параметр"},
+                         {"Ошибка при изменении параметра-константы", "Выберите параметр"}}));
+  Form1->ListBox3->SetItemIndex(0);
+  Form1->N100->trigger();
+  EXPECT_TRUE(Form9->isVisible());
+  Form1->N101->trigger();
+  EXPECT_TRUE(Form12->isVisible());
+  EXPECT_EQ(Form12->Caption(), "Изменить значение параметра \"A\"");
+}
+
 }  // namespace

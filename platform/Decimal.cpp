@@ -156,4 +156,15 @@ double ReadDecimalNearest(std::string_view text, std::size_t* consumed) {
                                [](const char* z, locale_t loc) { return strtod_l(z, nullptr, loc); });
 }
 
+long double ReadDecimalLongNearest(std::string_view text, std::size_t* consumed) {
+  const int mode = std::fegetround();
+  if (mode == FE_TONEAREST) return ReadDecimalLong(text, consumed);
+  struct Restore {
+    int mode;
+    ~Restore() { std::fesetround(mode); }
+  } restore{mode};
+  std::fesetround(FE_TONEAREST);
+  return ReadDecimalLong(text, consumed);
+}
+
 }  // namespace vx

@@ -19,5 +19,7 @@ long double ReadDecimalLong(std::string_view text, std::size_t* consumed = nullp
 // shortest text of a double names it only under round-to-nearest; a directed
 // mode would read some of them one unit in the last place off).
 double ReadDecimalNearest(std::string_view text, std::size_t* consumed = nullptr);
+// The same for an extended value (the texts RoundTripText writes of one).
+long double ReadDecimalLongNearest(std::string_view text, std::size_t* consumed = nullptr);
 
 }  // namespace vx

@@ -1,12 +1,14 @@
 #include "platform/Decimal.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,28 @@ TEST(Decimal, NearestReadIgnoresTheRoundingMode) {
       EXPECT_EQ(std::fegetround(), mode);
       EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << text << " mode " << mode;
       EXPECT_EQ(length, expectedLength) << text;
+    }
+  }
+  std::fesetround(saved);
+}
+
+// The extended reader likewise: 0.1 and 1/3 in their shortest extended
+// texts read back as themselves in every mode.
+TEST(Decimal, ExtendedNearestReadIgnoresTheRoundingMode) {
+  const long double third = 1.0L / 3;
+  char shortest[64];
+  *std::to_chars(shortest, shortest + sizeof shortest - 1, third).ptr = '\0';
+  const char* const texts[] = {"0.1", shortest, "-1609.344x", "abc"};
+  const long double values[] = {0.1L, third, -1609.344L, 0};
+  const std::size_t lengths[] = {3, std::strlen(shortest), 9, 0};
+  const int saved = std::fegetround();
+  for (int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+    std::fesetround(mode);
+    for (std::size_t k = 0; k < std::size(texts); ++k) {
+      std::size_t length = 0;
+      EXPECT_EQ(vx::ReadDecimalLongNearest(texts[k], &length), values[k]) << texts[k] << " mode " << mode;
+      EXPECT_EQ(length, lengths[k]) << texts[k];
+      EXPECT_EQ(std::fegetround(), mode);
     }
   }
   std::fesetround(saved);

@@ -1,11 +1,8 @@
 #include "mainwindow/MainForm.h"
 
-#include <ctime>
 #include <exception>
-#include <filesystem>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <QAction>
@@ -147,30 +144,6 @@ struct UserListFile {
   const char* entries;  // "функции", "константы"
 };
 
-// A new file beside `path` for a list that its file could not take:
-// "UserFun-2024-05-01-12-30-00.pro" (local time), with "-2", "-3" ... added
-// while the name is taken; no file is ever replaced. Empty when none could
-// be written.
-std::string WriteBeside(const std::string& path, const std::string& text) {
-  const std::size_t slash = path.find_last_of('/');
-  std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
-  const std::string stem = path.substr(0, dot);
-  const std::string extension = path.substr(dot);
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char stamp[32] = "";
-  if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string name =
-        stem + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + extension;
-    if (vx::WriteNewTextFile(name, text)) return name;
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) return std::string();  // not for the name
-  }
-  return std::string();
-}
-
 // The save of one list at exit. A list whose file was not loaded in this
 // run is merged first, so that the file's entries the user never loaded
 // survive, and written afterwards; a file that cannot be written is said.
@@ -196,14 +169,9 @@ void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atS
         return;
       }
       const std::string kept = WriteBeside(file.path, text);
-      std::string message = forms::FailureText(failure) + "\nФайл «" + file.path +
-                            "» оставлен без изменений";
-      if (kept.empty())
-        message += "; " + std::string(file.entries) + " этого сеанса сохранить не удалось.";
-      else
-        message += ", а " + std::string(file.entries) + " этого сеанса записаны в файл «" + kept +
-                   "».";
-      forms::Dialogs().Error(message, kOpenFileCaption);
+      forms::Dialogs().Error(
+          KeptBesideText(forms::FailureText(failure), file.path, file.entries, kept),
+          kOpenFileCaption);
       return;
     }
   }

@@ -1,6 +1,9 @@
 #include "settings/ExitFiles.h"
 
+#include <ctime>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "forms/Dialogs.h"
 #include "platform/TextFile.h"
@@ -24,4 +27,35 @@ bool SaveAtExit(const std::string& path, const std::string& utf8) {
   if (vx::WriteTextFile(path, utf8) || Holds(path, utf8)) return true;
   forms::Dialogs().Error(NotSavedText(path), WriteFileCaption);
   return false;
+}
+
+std::string WriteBeside(const std::string& path, const std::string& text) {
+  const std::size_t slash = path.find_last_of('/');
+  std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+  const std::string stem = path.substr(0, dot);
+  const std::string extension = path.substr(dot);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+  for (int n = 1; n <= 1000; ++n) {
+    std::string name = stem + "-" + stamp;
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += extension;
+    if (vx::WriteNewTextFile(name, text)) return name;
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) return std::string();  // not for the name
+  }
+  return std::string();
+}
+
+std::string KeptBesideText(const std::string& reason, const std::string& path,
+                           const std::string& entries, const std::string& kept) {
+  std::string message = reason + "\nФайл «" + path + "» оставлен без изменений";
+  if (kept.empty()) return message + "; " + entries + " этого сеанса сохранить не удалось.";
+  return message + ", а " + entries + " этого сеанса записаны в файл «" + kept + "».";
 }

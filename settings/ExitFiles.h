@@ -14,3 +14,15 @@ std::string NotSavedText(const std::string& path);
 // missing file holds the empty text), shows NotSavedText under
 // WriteFileCaption. True when the file holds the text afterwards.
 bool SaveAtExit(const std::string& path, const std::string& utf8);
+
+// A file that was not read to its end is never written over at exit. The
+// session's work goes into a new file beside it: "UserFun-2024-05-01-12-30-00.pro"
+// for "UserFun.pro" (local time), with "-2", "-3" ... added while the name
+// is taken; no file is ever replaced. The name written, or empty when none
+// could be written.
+std::string WriteBeside(const std::string& path, const std::string& text);
+// The box that says so: why the file was not read (`reason`), that it is
+// left as it is, and where the session's `entries` ("функции", "таблицы
+// конвертера") went (`kept`, empty when they could not be kept).
+std::string KeptBesideText(const std::string& reason, const std::string& path,
+                           const std::string& entries, const std::string& kept);

@@ -27,6 +27,9 @@ void BaseFolderTest::SetUp() {
   base->MakeFolder("System");
   for (const char* name : {"Properties/default.upf", "Properties/defaultface.upf"})
     std::filesystem::copy_file(DeliveredFile(name), File(name));
+  // The converter window reads its tables when it is created and reports
+  // a missing file: an empty one holds no tables.
+  Write("System/Converter.pro", "");
   dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
 }
 

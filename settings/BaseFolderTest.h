@@ -2,8 +2,9 @@
 // The fixture of the tests that run windows as the program runs them: the
 // application object, ',' as the decimal separator, the program's title, a
 // fresh temporary base folder (the current directory) with Properties/
-// holding the delivered default.upf and defaultface.upf and an empty
-// System/, and scripted dialogs. Afterwards the globals the windows write
+// holding the delivered default.upf and defaultface.upf and a System/
+// holding only an empty Converter.pro (no converter tables), and scripted
+// dialogs. Afterwards the globals the windows write
 // (separators, output format, tolerances, row numbering, screen metrics)
 // are put back.
 #include <gtest/gtest.h>

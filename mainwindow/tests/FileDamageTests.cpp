@@ -12,6 +12,8 @@
 #include "forms/Application.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
+#include "numbertools/ConverterFile.h"
+#include "numbertools/UnitsConv.h"
 #include "platform/TextFile.h"
 #include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
@@ -105,6 +107,8 @@ TEST_F(FileDamageTest, EveryReaderRefusesANulByteAndAByteOrderMarkWithItsFilesMe
          Form19->FormCreate(Form19);
        },
        [] { return Form19->ListBox7->Item(0) == "default"; }},
+      {"System/Converter.pro", converter::FileLabel, "Ошибка при загрузке списка конвертаций",
+       "1\nA 1 a 1 ", nullptr, [] { return Form21->SectionCount > 0; }},
       {"Properties/default.upf", "Файл настроек", forms::ApplicationTitle(), settings, nullptr,
        [] { return Form2->Edit4->Text() == "3"; }},
       // "Загрузить текущие настройки" of the options window.

@@ -184,7 +184,7 @@ TEST_F(MenusTest, TheMenuTree) {
       "    Восс&тановить умолчания",
       "  Список функций определения матриц *",
       "  Ф&ункциональные кнопки",
-      "  Р&едактирование конвертера *",
+      "  Р&едактирование конвертера",
       "  -",
       "  Пара&метры",
       "&Help",
@@ -242,6 +242,10 @@ TEST_F(MenusTest, TheMemoryCellsAndTheConverterEditorOpen) {
   EXPECT_EQ(QApplication::activeWindow(), Form1);  // the focus stays
   EXPECT_FALSE(Form32->testAttribute(Qt::WA_ShowWithoutActivating));
   Form1->N80Click(Form1->N80);
+  EXPECT_TRUE(Form22->isVisible());
+  // The converter's editor is built: its item runs.
+  Form22->hide();
+  Form1->N80->trigger();
   EXPECT_TRUE(Form22->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "engine/OutputFormat.h"
@@ -320,9 +321,13 @@ TEST_F(ConverterTest, TheResultGoesToTheCalculatorThroughTheCallback) {
     inserted.emplace_back(text, isNumber);
   };
   Choose(0, 1, 0);
-  // The calculator's opener fills the value field.
+  // The calculator's opener fills the value field; Enter converts.
+  window->show();
   window->Edit1->SetText("0,5");
-  window->Button1Click(window->Button1);
+  window->Edit1->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(window->Edit1, &enter);
+  EXPECT_EQ(window->Edit2->Text(), "500");
   window->Button2Click(window->Button2);
   EXPECT_EQ(inserted, (std::vector<std::pair<std::string, bool>>{{"500", true}}));
 }

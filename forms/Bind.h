@@ -14,6 +14,7 @@
 #include "forms/Controls.h"
 #include "forms/Glyphs.h"
 #include "forms/StringGrid.h"
+#include "forms/ToolBar.h"
 
 namespace forms {
 
@@ -30,8 +31,9 @@ void Connect(Control* control, Signal signal, Window* window, Handler<Window> ha
 
 }  // namespace detail
 
-// Clicks: a button or picture button pressed, a check box changed, a radio
-// item chosen, a list line chosen, a menu item chosen, a grid cell clicked.
+// Clicks: a button, picture button or tool button pressed, a check box
+// changed, a radio item chosen, a list line chosen, a menu item chosen, a
+// grid cell clicked, an edit clicked.
 template <class W> void OnClick(Button* c, W* w, Handler<W> h) { detail::Connect(c, &QPushButton::clicked, w, h); }
 template <class W> void OnClick(SpeedButton* c, W* w, Handler<W> h) { detail::Connect(c, &QToolButton::clicked, w, h); }
 template <class W> void OnClick(CheckBox* c, W* w, Handler<W> h) { detail::Connect(c, &CheckBox::Click, w, h); }
@@ -39,6 +41,8 @@ template <class W> void OnClick(RadioGroup* c, W* w, Handler<W> h) { detail::Con
 template <class W> void OnClick(ListBox* c, W* w, Handler<W> h) { detail::Connect(c, &ListBox::Click, w, h); }
 template <class W> void OnClick(QAction* c, W* w, Handler<W> h) { detail::Connect(c, &QAction::triggered, w, h); }
 template <class W> void OnClick(StringGrid* c, W* w, Handler<W> h) { detail::Connect(c, &StringGrid::Click, w, h); }
+template <class W> void OnClick(ToolButton* c, W* w, Handler<W> h) { detail::Connect(c, &QToolButton::clicked, w, h); }
+template <class W> void OnClick(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::Click, w, h); }
 
 template <class W> void OnDoubleClick(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::DoubleClick, w, h); }
 template <class W> void OnDoubleClick(ListBox* c, W* w, Handler<W> h) { detail::Connect(c, &ListBox::DoubleClick, w, h); }
@@ -47,6 +51,15 @@ template <class W> void OnDoubleClick(StringGrid* c, W* w, Handler<W> h) { detai
 // Changes of a text, typed or set.
 template <class W> void OnChange(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::Change, w, h); }
 template <class W> void OnChange(ComboBox* c, W* w, Handler<W> h) { detail::Connect(c, &ComboBox::Change, w, h); }
+
+// A combo box's item chosen from its list (also the one already chosen);
+// its typed text confirmed by Enter or by leaving it.
+template <class W> void OnSelect(ComboBox* c, W* w, Handler<W> h) { detail::Connect(c, &ComboBox::Select, w, h); }
+template <class W> void OnConfirm(ComboBox* c, W* w, Handler<W> h) { detail::Connect(c, &ComboBox::Confirm, w, h); }
+
+// A tool button hovered by the mouse; its menu about to open from it.
+template <class W> void OnMouseMove(ToolButton* c, W* w, Handler<W> h) { detail::Connect(c, &ToolButton::MouseMove, w, h); }
+template <class W> void OnDropDown(ToolButton* c, W* w, Handler<W> h) { detail::Connect(c, &ToolButton::DropDown, w, h); }
 
 // The current cell of a grid moved to (col, row).
 template <class W>

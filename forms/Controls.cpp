@@ -286,6 +286,12 @@ void Edit::SetDigitWidth(int digits) {
   setFixedWidth(frame + digits * metrics.horizontalAdvance(QLatin1Char('0')));
 }
 
+void Edit::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    emit Click();
+}
+
 void Edit::mouseDoubleClickEvent(QMouseEvent* event) {
   QLineEdit::mouseDoubleClickEvent(event);
   emit DoubleClick();
@@ -396,7 +402,25 @@ void ListBox::SetItemIndex(int index) {
 ComboBox::ComboBox(bool editable, Place where, const std::string& hint)
     : QComboBox(where.Parent()) {
   setEditable(editable);
-  connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
+  setInsertPolicy(QComboBox::NoInsert);
+  // The text of an editable box is its edit's, which a choice from the list
+  // sets too; the box's own signal of its text would tell a choice twice.
+  if (editable) {
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+      confirmed_ = false;
+      emit Change();
+    });
+    // Enter reaches the edit and then the box, which hands it to the edit
+    // again: a text is confirmed once.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+      if (confirmed_) return;
+      confirmed_ = true;
+      emit Confirm();
+    });
+  } else {
+    connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
+  }
+  connect(this, &QComboBox::activated, this, [this] { emit Select(); });
   Hint(this, hint);
   where.Put(this);
 }

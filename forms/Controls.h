@@ -176,7 +176,8 @@ class CheckBox : public QCheckBox {
 };
 
 // A one-line edit. Change follows every change of the text, typed or set;
-// setting the text it already has is no change.
+// setting the text it already has is no change. Click follows a click of
+// the mouse (released over the edit), DoubleClick a double click.
 class Edit : public QLineEdit {
   Q_OBJECT
  public:
@@ -192,9 +193,11 @@ class Edit : public QLineEdit {
 
  signals:
   void Change();
+  void Click();
   void DoubleClick();
 
  protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -247,7 +250,12 @@ class ComboBox : public QComboBox {
   Q_OBJECT
  public:
   // An editable combo box has a text of its own; the other kind shows the
-  // chosen item. Change follows every change of that text.
+  // chosen item. Change follows every change of that text, once, whether
+  // typed, chosen from the list or set. Select follows every choice from
+  // the list, also of the item already chosen. Confirm follows the text of
+  // an editable one confirmed, once after each change: Enter pressed or the
+  // focus gone elsewhere.
+  // Enter never adds the typed text to the items.
   explicit ComboBox(bool editable = false, Place where = {}, const std::string& hint = {});
   int Count() const { return count(); }
   std::string Item(int index) const;
@@ -262,6 +270,11 @@ class ComboBox : public QComboBox {
 
  signals:
   void Change();
+  void Select();
+  void Confirm();
+
+ private:
+  bool confirmed_ = false;  // the text is confirmed since its last change
 };
 
 // A framed group of radio buttons, one column.

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QRadioButton>
 
@@ -218,3 +222,90 @@ TEST_F(ControlsTest, FormShownAndHiddenFollowVisibility) {
 }
 
 }  // namespace
+
+namespace {
+
+void Press(QWidget* widget, Qt::Key key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+}
+
+// Chooses item `index` from the box's list as a user does: the list opened,
+// the line made current and Enter pressed on it.
+void Choose(forms::ComboBox& combo, int index) {
+  combo.showPopup();
+  combo.view()->setCurrentIndex(combo.model()->index(index, 0));
+  Press(combo.view(), Qt::Key_Return);
+}
+
+}  // namespace
+
+// An editable box tells each change of its text once, typed, chosen or
+// set; a choice from the list is told also for the item already chosen;
+// Enter and leaving the box confirm the text and never add it to the list.
+TEST_F(ControlsTest, AnEditableComboBoxTellsChangesChoicesAndConfirmations) {
+  forms::ComboBox combo(true);
+  combo.SetItems({"2", "8", "10", "16"});
+  combo.SetText("10");
+  std::vector<std::string> changes;
+  int choices = 0, confirmations = 0;
+  QObject::connect(&combo, &forms::ComboBox::Change, [&] { changes.push_back(combo.Text()); });
+  QObject::connect(&combo, &forms::ComboBox::Select, [&] { ++choices; });
+  QObject::connect(&combo, &forms::ComboBox::Confirm, [&] { ++confirmations; });
+
+  Choose(combo, 3);
+  EXPECT_EQ(changes, std::vector<std::string>{"16"});
+  EXPECT_EQ(choices, 1);
+  Choose(combo, 3);  // the same item again: chosen, no change
+  EXPECT_EQ(changes.size(), 1u);
+  EXPECT_EQ(choices, 2);
+
+  combo.lineEdit()->selectAll();
+  Press(combo.lineEdit(), Qt::Key_2, "2");
+  Press(combo.lineEdit(), Qt::Key_0, "0");
+  EXPECT_EQ(changes, (std::vector<std::string>{"16", "2", "20"}));
+  EXPECT_EQ(choices, 2);
+  EXPECT_EQ(confirmations, 0);
+  Press(combo.lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(confirmations, 1);
+  EXPECT_EQ(combo.Count(), 4);  // "20" is not added
+  Press(combo.lineEdit(), Qt::Key_5, "5");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(combo.lineEdit(), &out);
+  EXPECT_EQ(confirmations, 2);
+  combo.SetText("8");
+  EXPECT_EQ(changes, (std::vector<std::string>{"16", "2", "20", "205", "8"}));
+}
+
+// A drop-down list tells every choice, also of the item already chosen.
+TEST_F(ControlsTest, AListTellsEveryChoice) {
+  forms::ComboBox letters;
+  letters.SetItems({"A", "B"});
+  letters.SetItemIndex(-1);
+  std::vector<std::string> chosen;
+  QObject::connect(&letters, &forms::ComboBox::Select, [&] { chosen.push_back(letters.Text()); });
+  Choose(letters, 1);
+  Choose(letters, 1);
+  Choose(letters, 0);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"B", "B", "A"}));
+}
+
+TEST_F(ControlsTest, AnEditTellsClicksAndDoubleClicks) {
+  forms::Edit edit("12");
+  edit.resize(100, 24);
+  int clicks = 0, doubleClicks = 0;
+  QObject::connect(&edit, &forms::Edit::Click, [&] { ++clicks; });
+  QObject::connect(&edit, &forms::Edit::DoubleClick, [&] { ++doubleClicks; });
+  auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent event(type, at, edit.mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &event);
+  };
+  mouse(QEvent::MouseButtonPress, {5, 5});
+  mouse(QEvent::MouseButtonRelease, {5, 5});
+  EXPECT_EQ(clicks, 1);
+  mouse(QEvent::MouseButtonPress, {5, 5});
+  mouse(QEvent::MouseButtonRelease, {500, 5});  // released elsewhere: no click
+  EXPECT_EQ(clicks, 1);
+  mouse(QEvent::MouseButtonDblClick, {5, 5});
+  EXPECT_EQ(doubleClicks, 1);
+}

@@ -1,18 +1,29 @@
 #include "mainwindow/Calculator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/Builtins.h"
 #include "engine/Evaluate.h"
+#include "engine/OutputFormat.h"
 #include "engine/Parser.h"
 #include "engine/Tables.h"
+#include "engine/Text.h"
 #include "platform/AException.h"
 #include "platform/Extended.h"
 #include "platform/FloatControl.h"
+#include "platform/FloatFormat.h"
 #include "platform/IntOps.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "platform/Utf8.h"
+#include "settings/SettingsValues.h"
 
 namespace calc {
 
@@ -91,6 +102,19 @@ long double Factorial(long double x, bool doubleFactorial) {
   return Product(rest == 0 ? 2 : rest, a, 2);
 }
 
+// A number text as shown: the regional separator for the point.
+std::string Shown(std::string text) {
+  std::replace(text.begin(), text.end(), '.', vx::DecimalSeparator);
+  return text;
+}
+
+// A memory cell's value as shown: by the output format's extended settings,
+// in base 10.
+std::string CellValueText(long double value) {
+  return FloatToText(OutputFormat.Notation, OutputFormat.ExtendedPrecision,
+                     OutputFormat.ExtendedDigits, OutputFormat.FormatString, value);
+}
+
 }  // namespace
 
 // ==================================================================== the state
@@ -141,6 +165,284 @@ bool Calculator::Guarded(Step&& step) {
   }
   ShowIndicator(true);
   return false;
+}
+
+template <class Step>
+bool Calculator::Command(const char* caption, Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const AException& e) {
+    if (view_.Error) view_.Error(e.message, caption);
+  } catch (const std::bad_alloc& e) {
+    if (view_.Error) view_.Error(e.what(), AllocationCaption);
+  } catch (const std::exception& e) {
+    if (view_.Error) view_.Error(e.what(), caption);
+  } catch (...) {
+    if (view_.Error) view_.Error("Ошибка вычислений", caption);
+  }
+  return false;
+}
+
+// ==================================================================== the keypad
+
+void Calculator::AppendDigit(char c) {
+  if (settings.AlwaysAppendDigits || EntryInProgress) {
+    SetDisplay(Display + c);
+  } else {
+    SetDisplay(std::string(1, c));
+    DisplayHasPoint = false;
+    // A new calculation starts.
+    if (EqualsDone) SetAns("");
+  }
+  EntryInProgress = true;
+  OperandEntered = true;
+}
+
+void Calculator::PressZero() {
+  if (!Display.empty() && !DisplayHasPoint && ParseInBase(Display, DisplayBase) == 0) return;
+  AppendDigit('0');
+}
+
+void Calculator::PressPoint() {
+  if (DisplayHasPoint) return;
+  const bool zero = Display == "0";
+  AppendDigit('.');
+  DisplayHasPoint = true;
+  if (zero) SetDisplay("0.");
+}
+
+void Calculator::PressSign() {
+  if (!ConstantInserted) {
+    // A result is not negated; a number being typed is, unless it is 0.
+    if (Display.empty()) return;
+    if (!settings.AlwaysAppendDigits && !EntryInProgress) return;
+    if (ParseInBase(Display, DisplayBase) == 0) return;
+  }
+  SetDisplay(!Display.empty() && Display[0] == '-' ? Display.substr(1) : "-" + Display);
+  EntryInProgress = true;
+}
+
+void Calculator::PressBackspace() {
+  if (!EntryInProgress) return;
+  std::string text = Display;
+  // One character, which a typed display may write in several bytes.
+  while (!text.empty()) {
+    const unsigned char last = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((last & 0xC0) != 0x80) break;
+  }
+  SetDisplay(text);
+  DisplayHasPoint = HasPoint(Display);
+  if (Display == "0") EntryInProgress = false;
+}
+
+void Calculator::ClearEntry() {
+  SetDisplay("0");
+  LastDisplayText = "0";
+  DisplayHasPoint = false;
+  EntryInProgress = false;
+}
+
+void Calculator::ClearAll() {
+  ClearEntry();
+  SetAns("");
+  ShowIndicator(false);
+  OperandEntered = true;
+}
+
+// ==================================================================== the base selector
+
+void Calculator::ChangeBase(const std::string& text) {
+  // An edit of the selector converts from where it began; anything else
+  // that changed the texts or bases since the last change begins anew.
+  const BaseChangeOrigin now{Display, Ans, DisplayBase, LeftBase};
+  auto same = [](const BaseChangeOrigin& a, const BaseChangeOrigin& b) {
+    return a.display == b.display && a.ans == b.ans && a.displayBase == b.displayBase &&
+           a.leftBase == b.leftBase;
+  };
+  if (!baseOrigin_ || !baseLeft_ || !same(now, *baseLeft_)) baseOrigin_ = now;
+  struct Leave {
+    Calculator& c;
+    ~Leave() { c.baseLeft_ = BaseChangeOrigin{c.Display, c.Ans, c.DisplayBase, c.LeftBase}; }
+  } leave{*this};
+  if (text.empty()) return;
+  std::int32_t base = vx::StrToInt(text);
+  const BaseChangeOrigin origin = *baseOrigin_;
+  Command(BaseCaption, [&] {
+    if (base < 0) throw AException("Отрицательное основание системы счисления не предусмотрено");
+    if (base < 2)
+      throw AException("Основание системы счисления не может быть нулевым или единичным");
+    if (settings.ConvertDisplayOnBaseChange) {
+      SetDisplay(ConvertBase(origin.display, origin.displayBase, base));
+      DisplayHasPoint = HasPoint(Display);
+      LastDisplayText = Display;
+    }
+    if (settings.ConvertAnsOnBaseChange && !origin.ans.empty())
+      SetAns(ConvertBase(origin.ans, origin.leftBase, base));
+    base = std::min(base, 36);
+    if (settings.ChangeAnsBase) LeftBase = base;
+    DisplayBase = base;
+    ShowLeftBase();
+    ShowDisplayBase();
+    if (settings.DisableDigitKeys && view_.EnableDigitKeys) view_.EnableDigitKeys(base);
+  });
+}
+
+void Calculator::EndBaseChange() { baseOrigin_.reset(); }
+
+// ==================================================================== the angle unit
+
+void Calculator::ChangeAngleUnit(std::int32_t unit) {
+  if (settings.ConvertAnglesOnUnitChange && unit != PreviousAngleUnit) {
+    const long double factor = unit == 1 ? Pi / 180 : 180 / Pi;
+    const bool converted = Command(BaseCaption, [&] {
+      if (!Display.empty()) {
+        SetDisplay(FormatInBase(FMul(ParseInBase(Display, DisplayBase), factor), DisplayBase));
+        ShowDisplayBase();
+        DisplayHasPoint = HasPoint(Display);
+      }
+      if (!Ans.empty()) {
+        SetAns(FormatInBase(FMul(ParseInBase(Ans, LeftBase), factor), LeftBase));
+        ShowLeftBase();
+      }
+    });
+    if (!converted) return;
+  }
+  PreviousAngleUnit = unit;
+}
+
+// ==================================================================== value insertion
+
+void Calculator::InsertConstant(const std::string& text, bool isNumber) {
+  if (text.empty()) return;
+  Command(BaseCaption, [&] {
+    if (isNumber) {
+      SetDisplay(settings.InsertConstantsDecimal
+                     ? text
+                     : FormatInBase(ParseInBase(text, 10), DisplayBase));
+      DisplayHasPoint = HasPoint(Display);
+    } else {
+      const char32_t letter = vx::FirstCodePoint(text);
+      auto find = [letter] {
+        return ConstantNames ? FindConstantByName(*ConstantNames,
+                                                  static_cast<int>(ConstantNames->size()), letter)
+                             : -1;
+      };
+      const int index = find();
+      if (index < 0) {
+        if (!view_.Ask || !view_.Ask("Эта константа не загружена. Загрузить?", kLoadCaption))
+          return;
+        // The key must be pressed again.
+        if (view_.LoadUserConstants) view_.LoadUserConstants();
+      } else {
+        if (!ConstantValues) throw std::out_of_range("no constant values");
+        const long double value = ConstantValues->at(static_cast<std::size_t>(index)).RealPart();
+        SetDisplay(FormatInBase(value, settings.InsertConstantsDecimal ? 10 : DisplayBase));
+        DisplayHasPoint = HasPoint(Display);
+      }
+    }
+    EntryInProgress = false;
+    OperandEntered = true;
+    ConstantInserted = true;
+    if (EqualsDone) SetAns("");
+  });
+}
+
+// ==================================================================== memory cells
+
+std::string Calculator::MemoryCellText(int n) const {
+  return "Ячейка № " + std::to_string(n) + " : " +
+         MemoryCellValues.at(static_cast<std::size_t>(n - 1));
+}
+
+std::string ValueInsertText(long double value) { return Shown(RoundTripText(value)); }
+
+std::string Calculator::MemoryCellRecallText(int n) const {
+  return ValueInsertText(MemoryCells.at(static_cast<std::size_t>(n - 1)));
+}
+
+void Calculator::ShowMemoryCells() {
+  if (view_.ShowMemoryCells) view_.ShowMemoryCells();
+}
+
+void Calculator::SetMemoryCellCount(int count, const std::string* file, bool createMissing) {
+  count = std::max(count, 0);
+  std::optional<std::vector<std::pair<long double, std::string>>> tokens;
+  std::exception_ptr failure;
+  auto fail = [&](const std::string& why) {
+    MemoryFileFailure = why;
+    failure = std::make_exception_ptr(AException(why));
+  };
+  if (file) {
+    vx::TextDamage damage = vx::TextDamage::None;
+    const std::optional<std::string> text = vx::ReadTextFile(*file, &damage);
+    std::error_code error;
+    if (text) {
+      try {
+        tokens = ReadMemoryFileText(*text, count);
+        MemoryFileFailure.clear();
+      } catch (const AException& e) {
+        fail(e.message);
+      }
+    } else if (damage != vx::TextDamage::None) {
+      fail(vx::DamagedFileText("Файл ячеек памяти", *file, damage));
+    } else if (!std::filesystem::exists(*file, error) && !error) {
+      // Missing: nothing of it to keep.
+      MemoryFileFailure.clear();
+      if (createMissing) {
+        vx::WriteNewTextFile(*file, "");
+        tokens.emplace();
+      } else {
+        failure = std::make_exception_ptr(AException(NoFileToReadText));
+      }
+    } else {
+      fail(NoFileToReadText);
+    }
+  }
+  MemoryCells.resize(static_cast<std::size_t>(count), 0.0L);
+  MemoryCellValues.resize(static_cast<std::size_t>(count), "0");
+  if (tokens) {
+    for (std::size_t n = 0; n < MemoryCells.size(); ++n) {
+      const bool given = n < tokens->size();
+      MemoryCells[n] = given ? (*tokens)[n].first : 0.0L;
+      MemoryCellValues[n] = given ? Shown((*tokens)[n].second) : "0";
+    }
+  }
+  ShowMemoryCells();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Calculator::PressMemoryCell(int n) {
+  if (n < 1 || n > static_cast<int>(MemoryCells.size())) return;
+  Command(MemoryCellCaption, [&] {
+    if (settings.EqualsBeforeMemoryStore) PressEquals();
+    long double& cell = MemoryCells[static_cast<std::size_t>(n - 1)];
+    switch (MemoryOperation) {
+      case 0: cell = FAdd(cell, ParseInBase(Display, DisplayBase)); break;
+      case 1: cell = FSub(cell, ParseInBase(Display, DisplayBase)); break;
+      case 2: cell = ParseInBase(Display, DisplayBase); break;
+      case 3: InsertConstant(MemoryCellRecallText(n), true); break;
+      case 4: cell = 0; break;
+      default: break;
+    }
+    MemoryCellValues[static_cast<std::size_t>(n - 1)] = CellValueText(cell);
+    ShowMemoryCells();
+    EntryInProgress = false;
+  });
+}
+
+void Calculator::ClearMemory() {
+  std::fill(MemoryCells.begin(), MemoryCells.end(), 0.0L);
+  std::fill(MemoryCellValues.begin(), MemoryCellValues.end(), std::string("0"));
+  ShowMemoryCells();
+}
+
+void Calculator::SaveMemoryCells(const std::string& file) {
+  if (!vx::WriteTextFile(file, MemoryFileText(MemoryCells, static_cast<int>(MemoryCells.size()))))
+    throw AException(NoFileToWriteText);
+  // The file holds the cells now, whatever it held before.
+  MemoryFileFailure.clear();
 }
 
 // ==================================================================== bases

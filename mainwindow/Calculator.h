@@ -13,7 +13,10 @@
 // the indicator.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mainwindow/NumberBases.h"
 
@@ -29,6 +32,14 @@ struct Settings : BaseSettings {
   bool UnaryOnPreviousResult = false;
   bool ClearLeftOperandOnUnary = false;
   bool InverseTrigInDegrees = false;
+  bool AlwaysAppendDigits = false;
+  bool ConvertDisplayOnBaseChange = false;
+  bool ConvertAnsOnBaseChange = false;
+  bool ChangeAnsBase = false;
+  bool DisableDigitKeys = false;
+  bool ConvertAnglesOnUnitChange = false;
+  bool InsertConstantsDecimal = false;
+  bool EqualsBeforeMemoryStore = false;
 };
 
 // The page's switches the operations read.
@@ -49,11 +60,30 @@ struct View {
   Question Ask;
   // Loads the user functions file (the menu's "Загрузить список").
   std::function<void()> LoadUserFunctions;
+  // Loads the user constants file (the menu's "Загрузить список").
+  std::function<void()> LoadUserConstants;
+  // Enables the digit keys that `base` allows.
+  std::function<void(std::int32_t base)> EnableDigitKeys;
+  // The memory cells changed (their count or a text): show them.
+  std::function<void()> ShowMemoryCells;
 };
 
 // The caption of every failure box of the operations and functions.
 inline constexpr const char* ComputeCaption = "Ошибка при вычислении";
 inline constexpr const char* FunctionOverflowText = "Переполнение при вычислении функции";
+
+// The captions of the boxes of the base selector, the angle switch and the
+// value insertion; of the cell operations; of the cells' file.
+inline constexpr const char* BaseCaption = "Ошибка при преобразовании системы счисления";
+inline constexpr const char* MemoryCellCaption = "Ошибка при резервировании ячейки памяти";
+inline constexpr const char* MemoryFileCaption = "Ошибка при обращении к памяти";
+inline constexpr const char* AllocationCaption = "Ошибка при выделении памяти";
+inline constexpr const char* NoFileToReadText = "Не удаётся открыть файл для чтения";
+inline constexpr const char* NoFileToWriteText = "Не удаётся открыть файл для записи";
+
+// A value as a base-10 text that reads back as exactly that value, with the
+// regional separator: what a memory cell inserts into the display.
+std::string ValueInsertText(long double value);
 
 // π as a double, in extended precision, and the angle factors made of it.
 inline constexpr long double Pi = 3.141592653589793;
@@ -99,6 +129,83 @@ class Calculator {
   // the text unchanged, unread.
   std::string ConvertBase(const std::string& text, std::int32_t source, std::int32_t target);
 
+  // ---- the keypad
+  // A character for the display: appended while a number is typed (or
+  // always, with AlwaysAppendDigits), else a new number. Not checked
+  // against the base: the display's reading refuses it.
+  void AppendDigit(char c);
+  // "0": nothing when the display reads 0 without a point (the display is
+  // read unguarded); else as AppendDigit.
+  void PressZero();
+  // ".": once per number; on "0" the display becomes "0.".
+  void PressPoint();
+  // "+/-": toggles a leading '-' of a number being typed, of any number
+  // once a value has been inserted. Reads the display unguarded.
+  void PressSign();
+  // "<--": the last character of a number being typed; "0" ends the entry.
+  void PressBackspace();
+  // "CE": the display "0", the entry ended.
+  void ClearEntry();
+  // "C": as "CE", and no left operand, no indicator.
+  void ClearAll();
+
+  // ---- the base selector
+  // The selector's text changed to `text` (also while it is typed): an
+  // integer base b (vx::StrToInt; its refusal passes on), at least 2,
+  // becomes the display's base, the texts converted as the settings ask.
+  // Every change of one edit of the selector converts from the texts and
+  // bases as they stood when that edit began, so that a base passed while
+  // typing (the 2 of 20) costs nothing. Failures are shown under
+  // BaseCaption.
+  void ChangeBase(const std::string& text);
+  // The selector's value is settled (chosen from its list, confirmed by
+  // Enter or left): the next change begins a new edit.
+  void EndBaseChange();
+
+  // ---- the angle unit ("Углы": 0 degrees, 1 radians)
+  // With ConvertAnglesOnUnitChange, a new unit converts the display and the
+  // left operand to it; a failure is shown under BaseCaption and leaves
+  // PreviousAngleUnit as it was.
+  void ChangeAngleUnit(std::int32_t unit);
+  std::int32_t PreviousAngleUnit = 1;
+
+  // ---- value insertion
+  // A base-10 number text (isNumber) or a named constant (its first
+  // character) into the display, in the display's base or, with
+  // InsertConstantsDecimal, in base 10. A constant not in the lists is
+  // asked about; Yes loads the user constants and inserts nothing.
+  // Failures are shown under BaseCaption.
+  void InsertConstant(const std::string& text, bool isNumber);
+
+  // ---- memory cells, numbered from 1
+  std::vector<long double> MemoryCells;
+  // The value text each cell shows (regional separator).
+  std::vector<std::string> MemoryCellValues;
+  // "Ячейка № n : " and the value text.
+  std::string MemoryCellText(int n) const;
+  // The value of cell n as a text that reads back as itself (regional
+  // separator): what recall inserts.
+  std::string MemoryCellRecallText(int n) const;
+  // Sets the number of cells: new ones hold 0, cells past `count` go. With
+  // `file`, fills every cell from it (cells without a token get 0): a
+  // missing file is created empty when `createMissing` (no token then),
+  // else fails with NoFileToReadText. A file that cannot be read or holds
+  // damage fails too: the count changes, the cells keep their values, and
+  // MemoryFileFailure tells why (a successful read clears it).
+  void SetMemoryCellCount(int count, const std::string* file = nullptr,
+                          bool createMissing = false);
+  // Why the cells' file last failed to load (empty: it did not).
+  std::string MemoryFileFailure;
+  // The operation MemoryOperation on cell n (with EqualsBeforeMemoryStore,
+  // "=" first): 0 add, 1 subtract, 2 store the display, 3 recall into the
+  // display, 4 clear. Failures are shown under MemoryCellCaption.
+  void PressMemoryCell(int n);
+  // Every cell 0.
+  void ClearMemory();
+  // Writes the cells to the file (as the exit writer does: through a
+  // temporary file); AException NoFileToWriteText when it cannot.
+  void SaveMemoryCells(const std::string& file);
+
   // ---- two-operand operations
   // The operation `code` on a and b: '+', '-', '*', '/', '^' (the power
   // shows the indicator on overflow), 'm' (the exact remainder), the eight
@@ -130,6 +237,20 @@ class Calculator {
   // any failure shows the indicator. True when the step finished.
   template <class Step>
   bool Guarded(Step&& step);
+  // Runs a command: a failure is shown in a box under `caption` (an
+  // allocation failure under AllocationCaption). True when it finished.
+  template <class Step>
+  bool Command(const char* caption, Step&& step);
+  // The display and left operand a change of the base selector converts
+  // from, and their bases; none between edits of the selector.
+  struct BaseChangeOrigin {
+    std::string display, ans;
+    std::int32_t displayBase, leftBase;
+  };
+  std::optional<BaseChangeOrigin> baseOrigin_;
+  // The texts and bases the last change of the selector left.
+  std::optional<BaseChangeOrigin> baseLeft_;
+  void ShowMemoryCells();
   void ShowIndicator(bool visible);
   void SetOperation(char code);
   void ShowLeftBase();

@@ -1,6 +1,8 @@
 #include "settings/SettingsValues.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <charconv>
 #include <cmath>
 
@@ -59,4 +61,58 @@ std::string MemoryFileText(const std::vector<long double>& cells, int count) {
   std::string text;
   for (std::size_t i = 0; i < n; ++i) text += RoundTripText(cells[i]) + "\n";
   return text;
+}
+
+namespace {
+
+bool IsBlankByte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The C library's texts of an infinity and a NaN, with an optional sign.
+bool IsNonFiniteText(std::string_view token, long double& value) {
+  const bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
+  std::string lower(token);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "inf" || lower == "infinity") {
+    value = negative ? -HUGE_VALL : HUGE_VALL;
+    return true;
+  }
+  if (lower == "nan") {
+    value = negative ? -NAN : NAN;
+    return true;
+  }
+  return false;
+}
+
+// The whole token as a decimal number, rounded to nearest whatever the
+// rounding mode.
+bool ReadDecimalToken(std::string_view token, long double& value) {
+  if (IsNonFiniteText(token, value)) return true;
+  std::size_t consumed = 0;
+  value = vx::ReadDecimalLongNearest(token, &consumed);
+  return consumed == token.size();
+}
+
+}  // namespace
+
+std::vector<std::pair<long double, std::string>> ReadMemoryFileText(const std::string& text,
+                                                                    int count) {
+  constexpr std::size_t kLongestToken = 64;
+  std::vector<std::pair<long double, std::string>> cells;
+  std::size_t i = 0;
+  while (static_cast<int>(cells.size()) < count) {
+    while (i < text.size() && IsBlankByte(text[i])) ++i;
+    if (i == text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlankByte(text[i])) ++i;
+    const std::string_view token(text.data() + start, i - start);
+    long double value = 0;
+    if (token.size() > kLongestToken || !ReadDecimalToken(token, value))
+      throw AException(BadMemoryFileText);
+    cells.emplace_back(value, std::string(token));
+  }
+  return cells;
 }

@@ -5,6 +5,7 @@
 // of the memory-cell file it writes at exit.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Leading integer of an edit text: leading blanks, an optional sign and the
@@ -38,3 +39,14 @@ void CheckForbiddenChars(const std::string& text, const std::string& set);
 // The memory-cell file: the first `count` cells (never more than there
 // are), one per line in round-trip form, each line ended.
 std::string MemoryFileText(const std::vector<long double>& cells, int count);
+
+// The cells the memory-cell file's text gives, in order: each token's value
+// and its text. At most `count` tokens are read, each of at most 64
+// characters; a token that is not a decimal number from its first
+// character to its last (or the C library's text of an infinity or a NaN)
+// fails the whole read with AException BadMemoryFileText. Values are read
+// rounded to nearest, so that MemoryFileText's texts read back exactly;
+// the 6-digit texts of older files read too.
+inline constexpr const char* BadMemoryFileText = "Неверные данные в файле ячеек памяти";
+std::vector<std::pair<long double, std::string>> ReadMemoryFileText(const std::string& text,
+                                                                    int count);

@@ -24,11 +24,13 @@
 #include "forms/Colors.h"
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
+#include "mainwindow/MemCells.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/Compare.h"
 #include "matrixtools/Equations.h"
 #include "matrixtools/Sequence.h"
 #include "numbertools/Hardware.h"
+#include "numbertools/UnitsConv.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Paths.h"
@@ -306,14 +308,15 @@ void TForm1::BuildCalculatorPage() {
   Label14->SetFontColor(forms::ColorRed);
   forms::KeepPlaceWhenHidden(Label14);
   Label14->hide();
+  BuildMemoryToolBar(line);
   line->addStretch(1);
   ComboBox2 = new forms::ComboBox(true, line);
   ComboBox2->SetItems({"2", "8", "10", "16"});
   ComboBox2->SetText("10");
   BuildCalculatorKeys(page);
 
-  // The user function keys apply their functions; the constant keys only
-  // show their bindings until they have their command.
+  // The user function keys apply their functions, the constant keys insert
+  // their constants.
   auto* functionKeys = new QGridLayout;
   page->addLayout(functionKeys);
   forms::Button** function[] = {&Button69, &Button70, &Button71, &Button72, &Button79,
@@ -330,9 +333,16 @@ void TForm1::BuildCalculatorPage() {
   for (int k = 0; k < ConstantKeyCount; ++k) {
     *constant[k] =
         new forms::Button("", nullptr, "Вывод пользовательской именованной константы");
-    (*constant[k])->setEnabled(false);
     constantKeys->addWidget(*constant[k], k / 4, k % 4);
   }
+  // The function-keys window's pages, beside the keys they belong to.
+  Button98 = new forms::Button("Список");
+  functionKeys->addWidget(Button98, 0, 5);
+  Button99 = new forms::Button("Named");
+  constantKeys->addWidget(Button99, 0, 4);
+  Button83 = new forms::Button("Unnamed");
+  constantKeys->addWidget(Button83, 1, 4);
+  BuildOpenerKeys(page);
   page->addStretch(1);
   WireCalculator();
 }
@@ -430,8 +440,14 @@ void TForm1::FormShow(QObject*) {
   if (Form12) Form12->TypeSelector = ComboBox1;
   if (Form9) Form9->TypeSelector = ComboBox1;
   if (Form13) Form13->TypeSelector = ComboBox1;
-  // Here the memory cells get their count and, when they are kept between
-  // runs, their values, before the display is made typeable or not.
+  // The memory cells get their count and, when they are kept between runs,
+  // their values.
+  if (Form2) {
+    const int count = Form2->MemoryCellCount;
+    const bool keep = Form2->KeepMemoryCells;
+    forms::RunCommand({calc::MemoryFileCaption, forms::ReadLineCaption},
+                      [&] { SetMemoryCellCount(count, keep, true); });
+  }
   Edit5->setReadOnly(!(Form2 && Form2->ManualInput));
   if (Form19) {
     Form19->FunctionKeys = FunctionKeys();
@@ -439,11 +455,17 @@ void TForm1::FormShow(QObject*) {
     Form19->OnApplyFunction = [this](const std::string& name, bool builtin) {
       ApplyFunctionKey(name, builtin);
     };
-    // Here the function-keys window gets the insertion callback, as does
-    // the converter.
+    Form19->OnInsertValue = [this](const std::string& text, bool isNumber) {
+      InsertConstant(text, isNumber);
+    };
     Form19->DisplayBase = &DisplayBase;
     // The bindings read above go onto the keys.
     Form19->Button7Click(Form19);
+  }
+  if (Form21) {
+    Form21->OnInsertValue = [this](const std::string& text, bool isNumber) {
+      InsertConstant(text, isNumber);
+    };
   }
   if (Form25) {
     Form25->OnFormatInBase = [this](long double x, std::int32_t base, forms::Label* indicator,
@@ -455,9 +477,18 @@ void TForm1::FormShow(QObject*) {
       return ParseInBase(text, base, indicator);
     };
   }
-  // Here the generator gets its sample command; then, with the digit keys
-  // limited to their base when the settings ask, the settings record and
-  // the memory-cell window get the memory cells and their callbacks.
+  // Here the generator gets its sample command.
+  if (Form2 && Form2->DisableDigitKeys) EnableDigitKeys(10);
+  if (Form2) {
+    Form2->MemoryCells = &MemoryCellVector;
+    Form2->OnMemoryCellCount = [this](int count, bool load) { SetMemoryCellCount(count, load); };
+  }
+  if (Form32) {
+    Form32->MemoryCells = &MemoryCellVector;
+    Form32->OnInsertValue = [this](const std::string& text, bool isNumber) {
+      InsertConstant(text, isNumber);
+    };
+  }
 }
 
 void TForm1::FormActivate(QObject*) { SetWindowColor(); }
@@ -468,7 +499,10 @@ void TForm1::FormHide(QObject*) {
 
 void TForm1::FormDestroy(QObject*) {
   // The settings record must not call back into a window that is gone.
-  if (Form2) Form2->OnSaveUserLists = nullptr;
+  if (Form2) {
+    Form2->OnSaveUserLists = nullptr;
+    Form2->OnMemoryCellCount = nullptr;
+  }
   forms::RunCommand({kDestroyCaption, ""}, [this] {
     FreeEngineLists();
     delete RealParameters;

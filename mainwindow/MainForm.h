@@ -20,6 +20,7 @@
 #include "engine/Formula.h"
 #include "forms/Controls.h"
 #include "forms/Glyphs.h"
+#include "forms/ToolBar.h"
 #include "mainwindow/Calculator.h"
 
 class QAction;
@@ -86,6 +87,35 @@ class TForm1 : public QMainWindow {
       *Button82, *Button91, *Button92, *Button93, *Button94, *Button95, *Button96, *Button97;
   forms::Button *Button87, *Button86, *Button85, *Button84, *Button73, *Button74, *Button75,
       *Button76;
+  // The digit keys '0' to '9', 'A' to 'F', and the letters 'A' to 'Z' in a
+  // list for the digits above 15.
+  forms::KeyButton *Button25, *Button16, *Button17, *Button18, *Button19, *Button20, *Button21,
+      *Button22, *Button23, *Button24;
+  forms::KeyButton *Button120, *Button119, *Button118, *Button115, *Button116, *Button117;
+  forms::ComboBox* ComboBox3;
+  forms::KeyButton* Button26;  // "."
+  forms::KeyButton* Button39;  // "+/-"
+  forms::KeyButton* BitBtn3;   // "<--"
+  forms::KeyButton* BitBtn1;   // "CE"
+  forms::KeyButton* BitBtn2;   // "C"
+  forms::KeyButton* Button67;  // "pi"
+  forms::KeyButton* Button68;  // "e"
+  // The function-keys window on its page of functions, of named and of
+  // unnamed constants: "Список", "Named", "Unnamed".
+  forms::Button *Button98, *Button99, *Button83;
+  // The number tools, opened with the display's value: "Конвертер",
+  // "Дроби", "Цел. наборы", "Маш. пред.", "Рим. числа", "Форматы". Each
+  // stays disabled until its window is built.
+  forms::Button *Button122, *Button114, *Button127, *Button107, *Button112, *Button146;
+  // The memory cells: five buttons that drop down the cells' menu, each
+  // choosing what a cell's item does (add, subtract, store, recall,
+  // clear), and one that clears every cell.
+  forms::ToolBar* ToolBar1;
+  forms::ToolButton *ToolButton1, *ToolButton4, *ToolButton6, *ToolButton8, *ToolButton10,
+      *ToolButton2;
+  // Item 0 is N44 (hidden); item n is cell n.
+  QMenu* PopupMenu1;
+  QAction* N44;
 
   // ---- the functions page (mainwindow/FunctionsPage.cpp)
   forms::Edit* Edit1;       // the expression; a double click translates it
@@ -170,9 +200,6 @@ class TForm1 : public QMainWindow {
   // page; none until the pages make them.
   std::unique_ptr<Formula> FunctionPageFormula, DerivativeResult, SimplifiedFormula,
       MatrixPageFormula;
-  // The calculator's memory cells; sized at the first show.
-  std::vector<long double> MemoryCellVector;
-
   // ---- the calculator: its logic and state, which the page shows
   calc::Calculator Calc;
   std::int32_t& DisplayBase = Calc.DisplayBase;  // base of the display
@@ -185,7 +212,10 @@ class TForm1 : public QMainWindow {
   bool& EqualsDone = Calc.EqualsDone;            // the display shows the result of "="
   bool& DisplayHasPoint = Calc.DisplayHasPoint;  // the display holds '.' or ','
   bool& ConstantInserted = Calc.ConstantInserted;  // a value has been inserted into the display
-  std::int32_t& MemoryOperation = Calc.MemoryOperation;
+  std::int32_t& MemoryOperation = Calc.MemoryOperation;  // what a cell's item does
+  std::int32_t& PreviousAngleUnit = Calc.PreviousAngleUnit;
+  // The calculator's memory cells; sized at the first show.
+  std::vector<long double>& MemoryCellVector = Calc.MemoryCells;
 
   // ---- the calculator's operations (the page's settings and switches
   // in force)
@@ -202,6 +232,22 @@ class TForm1 : public QMainWindow {
   void PressEquals();
   void ApplyFunctionKey(const std::string& name, bool builtin);
   long double EvaluateCalculatorFunction(const std::string& name, long double x, bool builtin);
+  // A base-10 number text (isNumber) or a named constant into the display;
+  // handed to the function-keys, converter and memory-cell windows.
+  void InsertConstant(const std::string& text, bool isNumber);
+  // Enables the digit keys '2' to '9' and 'A' to 'F' that `base` has.
+  void EnableDigitKeys(std::int32_t base);
+  // Opens a number tool with the display's value: shows and focuses the
+  // window, then its field takes the display converted to base 10; a
+  // failure is shown under "Ошибка при изменении системы счисления" and the
+  // window stays open.
+  void OpenNumberTool(forms::Form* window, forms::Edit* field);
+  // Sets the number of memory cells, with `load` filling them from
+  // "\System\Memory.pro" (a missing file is created empty at start-up and
+  // reported otherwise); the cells' menu and window follow. A file that
+  // cannot be read is reported (passed on) and the cells keep their values;
+  // the settings record then leaves it alone at exit.
+  void SetMemoryCellCount(int count, bool load, bool atStartUp = false);
 
   // With loadFunctions, merges UserFun.pro into the function lists; with
   // loadKeys, reads Buttons.pro into the function-keys window's bindings
@@ -312,6 +358,54 @@ class TForm1 : public QMainWindow {
   void FunctionKeyClick(QObject* Sender);
   // A user function key: the user function its caption names.
   void UserFunctionKeyClick(QObject* Sender);
+  // The display: a click makes it typeable as the settings say, a double
+  // click acts as the settings say; ANS likewise on a click.
+  void Edit5Click(QObject* Sender);
+  void Edit6Click(QObject* Sender);
+  void Edit5DblClick(QObject* Sender);
+  // A digit key '1' to '9' or 'A' to 'F': its caption into the display.
+  void DigitKeyClick(QObject* Sender);
+  void ComboBox3Change(QObject* Sender);  // a letter chosen
+  void Button25Click(QObject* Sender);    // "0"
+  void Button26Click(QObject* Sender);    // "."
+  void Button39Click(QObject* Sender);    // "+/-"
+  void BitBtn3Click(QObject* Sender);     // "<--"
+  void BitBtn1Click(QObject* Sender);     // "CE"
+  void BitBtn2Click(QObject* Sender);     // "C"
+  // The base selector's text changed (also while typed); its value
+  // settled (chosen, confirmed by Enter or left).
+  void ComboBox2Change(QObject* Sender);
+  void ComboBox2Select(QObject* Sender);
+  void RadioGroup2Click(QObject* Sender);  // "Углы"
+  // The hot keys: every key typed in the window, previewed, never consumed.
+  void FormKeyPress(QWidget* Sender, const QKeyEvent& Key);
+  // "pi", "e" and the user constant keys: the constant their caption names.
+  void ConstantKeyClick(QObject* Sender);
+  // The function-keys window on one page, without its binding controls.
+  void Button98Click(QObject* Sender);
+  void Button99Click(QObject* Sender);
+  void Button83Click(QObject* Sender);
+  void N122Click(QObject* Sender);  // as Button98
+  void N123Click(QObject* Sender);  // as Button99
+  void N46Click(QObject* Sender);   // as Button83
+  // The number tools (the menu items N84 ... N89 run these too).
+  void Button122Click(QObject* Sender);  // the converter
+  void Button114Click(QObject* Sender);  // fractions
+  void Button127Click(QObject* Sender);  // integer sets
+  void Button107Click(QObject* Sender);  // machine representations
+  void Button112Click(QObject* Sender);  // Roman numerals
+  void Button146Click(QObject* Sender);  // number formats
+  // The memory cells: a cell's item, the buttons that choose what it does,
+  // clearing all, saving and loading "\System\Memory.pro".
+  void N44Click(QObject* Sender);
+  void ToolButton1MouseMove(QObject* Sender);
+  void ToolButton4MouseMove(QObject* Sender);
+  void ToolButton6MouseMove(QObject* Sender);
+  void ToolButton8MouseMove(QObject* Sender);
+  void ToolButton10MouseMove(QObject* Sender);
+  void ToolButton2Click(QObject* Sender);
+  void N39Click(QObject* Sender);
+  void N40Click(QObject* Sender);
 
   // ---- the functions page's commands. Each reports its failure in one
   // box under its own caption and leaves what it changed before it.
@@ -379,6 +473,15 @@ class TForm1 : public QMainWindow {
   calc::Calculator& Core();
   // With DropKeyFocus, the focus goes to "=".
   void DropKeyFocus();
+  // The digit keys, the editing keys, the memory tool bar and the keys
+  // that open other windows, added to the page.
+  void BuildDigitKeys(QBoxLayout* keys);
+  void BuildMemoryToolBar(QBoxLayout* line);
+  void BuildOpenerKeys(QBoxLayout* page);
+  // The cells' menu items and window lines as the cells stand.
+  void ShowMemoryCells();
+  // Tells the settings record whether the cells' file may be rewritten.
+  void NoteMemoryFile();
   // ANS typed (when it is editable) or set.
   void AnsChange(QObject* Sender);
   void BuildFunctionsPage();

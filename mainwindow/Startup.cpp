@@ -135,10 +135,8 @@ WindowSet::WindowSet() {
     Create(Form30);
     Create(Form31);
     Create(Form32);
+    Form2->MemoryCellWindow = Form32;
     Create(Form33);
-    // The memory-cell window has no cells to show yet: the options
-    // window's key that shows it stays off.
-    Form2->Button10->setEnabled(false);
   } catch (...) {
     DestroyAll();
     throw;

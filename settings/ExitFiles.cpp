@@ -1,5 +1,8 @@
 #include "settings/ExitFiles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -7,6 +10,7 @@
 
 #include "forms/Dialogs.h"
 #include "platform/TextFile.h"
+#include "settings/SettingsValues.h"
 
 namespace {
 
@@ -58,4 +62,44 @@ std::string KeptBesideText(const std::string& reason, const std::string& path,
   std::string message = reason + "\nФайл «" + path + "» оставлен без изменений";
   if (kept.empty()) return message + "; " + entries + " этого сеанса сохранить не удалось.";
   return message + ", а " + entries + " этого сеанса записаны в файл «" + kept + "».";
+}
+
+namespace {
+
+// Whether the cells' file holds the cells: read as the main window reads
+// it, a missing file as all 0.
+bool HoldsCells(const std::string& path, const std::vector<long double>& cells) {
+  std::optional<std::string> text = vx::ReadTextFile(path);
+  std::error_code error;
+  if (!text && !std::filesystem::exists(path, error) && !error) text = std::string();
+  if (!text) return false;
+  try {
+    const auto stored = ReadMemoryFileText(*text, static_cast<int>(cells.size()));
+    for (std::size_t n = 0; n < cells.size(); ++n) {
+      const long double value = n < stored.size() ? stored[n].first : 0.0L;
+      if (!(value == cells[n]) && !(std::isnan(value) && std::isnan(cells[n]))) return false;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void SaveMemoryCellsAtExit(const std::string& path, const std::vector<long double>& cells,
+                           int count, const std::string& why) {
+  const std::vector<long double> kept(
+      cells.begin(),
+      cells.begin() + static_cast<std::ptrdiff_t>(
+                          std::min(cells.size(), static_cast<std::size_t>(std::max(count, 0)))));
+  const std::string text = MemoryFileText(kept, static_cast<int>(kept.size()));
+  if (why.empty()) {
+    if (vx::WriteTextFile(path, text) || HoldsCells(path, kept)) return;
+    forms::Dialogs().Error(NotSavedText(path), WriteFileCaption);
+    return;
+  }
+  if (std::all_of(kept.begin(), kept.end(), [](long double cell) { return cell == 0; })) return;
+  forms::Dialogs().Error(KeptBesideText(why, path, "ячейки памяти", WriteBeside(path, text)),
+                         "Ошибка при обращении к памяти");
 }

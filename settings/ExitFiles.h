@@ -3,6 +3,7 @@
 // session. A file that cannot be written then loses it: that is said in an
 // error box naming the file, never passed over.
 #include <string>
+#include <vector>
 
 inline constexpr const char* WriteFileCaption = "Ошибка при записи файла";
 
@@ -26,3 +27,13 @@ std::string WriteBeside(const std::string& path, const std::string& text);
 // конвертера") went (`kept`, empty when they could not be kept).
 std::string KeptBesideText(const std::string& reason, const std::string& path,
                            const std::string& entries, const std::string& kept);
+
+// The memory cells at exit, the first `count` of them, into the cells'
+// file (MemoryFileText). As SaveAtExit, except that a file that cannot be
+// written is not said when it holds those cells already (a missing file
+// holds cells that are all 0). When the file could not be read (`why` is
+// not empty) it is left as it is: unless every cell is 0 (nothing to
+// keep) they go beside it (WriteBeside), said under "Ошибка при обращении
+// к памяти".
+void SaveMemoryCellsAtExit(const std::string& path, const std::vector<long double>& cells,
+                           int count, const std::string& why);

@@ -946,9 +946,10 @@ void TForm2::FormDestroy(QObject*) {
   Button11Click(this);
   vx::RestoreStartupFpState();
   if (KeepMemoryCells && MemoryCells) {
-    // The cells the user asked to keep: a file that cannot take them is said.
-    SaveAtExit(vx::ProgramPath(BaseDir, kMemoryFile),
-               MemoryFileText(*MemoryCells, MemoryCellCount));
+    // The cells the user asked to keep: a file that cannot take them is
+    // said, and one that could not be read is left as it is.
+    SaveMemoryCellsAtExit(vx::ProgramPath(BaseDir, kMemoryFile), *MemoryCells, MemoryCellCount,
+                          MemoryFileFailure);
   }
   if (OnSaveUserLists) OnSaveUserLists();
 }

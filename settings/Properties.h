@@ -127,6 +127,9 @@ class TForm2 : public forms::Form {
   std::function<void()> OnSaveUserLists;
   std::function<void(int count, bool load)> OnMemoryCellCount;
   std::vector<long double>* MemoryCells = nullptr;
+  // Why "\System\Memory.pro" could not be read when the main window last
+  // loaded it (empty: it could): such a file is never rewritten at exit.
+  std::string MemoryFileFailure;
   std::uint8_t SavedExceptionMask = 0, SavedPrecisionMode = 0, SavedRoundingMode = 0;
 
   // The windows this one drives: the graph window (filled in by that window

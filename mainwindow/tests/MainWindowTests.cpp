@@ -131,13 +131,17 @@ TEST_F(MainWindowTest, BuiltWithItsListsAndTheCalculatorAtRest) {
   EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
 }
 
-// A key that would open a window not built yet is disabled, and so are the
-// calculator's constant keys, which have no command yet.
+// A key that would open a window not built yet is disabled; the
+// calculator's constant keys and the options window's key of the memory
+// cells have their command.
 TEST_F(MainWindowTest, KeysWithoutTheirWindowOrCommandAreDisabled) {
   StartAndShow();
   EXPECT_TRUE(Form1->Button10->isEnabled());  // the matrix editor is built
-  EXPECT_FALSE(Form2->Button10->isEnabled());  // the memory cells
-  for (forms::Button* key : Form1->ConstantKeys()) EXPECT_FALSE(key->isEnabled());
+  for (forms::Button* key : {Form1->Button122, Form1->Button114, Form1->Button127,
+                             Form1->Button107, Form1->Button112, Form1->Button146})
+    EXPECT_FALSE(key->isEnabled()) << key->Caption();  // the number tools
+  EXPECT_TRUE(Form2->Button10->isEnabled());  // the memory cells
+  for (forms::Button* key : Form1->ConstantKeys()) EXPECT_TRUE(key->isEnabled());
 }
 
 // The user functions loaded at the first show join the lists after the

@@ -414,10 +414,10 @@ TEST_F(UserListsTest, UnnamedConstantsAndMemoryCellsLostAtExitAreSaid) {
   std::vector<long double> cells{1.5L, 2};
   Form2->KeepMemoryCells = true;
   Form2->MemoryCellCount = 2;
-  Form2->MemoryCells = &cells;
   std::filesystem::rename(File("System"), File("System.old"));
   Write("System", "x");
   Form1->show();
+  Form2->MemoryCells = &cells;  // after the show, which hands over the main window's
   Messages();
   Form19->ListBox7->AddItem("пи пополам");
   Form19->ListBox8->AddItem("1.5707963");

@@ -187,9 +187,8 @@ void TForm1::BuildOpenerKeys(QBoxLayout* page) {
   Button107 = new forms::Button("Маш. пред.", tools);
   Button112 = new forms::Button("Рим. числа", tools);
   Button146 = new forms::Button("Форматы", tools);
-  // Each is enabled with its window.
-  for (forms::Button* key : {Button122, Button114, Button127, Button107, Button112, Button146})
-    key->setEnabled(false);
+  // The integer sets' window is not built yet.
+  Button127->setEnabled(false);
 }
 
 void TForm1::WireCalculator() {

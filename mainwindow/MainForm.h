@@ -104,8 +104,8 @@ class TForm1 : public QMainWindow {
   // unnamed constants: "Список", "Named", "Unnamed".
   forms::Button *Button98, *Button99, *Button83;
   // The number tools, opened with the display's value: "Конвертер",
-  // "Дроби", "Цел. наборы", "Маш. пред.", "Рим. числа", "Форматы". Each
-  // stays disabled until its window is built.
+  // "Дроби", "Цел. наборы", "Маш. пред.", "Рим. числа", "Форматы". A key
+  // whose window is not built yet is disabled.
   forms::Button *Button122, *Button114, *Button127, *Button107, *Button112, *Button146;
   // The memory cells: five buttons that drop down the cells' menu, each
   // choosing what a cell's item does (add, subtract, store, recall,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -346,20 +347,23 @@ TEST_F(CalculatorKeypadTest, TheFunctionKeysWindowAndItsValues) {
   EXPECT_EQ(Display(), "12");
 
   struct Case {
-    void (TForm1::*key)(QObject*);
-    void (TForm1::*item)(QObject*);
+    forms::Button* key;
+    QAction* item;
     int page;
     std::vector<QWidget*> hidden;
   };
   const Case cases[] = {
-      {&TForm1::Button98Click, &TForm1::N122Click, 0, {Form19->Panel1, Form19->Button1}},
-      {&TForm1::Button99Click, &TForm1::N123Click, 1, {Form19->Panel2, Form19->Button12}},
-      {&TForm1::Button83Click, &TForm1::N46Click, 2, {Form19->Panel3}},
+      {Form1->Button98, Form1->N122, 0, {Form19->Panel1, Form19->Button1}},
+      {Form1->Button99, Form1->N123, 1, {Form19->Panel2, Form19->Button12}},
+      {Form1->Button83, Form1->N46, 2, {Form19->Panel3}},
   };
   for (const Case& k : cases) {
-    for (auto handler : {k.key, k.item}) {
+    for (int by = 0; by < 2; ++by) {
       SCOPED_TRACE(k.page);
-      (Form1->*handler)(Form1);
+      if (by == 0)
+        k.key->click();
+      else
+        k.item->trigger();
       EXPECT_TRUE(Form19->isVisible());
       EXPECT_EQ(Form19->PageControl1->ActivePageIndex(), k.page);
       for (QWidget* control : k.hidden) EXPECT_TRUE(control->isHidden());
@@ -376,26 +380,38 @@ TEST_F(CalculatorKeypadTest, TheNumberToolsOpenWithTheDisplaysValue) {
   Show();
   struct Case {
     forms::Button* key;
+    QAction* item;  // runs the key's command
     forms::Form* window;
     forms::Edit* field;
+    bool built;  // the window is built: the key and the item are enabled
   };
   const Case cases[] = {
-      {Form1->Button122, Form21, Form21->Edit1}, {Form1->Button114, Form23, Form23->Edit7},
-      {Form1->Button127, Form24, Form24->Edit1}, {Form1->Button107, Form25, Form25->Edit11},
-      {Form1->Button112, Form26, Form26->Edit2}, {Form1->Button146, Form31, Form31->Edit1},
+      {Form1->Button122, Form1->N84, Form21, Form21->Edit1, true},
+      {Form1->Button114, Form1->N85, Form23, Form23->Edit7, true},
+      {Form1->Button127, Form1->N88, Form24, Form24->Edit1, false},
+      {Form1->Button107, Form1->N87, Form25, Form25->Edit11, true},
+      {Form1->Button112, Form1->N86, Form26, Form26->Edit2, true},
+      {Form1->Button146, Form1->N89, Form31, Form31->Edit1, true},
   };
   Form1->DisplayBase = 16;
   Form1->Edit5->SetText("F.Fe+1");
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key->Caption());
-    EXPECT_FALSE(k.key->isEnabled());  // until the tool is built
-    Form1->EntryInProgress = true;
-    dialogs->answers = {true};  // the 'e' is the exponent
-    emit k.key->clicked();
-    EXPECT_TRUE(k.window->isVisible());
-    EXPECT_EQ(k.field->Text(), "255");
-    EXPECT_FALSE(Form1->EntryInProgress);
-    k.window->hide();
+    EXPECT_EQ(k.key->isEnabled(), k.built);
+    EXPECT_EQ(k.item->isEnabled(), k.built);
+    for (int by = 0; by < (k.built ? 2 : 1); ++by) {
+      Form1->EntryInProgress = true;
+      k.field->SetText("");
+      dialogs->answers = {true};  // the 'e' is the exponent
+      if (by == 0)
+        emit k.key->clicked();
+      else
+        k.item->trigger();
+      EXPECT_TRUE(k.window->isVisible());
+      EXPECT_EQ(k.field->Text(), "255");
+      EXPECT_FALSE(Form1->EntryInProgress);
+      k.window->hide();
+    }
   }
   EXPECT_EQ(Form24->StartFolder, Form1->BaseFolder);
   Boxes();

@@ -137,9 +137,7 @@ TEST_F(MainWindowTest, BuiltWithItsListsAndTheCalculatorAtRest) {
 TEST_F(MainWindowTest, KeysWithoutTheirWindowOrCommandAreDisabled) {
   StartAndShow();
   EXPECT_TRUE(Form1->Button10->isEnabled());  // the matrix editor is built
-  for (forms::Button* key : {Form1->Button122, Form1->Button114, Form1->Button127,
-                             Form1->Button107, Form1->Button112, Form1->Button146})
-    EXPECT_FALSE(key->isEnabled()) << key->Caption();  // the number tools
+  EXPECT_FALSE(Form1->Button127->isEnabled());  // the integer sets
   EXPECT_TRUE(Form2->Button10->isEnabled());  // the memory cells
   for (forms::Button* key : Form1->ConstantKeys()) EXPECT_TRUE(key->isEnabled());
 }

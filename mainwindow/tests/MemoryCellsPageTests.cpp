@@ -165,13 +165,13 @@ TEST_F(MemoryCellsPageTest, SaveAndLoad) {
   Form1->Edit5->SetText("-2,5");
   Cell(Form1->ToolButton6, 2);
   const long double third = Form1->MemoryCellVector[0];
-  Form1->N39Click(Form1);
+  Form1->N39->trigger();
   EXPECT_EQ(Memory(), MemoryFileText(Form1->MemoryCellVector, 5));
   EXPECT_EQ(Memory().substr(0, 6), "0.3333");
   EXPECT_NE(Memory().find("\n-2.5\n0\n0\n0\n"), std::string::npos);
 
   Form1->ToolButton2->click();
-  Form1->N40Click(Form1);
+  Form1->N40->trigger();
   EXPECT_EQ(Form1->MemoryCellVector[0], third);
   EXPECT_EQ(CellTexts()[1], "Ячейка № 2 : -2,5");
 

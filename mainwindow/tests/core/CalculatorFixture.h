@@ -15,6 +15,7 @@
 #include "mainwindow/Calculator.h"
 #include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
+#include "settings/UserDefinitions.h"
 
 class CalculatorFixture : public ::testing::Test {
  protected:
@@ -27,6 +28,7 @@ class CalculatorFixture : public ::testing::Test {
     calc::View view;
     view.ShowDisplay = [this](const std::string& text) { shownDisplay = text; };
     view.ShowAns = [this](const std::string& text) { shownAns = text; };
+    view.ShowOperation = [this](const std::string& text) { shownOperation = text; };
     view.ShowLeftBase = [this](std::int32_t base) { leftBaseLabel = base; };
     view.ShowDisplayBase = [this](std::int32_t base) { displayBaseLabel = base; };
     view.ShowIndicator = [this](bool visible) { indicator = visible; };
@@ -44,8 +46,15 @@ class CalculatorFixture : public ::testing::Test {
     view.LoadUserConstants = [this] { ++constantLoads; };
     view.EnableDigitKeys = [this](std::int32_t base) { enabledFor.push_back(base); };
     view.ShowMemoryCells = [this] { ++cellShows; };
+    view.LoadUserFunctions = [this] {
+      ++loads;
+      if (!userFunctionsFile.empty()) userdefs::MergeUserFunctions(userFunctionsFile);
+    };
+    view_ = view;
     c.SetView(view);
   }
+  // A calculator as it starts, with the fixture's view.
+  void Restart() { c = calc::Calculator(view_); }
   void TearDown() override {
     FreeEngineLists();
     vx::SetControlWord(savedWord_);
@@ -64,14 +73,17 @@ class CalculatorFixture : public ::testing::Test {
   }
 
   calc::Calculator c;
-  std::string shownDisplay, shownAns;
+  std::string shownDisplay, shownAns, shownOperation;
   std::int32_t leftBaseLabel = 0, displayBaseLabel = 0;
   std::optional<bool> indicator;
   std::vector<std::string> boxes, notices, questions;
   std::deque<bool> answers;
   std::vector<std::int32_t> enabledFor;
   int constantLoads = 0, cellShows = 0;
+  std::string userFunctionsFile;  // merged at each load of the user functions
+  int loads = 0;
 
  private:
+  calc::View view_;
   std::uint16_t savedWord_ = 0;
 };

@@ -21,53 +21,15 @@
 #include "platform/FloatFormat.h"
 #include "platform/IntOps.h"
 #include "settings/UserDefinitions.h"
+#include "mainwindow/tests/core/CalculatorFixture.h"
 
 namespace {
 
 constexpr long double kTwo32 = 4294967296.0L;
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
-class CalculatorTest : public ::testing::Test {
+class CalculatorTest : public CalculatorFixture {
  protected:
-  void SetUp() override {
-    InitEngineLists();
-    vx::SetNumberSeparators('.');
-    OutputFormat = OutputFormatSettings{};
-    savedWord_ = vx::GetControlWord();
-    vx::SetExceptionMask(vx::FpAllMasks);
-    calc::View view;
-    view.ShowDisplay = [this](const std::string& text) { shownDisplay = text; };
-    view.ShowAns = [this](const std::string& text) { shownAns = text; };
-    view.ShowOperation = [this](const std::string& text) { shownOperation = text; };
-    view.ShowLeftBase = [this](std::int32_t base) { leftBaseLabel = base; };
-    view.ShowDisplayBase = [this](std::int32_t base) { displayBaseLabel = base; };
-    view.ShowIndicator = [this](bool visible) { indicator = visible; };
-    view.Error = [this](const std::string& text, const std::string& caption) {
-      boxes.push_back(caption + ": " + text);
-    };
-    view.Notice = [this](const std::string& text) { notices.push_back(text); };
-    view.Ask = [this](const std::string& text, const std::string& caption) {
-      questions.push_back(caption + ": " + text);
-      if (answers.empty()) return false;
-      const bool yes = answers.front();
-      answers.pop_front();
-      return yes;
-    };
-    view.LoadUserFunctions = [this] {
-      ++loads;
-      if (!userFunctionsFile.empty()) userdefs::MergeUserFunctions(userFunctionsFile);
-    };
-    view_ = view;
-    c.SetView(view);
-  }
-  // A calculator as it starts, with the fixture's view.
-  void Restart() { c = calc::Calculator(view_); }
-  void TearDown() override {
-    FreeEngineLists();
-    vx::SetControlWord(savedWord_);
-    vx::SetNumberSeparators('.');
-  }
-
   // Runs a key script: numbers go into the display as typed, "=" and the
   // operator names press their keys, "base:N" sets the display's base.
   void Run(const std::string& script) {
@@ -106,18 +68,6 @@ class CalculatorTest : public ::testing::Test {
     return out.str();
   }
 
-  calc::Calculator c;
-  std::string shownDisplay, shownAns, shownOperation;
-  std::int32_t leftBaseLabel = 0, displayBaseLabel = 0;
-  std::optional<bool> indicator;
-  std::vector<std::string> boxes, notices, questions;
-  std::deque<bool> answers;
-  std::string userFunctionsFile;
-  int loads = 0;
-
- private:
-  calc::View view_;
-  std::uint16_t savedWord_ = 0;
 };
 
 // ==================================================================== the display

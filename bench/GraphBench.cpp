@@ -14,6 +14,7 @@
 
 #include "engine/Tables.h"
 #include "forms/Application.h"
+#include "WindowBench.h"
 #include "forms/Testing.h"
 #include "mainwindow/GrShow.h"
 #include "mainwindow/Startup.h"
@@ -27,18 +28,7 @@ namespace {
 TForm8& Window() {
   static TForm8* window = nullptr;
   if (window) return *window;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "GraphBench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new forms::Application(argc, argv);
-  PrepareApplication(*app);
-  static forms::testing::TempBaseFolder base;
-  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
-                        std::filesystem::copy_options::recursive);
-  static forms::testing::ScriptedDialogs dialogs;
+  PrepareWindowBench();
   InitEngineLists();
   Form2 = new TForm2();
   Form8 = window = new TForm8();

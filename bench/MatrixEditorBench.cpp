@@ -17,6 +17,7 @@
 
 #include "engine/Tables.h"
 #include "forms/Application.h"
+#include "WindowBench.h"
 #include "forms/Testing.h"
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
@@ -32,18 +33,7 @@ namespace {
 TForm9& Editor() {
   static TForm9* window = nullptr;
   if (window) return *window;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "MatrixEditorBench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new forms::Application(argc, argv);
-  PrepareApplication(*app);
-  static forms::testing::TempBaseFolder base;
-  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
-                        std::filesystem::copy_options::recursive);
-  static forms::testing::ScriptedDialogs dialogs;
+  PrepareWindowBench();
   InitEngineLists();
   Form2 = new TForm2();
   Form9 = window = new TForm9();

@@ -14,34 +14,13 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "forms/Application.h"
-#include "forms/Testing.h"
+#include "WindowBench.h"
 #include "mainwindow/Startup.h"
 
 namespace {
 
-// The application, its base folder and a dialog service that never waits,
-// made once for the process.
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "StartupBench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new forms::Application(argc, argv);
-  PrepareApplication(*app);
-  static forms::testing::TempBaseFolder base;
-  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
-                        std::filesystem::copy_options::recursive);
-  static forms::testing::ScriptedDialogs dialogs;
-}
-
 void Start(benchmark::State& state) {
-  Prepare();
+  PrepareWindowBench();
   for (auto _ : state) {
     auto windows = std::make_unique<WindowSet>();
     windows->MainWindow().show();

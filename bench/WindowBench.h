@@ -1,0 +1,27 @@
+#pragma once
+// What a benchmark of the windows needs, made once for the process: the
+// application offscreen, a base folder seeded with the delivered files and
+// a dialog service that never waits.
+#include <filesystem>
+
+#include "forms/Application.h"
+#include "forms/Testing.h"
+#include "mainwindow/Startup.h"
+
+inline void PrepareWindowBench() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "vexora-bench";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new forms::Application(argc, argv);
+  PrepareApplication(*app);
+  static forms::testing::TempBaseFolder base;
+  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
+                        std::filesystem::copy_options::recursive);
+  static forms::testing::ScriptedDialogs dialogs;
+}

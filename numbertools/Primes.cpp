@@ -36,6 +36,48 @@ bool ReadWord(std::string_view word, std::int64_t& value) {
   return true;
 }
 
+// Below 2^52 the quotient n / d (d >= 2) is the double quotient
+// truncated, in every rounding mode: when d does not divide n, n / d lies at
+// least 1/d from the integers around it, more than its rounding error of
+// n / d * 2^-52. A double division is several times quicker than a 64-bit
+// integer one, and the search is all divisions. n only decreases, so the
+// kind of division is chosen once.
+constexpr std::int64_t kExactQuotients = std::int64_t{1} << 52;
+
+template <bool ByDouble>
+void Search(std::int64_t n, const std::int64_t* table, std::int32_t count,
+            std::vector<std::int64_t>& factors) {
+  // The divisors: the table, then the odd numbers above its last entry (2
+  // first when there is no table).
+  std::int32_t j = 0;
+  std::int64_t d = count > 0 ? table[0] : 2;
+  while (n != 1) {
+    std::int64_t q, r;
+    if constexpr (ByDouble) {
+      q = static_cast<std::int64_t>(static_cast<double>(n) / static_cast<double>(d));
+      r = n - q * d;
+    } else {
+      q = n / d;
+      r = n % d;
+    }
+    if (r == 0) {  // listed, and tried again
+      factors.push_back(d);
+      n = q;
+      continue;
+    }
+    if (q <= d) {  // no divisor up to the square root: n is prime
+      factors.push_back(n);
+      return;
+    }
+    if (++j < count)
+      d = table[j];
+    else if (j == count && count > 0)
+      d = d % 2 == 0 ? d + 1 : d + 2;
+    else
+      d = d == 2 ? 3 : d + 2;
+  }
+}
+
 }  // namespace
 
 std::int32_t ReadPrimeTable(std::string_view text, std::int64_t* table) {
@@ -105,28 +147,8 @@ std::int64_t Atoi64(std::string_view text) {
 void Factorise(std::int64_t n, const std::int64_t* table, std::int32_t count,
                std::vector<std::int64_t>& factors) {
   if (n < 1) return;
-  std::int32_t j = 0;
-  std::int64_t d = count > 0 ? table[0] : 2;
-  while (n != 1) {
-    const std::int64_t q = n / d;
-    const std::int64_t r = n % d;
-    if (r == 0) {
-      factors.push_back(d);
-      n = q;
-      continue;
-    }
-    if (q <= d) {
-      factors.push_back(n);
-      return;
-    }
-    if (j + 1 < count) {
-      d = table[++j];
-    } else if (j < count) {
-      // Past the table: the odd numbers above its last entry.
-      j = count;
-      d = (d % 2 == 0) ? d + 1 : d + 2;
-    } else {
-      d = d == 2 ? 3 : d + 2;
-    }
-  }
+  if (n < kExactQuotients)
+    Search<true>(n, table, count, factors);
+  else
+    Search<false>(n, table, count, factors);
 }

@@ -173,8 +173,10 @@ TEST(PrimeTable, FactorsOverEveryTable) {
                            "2 3 5 7 11 13 17 19 23 29 31 37 41 43 47"}) {
     const Table table(text);
     for (std::int64_t n = 1; n <= 5000; ++n) ASSERT_EQ(table.Of(n), Plain(n)) << text << ": " << n;
+    // Around 2^52, where the quotients change from doubles to integers.
     for (std::int64_t n : {1000003LL * 1000003LL, 999983LL * 1000003LL, 2LL * 999983LL,
-                           9999991LL * 3LL, 1LL << 40})
+                           9999991LL * 3LL, 1LL << 40, (1LL << 52) - 1, 1LL << 52,
+                           (1LL << 52) + 1, (1LL << 52) + 3, 999983LL << 33, 1LL << 62})
       ASSERT_EQ(table.Of(n), Plain(n)) << text << ": " << n;
   }
 }

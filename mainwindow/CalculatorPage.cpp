@@ -187,8 +187,6 @@ void TForm1::BuildOpenerKeys(QBoxLayout* page) {
   Button107 = new forms::Button("Маш. пред.", tools);
   Button112 = new forms::Button("Рим. числа", tools);
   Button146 = new forms::Button("Форматы", tools);
-  // The integer sets' window is not built yet.
-  Button127->setEnabled(false);
 }
 
 void TForm1::WireCalculator() {

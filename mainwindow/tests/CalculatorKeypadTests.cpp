@@ -388,13 +388,15 @@ TEST_F(CalculatorKeypadTest, TheNumberToolsOpenWithTheDisplaysValue) {
   const Case cases[] = {
       {Form1->Button122, Form1->N84, Form21, Form21->Edit1, true},
       {Form1->Button114, Form1->N85, Form23, Form23->Edit7, true},
-      {Form1->Button127, Form1->N88, Form24, Form24->Edit1, false},
+      {Form1->Button127, Form1->N88, Form24, Form24->Edit1, true},
       {Form1->Button107, Form1->N87, Form25, Form25->Edit11, true},
       {Form1->Button112, Form1->N86, Form26, Form26->Edit2, true},
       {Form1->Button146, Form1->N89, Form31, Form31->Edit1, true},
   };
   Form1->DisplayBase = 16;
   Form1->Edit5->SetText("F.Fe+1");
+  // The integer sets' opener sets the window's folder each time.
+  Form24->StartFolder = "/elsewhere";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key->Caption());
     EXPECT_EQ(k.key->isEnabled(), k.built);

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, BuiltWithItsListsAndTheCalculatorAtRest) {
 TEST_F(MainWindowTest, KeysWithoutTheirWindowOrCommandAreDisabled) {
   StartAndShow();
   EXPECT_TRUE(Form1->Button10->isEnabled());  // the matrix editor is built
-  EXPECT_FALSE(Form1->Button127->isEnabled());  // the integer sets
+  EXPECT_TRUE(Form1->Button127->isEnabled());  // the integer sets are built
   EXPECT_TRUE(Form2->Button10->isEnabled());  // the memory cells
   for (forms::Button* key : Form1->ConstantKeys()) EXPECT_TRUE(key->isEnabled());
 }

@@ -222,33 +222,38 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
   return lines;
 }
 
+bool WriteTextFile(const std::string& path, std::string_view utf8) {
+  return WriteTextFileOutcome(path, utf8) == WriteOutcome::Written;
+}
+
 // The temporary file is a hidden file in the target's folder (so that the
 // rename stays within one file system). An existing target's permission
 // bits are carried over; a new file gets 0666 less the umask, as a plain
 // open would. The data is flushed to disk before the rename, so the target
 // holds either its old or its new content, never a part.
-bool WriteTextFile(const std::string& path, std::string_view utf8) {
-  if (path.empty() || path.back() == '/') return false;
+WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8) {
+  if (path.empty() || path.back() == '/') return WriteOutcome::NotCreated;
   // A target that exists but may not be written (a read-only file) is left
-  // alone, as opening it for writing would fail.
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
+  // alone, as opening it for writing would fail; nor is a folder or a
+  // device replaced by a file.
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0))
+    return WriteOutcome::NotCreated;
   const std::string bytes = Utf8ToCp1251(utf8);
 
   std::string temp;
   const int fd = CreateTemporary(DirectoryOf(path), temp);
-  if (fd < 0) return false;
+  if (fd < 0) return WriteOutcome::NotCreated;
 
   bool ok = true;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-  }
+  if (exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
   ok = ok && WriteAll(fd, bytes.data(), bytes.size());
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ok ? WriteOutcome::Written : WriteOutcome::NotWritten;
 }
 
 // Created exclusively, so that a file of that name that exists already (or

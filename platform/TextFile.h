@@ -52,6 +52,12 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
 // false when the file could not be written (missing or unwritable folder,
 // read-only target, write error); the old file is then untouched.
 bool WriteTextFile(const std::string& path, std::string_view utf8);
+// The same write, telling apart why it failed: the file cannot be created
+// at the path (a missing or unwritable folder, a read-only file or a
+// folder of that name), or writing it failed after it was created (a full
+// disk, the file size limit). The old file is untouched in both cases.
+enum class WriteOutcome { Written, NotCreated, NotWritten };
+WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8);
 // Writes UTF-8 text as CP1251 into a file that does not exist yet; an
 // existing file (or folder) of that name is never replaced. Returns false
 // when the file exists already or could not be written; nothing is then

@@ -269,6 +269,31 @@ TEST(TextFile, FailedWriteLeavesOldFileUntouched) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Settings.upf"});
 }
 
+// The writer tells a file that cannot be made at its path from a write
+// that failed after; neither leaves anything behind or touches the old file.
+TEST(TextFile, WriteOutcomeTellsCreationFromWriting) {
+  TempDir dir;
+  const std::string path = dir.File("Matrix.umf");
+  EXPECT_EQ(vx::WriteTextFileOutcome(path, "1"), vx::WriteOutcome::Written);
+  EXPECT_EQ(vx::WriteTextFileOutcome(dir.File("no-such-folder/A.umf"), "x"),
+            vx::WriteOutcome::NotCreated);
+  EXPECT_EQ(vx::WriteTextFileOutcome(dir.path().string(), "x"), vx::WriteOutcome::NotCreated);
+  EXPECT_EQ(vx::WriteTextFileOutcome("", "x"), vx::WriteOutcome::NotCreated);
+
+  rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const vx::WriteOutcome outcome = vx::WriteTextFileOutcome(path, std::string(100000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(outcome, vx::WriteOutcome::NotWritten);
+  EXPECT_EQ(ReadBytes(path), "1");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Matrix.umf"});
+}
+
 TEST(TextFile, WriteIntoReadOnlyFolderOrFileFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;

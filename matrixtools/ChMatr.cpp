@@ -18,6 +18,7 @@
 #include "matrixtools/AddEditDef.h"
 #include "matrixtools/FunList.h"
 #include "matrixtools/MatrixCells.h"
+#include "matrixtools/UserMatrixDialogs.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "settings/HtmlWriter.h"
@@ -32,6 +33,8 @@ constexpr const char* kHideCaption = "Ошибка при закрытии ок�
 constexpr const char* kResizeCaption = "Ошибка при изменении размеров матрицы";
 constexpr const char* kDefineCaption = "Ошибка при определении матрицы";
 constexpr const char* kWriteCaption = "Ошибка при записи файла";
+constexpr const char* kLoadCaption = "Ошибка при загрузке матрицы";
+constexpr const char* kSaveCaption = "Ошибка при сохранении матрицы";
 
 constexpr const char* kNegativeCount = "Число строк или столбцов не может быть отрицательным";
 
@@ -171,6 +174,27 @@ void Define(Matrix<T>* matrix, std::vector<MParam<T>>* list, TForm9& w) {
   if (w.ParameterDescriptions) w.ParameterDescriptions->SetItem(w.ParameterIndex, DescribeParameter(value));
 }
 
+// A file read whole becomes the working matrix of its counts (real and
+// integer cells 0, complex 0, formula cells empty) and the grid's texts;
+// the counts go into the fields.
+template <class T>
+void ReadUserMatrixFile(Matrix<T>*& matrix, UserMatrixText&& file, TForm9& w) {
+  auto fresh = std::make_unique<Matrix<T>>(file.Rows, file.Cols);
+  const int rows = file.Rows, cols = file.Cols;
+  PutUserMatrixText(*w.StringGrid1, std::move(file));
+  delete matrix;
+  matrix = fresh.release();
+  w.StringGrid1->setVisible(rows > 0 && cols > 0);
+  w.Edit1->SetText(std::to_string(rows));
+  w.Edit2->SetText(std::to_string(cols));
+}
+
+// The counts a save writes when the grid is hidden: the working matrix's.
+template <class T>
+void CountsOf(const Matrix<T>* matrix, int& rows, int& cols) {
+  if (matrix) rows = matrix->rows, cols = matrix->cols;
+}
+
 }  // namespace
 
 TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
@@ -211,11 +235,10 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   // The fills come with their own window.
   GroupBox1->setEnabled(false);
 
-  // The user matrix file is not built yet.
   Button3 = new forms::Button("Загрузить из файла", right);
   Button4 = new forms::Button("Сохранить в файл", right);
-  Button3->setEnabled(false);
-  Button4->setEnabled(false);
+  SetUpUserMatrixDialog(OpenDialog1);
+  SetUpUserMatrixDialog(SaveDialog1);
   right->addStretch(1);
   forms::AddButtonRow(right, {{"Определить", &Button1}, {"Отмена", &Button5, forms::ButtonRole::Cancel}});
 
@@ -253,7 +276,9 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Button6);
   setTabOrder(Button6, StringGrid1);
-  setTabOrder(StringGrid1, Button1);
+  setTabOrder(StringGrid1, Button3);
+  setTabOrder(Button3, Button4);
+  setTabOrder(Button4, Button1);
   setTabOrder(Button1, Button5);
 
   setMinimumSize(LeastWidth, LeastHeight);
@@ -272,6 +297,8 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(SpeedButton2, this, &TForm9::SpeedButton2Click);
   forms::OnClick(SpeedButton1, this, &TForm9::SpeedButton1Click);
   forms::OnClick(SpeedButton3, this, &TForm9::SpeedButton3Click);
+  forms::OnClick(Button3, this, &TForm9::Button3Click);
+  forms::OnClick(Button4, this, &TForm9::Button4Click);
   // A right-click on a cell makes it current and opens the menu on it;
   // outside the cells, no menu.
   connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -432,5 +459,33 @@ void TForm9::SpeedButton3Click(QObject*) {
                   [grid](int col, int row) { return grid->Cell(col, row); });
     HtmlEndDocument(*file);
     HtmlClose(file.release());
+  });
+}
+
+// ==================================================================== the user matrix file
+
+void TForm9::Button3Click(QObject*) {
+  forms::RunCommand({kLoadCaption, kLoadCaption}, [this] {
+    if (!RunUserMatrixDialog(OpenDialog1)) return;
+    // Read and checked whole before the editor changes.
+    UserMatrixText file = ReadUserMatrixText(OpenDialog1.FileName);
+    WithWorkingMatrix(*this, [&](auto*& matrix, auto*) {
+      ReadUserMatrixFile(matrix, std::move(file), *this);
+    });
+  });
+}
+
+void TForm9::Button4Click(QObject*) {
+  forms::RunCommand({kSaveCaption, kSaveCaption}, [this] {
+    std::string text;
+    if (!StringGrid1->isHidden()) {
+      text = GridUserMatrixText(*StringGrid1);
+    } else {
+      int rows = 0, cols = 0;
+      WithWorkingMatrix(*this, [&](auto* matrix, auto*) { CountsOf(matrix, rows, cols); });
+      text = UserMatrixFileText(rows, cols, [](int, int) { return std::string(); });
+    }
+    if (!RunUserMatrixDialog(SaveDialog1)) return;
+    WriteUserMatrixFile(SaveDialog1.FileName, text);
   });
 }

@@ -4,9 +4,10 @@
 // parameter, its element type and typed list and a working copy of its
 // matrix, then shows the window. The user sizes the matrix, types its
 // cells, inserts and deletes rows and columns at the current cell, copies
-// and pastes the grid through the table clipboard and saves it as an HTML
-// page; "Определить" reads every cell text by the element type and stores
-// the matrix as the parameter's value.
+// and pastes the grid through the table clipboard, saves it as an HTML
+// page, loads and saves it as a user matrix file; "Определить" reads every
+// cell text by the element type and stores the matrix as the parameter's
+// value.
 //
 // The grid is the editing surface: "Определить" reads its texts, not the
 // working matrix's values; the working matrix carries the size. Whenever
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "forms/Controls.h"
+#include "forms/Dialogs.h"
 #include "forms/Glyphs.h"
 #include "forms/StringGrid.h"
 #include "values/MParamether.h"
@@ -67,7 +69,7 @@ class TForm9 : public forms::Form {
   forms::Button *Button9, *Button8, *Button7;
   forms::Button* Button1;  // "Определить", the default button
   forms::Button* Button5;  // "Отмена"
-  // "Загрузить из файла", "Сохранить в файл" (not built yet, disabled).
+  // "Загрузить из файла", "Сохранить в файл": the user matrix file.
   forms::Button *Button3, *Button4;
   // Copy the grid to the table clipboard, paste it back, save it as HTML.
   forms::SpeedButton *SpeedButton2, *SpeedButton1, *SpeedButton3;
@@ -75,6 +77,10 @@ class TForm9 : public forms::Form {
   // "Добавить столбец", "Удалить столбец".
   QMenu* PopupMenu1;
   QAction *N1, *N2, *N3, *N4;
+  // The user matrix file dialogs (the result viewer saves through
+  // SaveDialog1 too).
+  forms::OpenDialog OpenDialog1;
+  forms::SaveDialog SaveDialog1;
 
   // The least size of the window, and the room the grid leaves beside and
   // below it.
@@ -110,6 +116,13 @@ class TForm9 : public forms::Form {
   void SpeedButton2Click(QObject* Sender);  // copy
   void SpeedButton1Click(QObject* Sender);  // paste
   void SpeedButton3Click(QObject* Sender);  // HTML
+  // "Загрузить из файла": the file's counts become the working matrix's
+  // and the fields', its texts go into the grid unparsed ("Определить"
+  // reads them). A file that cannot be read changes nothing.
+  void Button3Click(QObject* Sender);
+  // "Сохранить в файл": the grid's counts and texts while it is shown,
+  // else the working matrix's counts without cells.
+  void Button4Click(QObject* Sender);
 
   // Frees the working matrix and sets all four pointers to null.
   void FreeWorkingMatrix();

@@ -137,6 +137,7 @@ class TForm1 : public QMainWindow {
   forms::Icon *Image1, *Image2, *Image3, *Image4;
   forms::ListBox* ListBox3;    // parameter names
   forms::ListBox* ListBox4;    // parameter descriptions
+  forms::Button* Button9;      // "Вычисление выражения"
   forms::Button* Button10;     // "Изменить значение (матрица)"
   forms::Button* Button11;     // "Изменить значение (константа)"
   forms::Edit* Edit4;          // "Численный результат"
@@ -436,6 +437,10 @@ class TForm1 : public QMainWindow {
   // Translates Edit3: the formula and the typed list of the chosen element
   // type, each parameter undefined, listed with its description.
   void Button8Click(QObject* Sender);
+  // Evaluates the translated expression over the list of the chosen type:
+  // a scalar result into Edit4, a matrix result into the result viewer,
+  // which is shown.
+  void Button9Click(QObject* Sender);
   // Opens the matrix editor (Button10) or the scalar dialog (Button11) on
   // the chosen parameter.
   void Button10Click(QObject* Sender);

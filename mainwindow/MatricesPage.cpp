@@ -1,7 +1,9 @@
 // The main window's page "Матрицы": one expression over one-letter
 // parameters whose values are matrices or scalars of one element type,
 // translated into a formula and the typed parameter list of that type; the
-// parameters' values given through the matrix editor and the scalar dialog.
+// parameters' values given through the matrix editor and the scalar dialog;
+// the expression evaluated over that type, a scalar shown on the page, a
+// matrix in the result viewer.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -10,12 +12,14 @@
 #include <QVBoxLayout>
 
 #include "engine/Parser.h"
+#include "engine/Simplify.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
 #include "mainwindow/MainForm.h"
 #include "matrixtools/ChMatr.h"
+#include "matrixtools/ChMatrWithFun.h"
 #include "matrixtools/MatrixCells.h"
 #include "matrixtools/MatrixPageListener.h"
 #include "platform/AException.h"
@@ -24,12 +28,22 @@
 #include "settings/Properties.h"
 #include "settings/SettingsValues.h"
 #include "values/MParamether.h"
+#include "values/TypedEvaluator.h"
 
 namespace {
 
 constexpr const char* kTranslateCaption = "Ошибка при трансляции";
 constexpr const char* kMatrixCaption = "Ошибка при изменении параметра-матрицы";
 constexpr const char* kScalarCaption = "Ошибка при изменении параметра-константы";
+constexpr const char* kEvaluateCaption = "Ошибка при вычислении матричной функции";
+
+// The messages of an evaluation without the list of the chosen type.
+constexpr const char* kNoListForType[] = {
+    "Формула не определена для вещественных чисел. Перетранслируйте выражение",
+    "Формула не определена для целых чисел. Перетранслируйте выражение",
+    "Формула не определена для комплексных чисел. Перетранслируйте выражение",
+    "Формула не определена для функций. Перетранслируйте выражение",
+};
 
 // The missing-list messages by element type.
 constexpr const char* kMissingList[] = {
@@ -119,6 +133,57 @@ void SetScalarList(TForm12& w, MIpvec* list) { w.IntegerList = list; }
 void SetScalarList(TForm12& w, MCpvec* list) { w.ComplexList = list; }
 void SetScalarList(TForm12& w, MFpvec* list) { w.FormulaList = list; }
 
+// A matrix result into the viewer: the cells' texts as they are, formula
+// cells simplified first when the settings say so (all of them before the
+// viewer changes).
+template <class T>
+void ShowResult(const Matrix<T>& matrix, const std::string& type) {
+  FormN->ShowMatrix(matrix, type);
+}
+void ShowResult(const Matrix<Formula>& matrix, const std::string& type) {
+  if (!Form2 || !Form2->SimplifyMatrixElements) {
+    FormN->ShowMatrix(matrix, type);
+    return;
+  }
+  const std::uint8_t mode = Form2->SimpleSimplification ? 0 : 1;
+  const std::uint8_t repeat = Form2->MultiPassSimplification ? 1 : 0;
+  Matrix<Formula> simplified(matrix.rows, matrix.cols);
+  for (int i = 0; i < matrix.rows; ++i)
+    for (int j = 0; j < matrix.cols; ++j) {
+      const std::unique_ptr<Formula> cell(Simplify(matrix.table[i][j], mode, repeat));
+      simplified.table[i][j] = std::move(*cell);
+    }
+  FormN->ShowMatrix(simplified, type);
+}
+
+// Thrown when there is no formula to evaluate (the last translation
+// failed): the guard below reports it as a computing failure.
+struct NoFormula {};
+
+// The evaluation over one typed list with its guard: an AException and a
+// standard exception pass on unchanged, anything else becomes
+// "Ошибка вычислений". The result is freed in every case.
+template <class T>
+void Evaluate(const std::vector<MParam<T>>& list, TForm1& w) {
+  std::unique_ptr<MParamether<T>> result;
+  try {
+    if (!w.MatrixPageFormula) throw NoFormula{};
+    result.reset(CalculateMatrixFormula<T>(*w.MatrixPageFormula, list));
+    if (result->IsScalar()) {
+      w.Edit4->SetText(CellText(*result->value, CurrentCellFormat()));
+    } else if (result->IsMatrix() && FormN) {
+      ShowResult(*result->matrix, w.ComboBox1->Text());
+      FormN->Open();
+    }
+  } catch (const AException&) {
+    throw;
+  } catch (const std::exception&) {
+    throw;
+  } catch (...) {
+    throw AException("Ошибка вычислений");
+  }
+}
+
 std::string EditorCaption(char32_t letter) {
   return "Изменить значение параметра \"" + Letter(letter) + "\"";
 }
@@ -168,6 +233,7 @@ void TForm1::BuildMatricesPage() {
   forms::ScrollTogether({ListBox3, ListBox4});
 
   auto* keys = forms::NewRow(page);
+  Button9 = new forms::Button("Вычисление выражения", keys);
   Button10 = new forms::Button("Изменить значение (матрица)", keys);
   Button11 = new forms::Button("Изменить значение (константа)", keys);
   keys->addStretch(1);
@@ -179,6 +245,7 @@ void TForm1::BuildMatricesPage() {
   forms::OnDoubleClick(Edit3, this, &TForm1::Button8Click);
   forms::OnClick(ListBox3, this, &TForm1::ListBox3Click);
   forms::OnClick(ListBox4, this, &TForm1::ListBox4Click);
+  forms::OnClick(Button9, this, &TForm1::Button9Click);
   forms::OnClick(Button10, this, &TForm1::Button10Click);
   forms::OnDoubleClick(ListBox3, this, &TForm1::Button10Click);
   forms::OnDoubleClick(ListBox4, this, &TForm1::Button10Click);
@@ -254,6 +321,16 @@ void TForm1::Button8Click(QObject*) {
       default:
         break;
     }
+  });
+}
+
+void TForm1::Button9Click(QObject*) {
+  forms::RunCommand({kEvaluateCaption, forms::ReadLineCaption}, [this] {
+    const int type = ComboBox1->ItemIndex();
+    WithTypedList(type, [&](auto* list) {
+      if (list == nullptr) throw AException(kNoListForType[type]);
+      Evaluate(*list, *this);
+    });
   });
 }
 

@@ -41,6 +41,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
+#include "matrixtools/ChMatrWithFun.h"
 
 namespace {
 
@@ -261,7 +262,8 @@ class Snapshots {
 };
 
 // States worth seeing beyond the windows as they open: the matrices page
-// with a translated expression, and the matrix editor with a matrix.
+// with a translated expression, the matrix editor with a matrix, and the
+// result viewer with a complex result.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");
@@ -275,6 +277,20 @@ void TakeStates(Snapshots& snapshots) {
   Form9->StringGrid1->SetCell(1, 1, "2,5");
   snapshots.TakeAs(Form9, "TForm9-матрица");
   Form9->hide();
+  Form1->ComboBox1->SetItemIndex(2);
+  Form1->Edit3->SetText("A*2");
+  Form1->Button8Click(Form1->Button8);
+  Form1->ListBox3->SetItemIndex(0);
+  Form1->Button10Click(Form1->Button10);
+  Form9->Edit1->SetText("3");
+  Form9->Edit2->SetText("4");
+  Form9->Edit1Change(Form9->Button6);
+  Form9->StringGrid1->SetCell(0, 0, "1,25+-2i");
+  Form9->Button1Click(Form9->Button1);
+  Form1->Button9Click(Form1->Button9);
+  snapshots.TakeAs(FormN, "TFormN-результат");
+  FormN->hide();
+  Form1->ComboBox1->SetItemIndex(0);
   Form1->hide();
 }
 

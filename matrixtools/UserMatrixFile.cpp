@@ -171,13 +171,15 @@ template Matrix<Formula> ParseUserMatrix(const UserMatrixText&);
 std::string UserMatrixFileText(int rows, int cols, const UserMatrixCell& cell) {
   if (rows < 0 || cols < 0) rows = cols = 0;
   std::string text = std::to_string(rows) + "\r\n" + std::to_string(cols) + "\r\n";
+  // About what a number's text takes.
+  text.reserve(text.size() + static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 12);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       const std::string value = cell(c, r);
       if (value.find('\n') != std::string::npos)
         throw AException(CellName(c, r) + " содержит перевод строки: сохранить её в файле нельзя");
-      const std::string refused = userdefs::UnstorableText(CellName(c, r), value);
-      if (!refused.empty()) throw AException(refused);
+      if (!vx::IsCp1251Text(value))
+        throw AException(userdefs::UnstorableText(CellName(c, r), value));
       text += value;
       text += "\r\n";
     }

@@ -18,6 +18,7 @@
 #include <QApplication>
 
 #include "forms/Application.h"
+#include "WindowBench.h"
 #include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
@@ -37,20 +38,9 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "UserMatrixFileBench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new forms::Application(argc, argv);
-  PrepareApplication(*app);
-  static forms::testing::TempBaseFolder base;
-  Base = &base;
-  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
-                        std::filesystem::copy_options::recursive);
-  static forms::testing::ScriptedDialogs dialogs;
-  Dialogs = &dialogs;
+  WindowBench& bench = PrepareWindowBench();
+  Base = &bench.base;
+  Dialogs = &bench.dialogs;
   static auto* windows = new WindowSet();
   windows->MainWindow().show();
   QApplication::processEvents();

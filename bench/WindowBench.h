@@ -8,10 +8,14 @@
 #include "forms/Testing.h"
 #include "mainwindow/Startup.h"
 
-inline void PrepareWindowBench() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+struct WindowBench {
+  forms::testing::TempBaseFolder& base;
+  forms::testing::ScriptedDialogs& dialogs;
+};
+
+inline WindowBench& PrepareWindowBench() {
+  static WindowBench* made = nullptr;
+  if (made) return *made;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "vexora-bench";
@@ -24,4 +28,6 @@ inline void PrepareWindowBench() {
   std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
                         std::filesystem::copy_options::recursive);
   static forms::testing::ScriptedDialogs dialogs;
+  made = new WindowBench{base, dialogs};
+  return *made;
 }

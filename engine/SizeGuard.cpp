@@ -25,4 +25,9 @@ TreeBuild::TreeBuild()
   counting_ = limit ? &budget_ : nullptr;
 }
 
+TreeBuild::TreeBuild(std::size_t nodes, const char* message)
+    : budget_(nodes, message), outer_(counting_) {
+  counting_ = &budget_;
+}
+
 TreeBuild::~TreeBuild() { counting_ = outer_; }

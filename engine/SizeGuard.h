@@ -51,6 +51,9 @@ class TreeSizeLimit {
 class TreeBuild {
  public:
   TreeBuild();
+  // A build counted against a limit of its own, whatever TreeSizeLimit is
+  // in force: the node beyond `nodes` stops it with AException `message`.
+  TreeBuild(std::size_t nodes, const char* message);
   ~TreeBuild();
   TreeBuild(const TreeBuild&) = delete;
   TreeBuild& operator=(const TreeBuild&) = delete;

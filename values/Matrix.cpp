@@ -3,11 +3,13 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/Globals.h"
+#include "engine/SizeGuard.h"
 #include "engine/Text.h"
 #include "platform/AException.h"
 #include "platform/CheckedComplex.h"
@@ -31,7 +33,7 @@ const char kTransposeShape[] =
 const char kSingular[] = "Обратная матрица не существует, т.к. определитель исходной равен нулю";
 const char kNotUnimodular[] =
     "Обратная матрица не является целочисленной, т.к. определитель исходной не равен ±1";
-const char kTooLargeForFormulas[] = "Размер матрицы слишком велик для символьных вычислений";
+constexpr const char* kTooLargeForFormulas = FormulaMatrixTooLargeMessage;
 const char kTooManyCells[] = "Матрица не может содержать более 1000000 элементов";
 
 // Up to this order numeric determinants, minors, cofactors and inverses use
@@ -140,6 +142,73 @@ bool CellsEqual(const T& a, const T& b, long double tolerance) {
 bool FaultsUnmasked() {
   constexpr std::uint8_t kFaults = vx::FpInvalid | vx::FpZeroDivide | vx::FpOverflow;
   return (vx::GetExceptionMask() & kFaults) != kFaults;
+}
+
+// ---------------------------------------------------------------- formula sizes
+
+// The nodes of a tree, counted with `work` as the walk's stack.
+std::size_t TreeNodes(const Operand* tree, std::vector<const Operand*>& work) {
+  std::size_t count = 0;
+  work.clear();
+  if (tree) work.push_back(tree);
+  while (!work.empty()) {
+    const Operand* n = work.back();
+    work.pop_back();
+    ++count;
+    if (n->left) work.push_back(n->left);
+    if (n->right) work.push_back(n->right);
+  }
+  return count;
+}
+
+std::size_t TreeNodes(const Formula& f) {
+  std::vector<const Operand*> work;
+  return TreeNodes(f.root, work);
+}
+// Numeric cells hold no nodes.
+template <class T>
+std::size_t TreeNodes(const T&) {
+  return 0;
+}
+
+// While it lives, the formula nodes made (and not yet freed again) on this
+// thread are counted: the node beyond MaxFormulaMatrixNodes stops the
+// operation, and what it built is freed as the exception passes. For the
+// results whose size is not known before they are built. Nothing is
+// counted for the numeric types.
+template <class T>
+class ResultBudget {
+ public:
+  ResultBudget() {
+    if constexpr (kIsFormula<T>) build_.emplace(MaxFormulaMatrixNodes, kTooLargeForFormulas);
+  }
+
+ private:
+  std::optional<TreeBuild> build_;
+};
+
+// Refuses a formula matrix of `held` and `added` nodes beyond the limit.
+void CheckFormulaGrowth(std::size_t held, std::size_t added) {
+  if (held > MaxFormulaMatrixNodes || added > MaxFormulaMatrixNodes - held)
+    throw AException(kTooLargeForFormulas);
+}
+
+template <class T>
+std::size_t Cells(const Matrix<T>& m) {
+  return static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(m.cols);
+}
+
+// A formula matrix made of every cell op s: per cell its copy, a copy of
+// s and `extra` nodes more.
+template <class T>
+void CheckScalarResult(const Matrix<T>& m, const T& s, std::size_t extra) {
+  if constexpr (kIsFormula<T>) CheckFormulaGrowth(FormulaNodes(m), Cells(m) * (TreeNodes(s) + extra));
+}
+
+// A formula matrix made of a op b cell by cell: copies of both and a node.
+template <class T>
+void CheckCellwiseResult(const Matrix<T>& a, const Matrix<T>& b) {
+  if constexpr (kIsFormula<T>) CheckFormulaGrowth(FormulaNodes(a), FormulaNodes(b) + Cells(a));
 }
 
 // ---------------------------------------------------------------- storage
@@ -756,6 +825,7 @@ Matrix<T>& Matrix<T>::DeleteCol(int j) {
 
 template <class T>
 Matrix<T> Matrix<T>::operator+(const T& s) const {
+  CheckScalarResult(*this, s, 1);
   Matrix out(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) out.table[i][j] = Add(table[i][j], s);
@@ -764,6 +834,7 @@ Matrix<T> Matrix<T>::operator+(const T& s) const {
 
 template <class T>
 Matrix<T> Matrix<T>::operator-(const T& s) const {
+  CheckScalarResult(*this, s, 1);
   Matrix out(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) out.table[i][j] = Sub(table[i][j], s);
@@ -772,6 +843,7 @@ Matrix<T> Matrix<T>::operator-(const T& s) const {
 
 template <class T>
 Matrix<T> Matrix<T>::operator*(const T& s) const {
+  CheckScalarResult(*this, s, 1);
   Matrix out(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) out.table[i][j] = Mul(table[i][j], s);
@@ -780,6 +852,7 @@ Matrix<T> Matrix<T>::operator*(const T& s) const {
 
 template <class T>
 Matrix<T> Matrix<T>::operator/(const T& s) const {
+  CheckScalarResult(*this, s, 3);  // cell * (1 / s)
   Matrix out(rows, cols);
   if constexpr (kIsInteger<T>) {
     for (int i = 0; i < rows; ++i)
@@ -795,6 +868,7 @@ Matrix<T> Matrix<T>::operator/(const T& s) const {
 
 template <class T>
 Matrix<T> Matrix<T>::operator-() const {
+  if constexpr (kIsFormula<T>) CheckFormulaGrowth(FormulaNodes(*this), Cells(*this));
   Matrix out(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) out.table[i][j] = Neg(table[i][j]);
@@ -803,6 +877,10 @@ Matrix<T> Matrix<T>::operator-() const {
 
 template <class T>
 Matrix<T>& Matrix<T>::operator*=(const T& s) {
+  if constexpr (kIsFormula<T>)
+    CheckFormulaGrowth(FormulaNodes(*this),
+                       static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) *
+                           (TreeNodes(s) + 1));
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) {
       if constexpr (kIsFormula<T>)
@@ -816,6 +894,7 @@ Matrix<T>& Matrix<T>::operator*=(const T& s) {
 template <class T>
 Matrix<T> Matrix<T>::operator+(const Matrix& b) const {
   if (rows != b.rows || cols != b.cols) throw AException(kSumShape);
+  CheckCellwiseResult(*this, b);
   Matrix out(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) out.table[i][j] = Add(table[i][j], b.table[i][j]);
@@ -825,6 +904,7 @@ Matrix<T> Matrix<T>::operator+(const Matrix& b) const {
 template <class T>
 Matrix<T> Matrix<T>::operator-(const Matrix& b) const {
   if (rows != b.rows || cols != b.cols) throw AException(kDifferenceShape);
+  CheckCellwiseResult(*this, b);
   Matrix out(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) out.table[i][j] = Sub(table[i][j], b.table[i][j]);
@@ -834,6 +914,13 @@ Matrix<T> Matrix<T>::operator-(const Matrix& b) const {
 template <class T>
 Matrix<T> Matrix<T>::operator*(const Matrix& b) const {
   if (cols != b.rows) throw AException(kProductShape);
+  if constexpr (kIsFormula<T>) {
+    // Each cell: the zero it starts from, then per term copies of the two
+    // cells, a '*' and a '+' node.
+    const std::uint64_t r = static_cast<std::uint64_t>(rows), c = static_cast<std::uint64_t>(b.cols),
+                        n = static_cast<std::uint64_t>(cols);
+    CheckFormulaGrowth(0, r * c * (1 + 2 * n) + c * FormulaNodes(*this) + r * FormulaNodes(b));
+  }
   Matrix out(rows, b.cols);
   if constexpr (kIsFormula<T>)
     FormulaProduct(*this, b, out);
@@ -906,6 +993,7 @@ void Matrix<T>::SwapRows(int i, int j) {
 
 template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly) const {
+  const ResultBudget<T> budget;
   Matrix w(*this);
   // A negative tolerance would pass every zero pivot.
   const long double tol = std::fabs(static_cast<long double>(tolerance));
@@ -959,6 +1047,7 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   } else if constexpr (kIsFloating<T>) {
     if (rows > kExpansionOrder) return FastInverse(*this, tol);
   }
+  const ResultBudget<T> budget;
   T det = Determinant();
   if (Size(det) < tol) throw AException(kSingular);
   if constexpr (kIsInteger<T>) {
@@ -979,7 +1068,132 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   return adjugate;
 }
 
+// ---------------------------------------------------------------- sizes
+
+std::size_t FormulaNodes(const Matrix<Formula>& m) {
+  std::vector<const Operand*> work;
+  std::size_t count = 0;
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j) count += TreeNodes(m.table[i][j].root, work);
+  return count;
+}
+
+template <class T>
+std::size_t MatrixBytes(const Matrix<T>& m) {
+  const std::size_t cells = static_cast<std::size_t>(m.rows) * static_cast<std::size_t>(m.cols);
+  std::size_t bytes = sizeof(Matrix<T>) + static_cast<std::size_t>(m.rows) * sizeof(T*) + cells * sizeof(T);
+  if constexpr (kIsFormula<T>) bytes += FormulaNodes(m) * sizeof(BinOperator);
+  return bytes;
+}
+
+// ---------------------------------------------------------------- row and column operations
+
+namespace {
+
+const char kNoTargetRow[] = "Целевой строки с указанным номером не существует";
+const char kNoSourceRow[] = "Исходной строки с указанным номером не существует";
+const char kNoTargetColumn[] = "Целевого столбца с указанным номером не существует";
+const char kNoSourceColumn[] = "Исходного столбца с указанным номером не существует";
+const char kBadColumn[] = "Недопустимый номер столбца";
+
+bool Outside(int index, int count) { return index < 0 || index >= count; }
+
+// The nodes that adding source * factor to `count` target cells adds: per
+// cell a copy of the source cell and of the factor, a '*' and a '+' node.
+template <class T>
+void CheckAddedMultiple(const Matrix<T>& m, const T& factor, int count,
+                        const T& (*sourceCell)(const Matrix<T>&, int, int), int source) {
+  if constexpr (kIsFormula<T>) {
+    std::vector<const Operand*> work;
+    const std::size_t perCell = TreeNodes(factor.root, work) + 2;
+    std::size_t added = 0;
+    for (int k = 0; k < count; ++k) added += TreeNodes(sourceCell(m, source, k).root, work) + perCell;
+    CheckFormulaGrowth(FormulaNodes(m), added);
+  }
+}
+
+template <class T>
+const T& RowCell(const Matrix<T>& m, int row, int k) {
+  return m.table[row][k];
+}
+template <class T>
+const T& ColumnCell(const Matrix<T>& m, int col, int k) {
+  return m.table[k][col];
+}
+
+// One cell times the factor: a '*' node over the cell itself and a copy of
+// the factor for formulas.
+template <class T>
+void MultiplyCell(T& cell, const T& factor) {
+  if constexpr (kIsFormula<T>)
+    cell *= factor;
+  else
+    cell = Mul(cell, factor);
+}
+
+template <class T>
+void CheckMultiplied(const Matrix<T>& m, const T& factor, int count) {
+  if constexpr (kIsFormula<T>)
+    CheckFormulaGrowth(FormulaNodes(m),
+                       static_cast<std::size_t>(count) * (TreeNodes(factor) + 1));
+}
+
+}  // namespace
+
+template <class T>
+void AddRowMultiple(Matrix<T>& m, int target, int source, const T& factor) {
+  if (Outside(target, m.rows)) throw AException(kNoTargetRow);
+  if (Outside(source, m.rows)) throw AException(kNoSourceRow);
+  CheckAddedMultiple<T>(m, factor, m.cols, &RowCell<T>, source);
+  T* t = m.table[target];
+  const T* s = m.table[source];
+  for (int j = 0; j < m.cols; ++j) t[j] = Add(std::move(t[j]), Mul(s[j], factor));
+}
+
+template <class T>
+void AddColumnMultiple(Matrix<T>& m, int target, int source, const T& factor) {
+  if (Outside(target, m.cols)) throw AException(kNoTargetColumn);
+  if (Outside(source, m.cols)) throw AException(kNoSourceColumn);
+  CheckAddedMultiple<T>(m, factor, m.rows, &ColumnCell<T>, source);
+  for (int i = 0; i < m.rows; ++i)
+    m.table[i][target] = Add(std::move(m.table[i][target]), Mul(m.table[i][source], factor));
+}
+
+template <class T>
+void MultiplyRow(Matrix<T>& m, int target, const T& factor) {
+  if (Outside(target, m.rows)) throw AException(kNoTargetRow);
+  CheckMultiplied(m, factor, m.cols);
+  for (int j = 0; j < m.cols; ++j) MultiplyCell(m.table[target][j], factor);
+}
+
+template <class T>
+void MultiplyColumn(Matrix<T>& m, int target, const T& factor) {
+  if (Outside(target, m.cols)) throw AException(kNoTargetColumn);
+  CheckMultiplied(m, factor, m.rows);
+  for (int i = 0; i < m.rows; ++i) MultiplyCell(m.table[i][target], factor);
+}
+
+template <class T>
+void SwapColumns(Matrix<T>& m, int i, int j) {
+  if (Outside(i, m.cols) || Outside(j, m.cols)) throw AException(kBadColumn);
+  if (i == j) return;
+  for (int r = 0; r < m.rows; ++r) std::swap(m.table[r][i], m.table[r][j]);
+}
+
 template class Matrix<double>;
 template class Matrix<int>;
 template class Matrix<std::complex<double>>;
 template class Matrix<Formula>;
+
+#define VX_ROW_COLUMN_OPERATIONS(T)                                   \
+  template std::size_t MatrixBytes(const Matrix<T>&);                 \
+  template void AddRowMultiple(Matrix<T>&, int, int, const T&);       \
+  template void AddColumnMultiple(Matrix<T>&, int, int, const T&);    \
+  template void MultiplyRow(Matrix<T>&, int, const T&);               \
+  template void MultiplyColumn(Matrix<T>&, int, const T&);            \
+  template void SwapColumns(Matrix<T>&, int, int);
+VX_ROW_COLUMN_OPERATIONS(double)
+VX_ROW_COLUMN_OPERATIONS(int)
+VX_ROW_COLUMN_OPERATIONS(std::complex<double>)
+VX_ROW_COLUMN_OPERATIONS(Formula)
+#undef VX_ROW_COLUMN_OPERATIONS

@@ -15,6 +15,7 @@
 // Tolerance tests compare the size of a cell (ToDouble: absolute value,
 // complex modulus, formula number or 1) with the tolerance's absolute value.
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Formula.h"
@@ -26,6 +27,18 @@ inline constexpr std::int64_t MaxMatrixCells = 1000000;
 // count above it. Every construction and growth of a matrix checks the
 // shape it ends with before it allocates or changes anything.
 void CheckMatrixSize(std::int64_t rows, std::int64_t cols);
+
+// The most tree nodes a formula matrix made by a matrix operation may hold
+// over all its cells (the engine's bound on substituted trees). An
+// operation on formula matrices whose result would hold more is refused
+// with AException FormulaMatrixTooLargeMessage and changes nothing: the
+// in-place ones (the row and column operations, *=) check the size they
+// end with first; the others (the arithmetic, Eliminate, Inverse) count
+// the nodes as they build them and stop at the one beyond the limit,
+// freeing what they built.
+inline constexpr std::size_t MaxFormulaMatrixNodes = 4000000;
+inline constexpr const char* FormulaMatrixTooLargeMessage =
+    "Размер матрицы слишком велик для символьных вычислений";
 
 template <class T>
 class Matrix {
@@ -122,6 +135,40 @@ class Matrix {
  private:
   void FreeStorage() noexcept;
 };
+
+// The nodes of all the cells' trees.
+std::size_t FormulaNodes(const Matrix<Formula>& m);
+
+// The memory a matrix holds, about: its row table and cells and, for
+// formula cells, their trees' nodes.
+template <class T>
+std::size_t MatrixBytes(const Matrix<T>& m);
+
+// Row and column operations, in place, with the cell arithmetic of the
+// element type (real and complex checked against the control word,
+// integer wrapping, formula cells built as trees: a '+' node over the old
+// target and a '*' node over a copy of the source cell and a copy of the
+// factor; a '*' node over the old cell and a copy of the factor). Each
+// refuses its indexes with AException before it changes anything:
+// - AddRowMultiple: row target += row source * factor; "Целевой строки с
+//   указанным номером не существует", then "Исходной строки с указанным
+//   номером не существует";
+// - AddColumnMultiple: the same on columns ("Целевого столбца ...",
+//   "Исходного столбца ...");
+// - MultiplyRow, MultiplyColumn: every cell of the row (column) times the
+//   factor; the target messages above;
+// - SwapColumns: "Недопустимый номер столбца" (SwapRows is the member).
+// A target equal to the source is allowed.
+template <class T>
+void AddRowMultiple(Matrix<T>& m, int target, int source, const T& factor);
+template <class T>
+void AddColumnMultiple(Matrix<T>& m, int target, int source, const T& factor);
+template <class T>
+void MultiplyRow(Matrix<T>& m, int target, const T& factor);
+template <class T>
+void MultiplyColumn(Matrix<T>& m, int target, const T& factor);
+template <class T>
+void SwapColumns(Matrix<T>& m, int i, int j);
 
 using DMat = Matrix<double>;
 using IMat = Matrix<int>;

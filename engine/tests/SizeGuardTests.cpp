@@ -107,4 +107,19 @@ TEST_F(SizeGuardTest, TheInnermostLimitHolds) {
   EXPECT_EQ(ThrownMessage([&] { delete Derivative(f, U'x'); }), kTooLarge);
 }
 
+// A build with a limit of its own counts every node made while it lives
+// (copies included), takes freed ones off again and stops at its own
+// message, with or without a TreeSizeLimit in force.
+TEST_F(SizeGuardTest, ABuildWithItsOwnLimitCountsWhatIsMade) {
+  const Formula f("a+b*c");  // 5 nodes
+  TreeSizeLimit unrelated(1);
+  TreeBuild build(11, "много");
+  Formula sum = f + f;  // 11 nodes made
+  EXPECT_EQ(Nodes(sum.root), 11u);
+  EXPECT_EQ(ThrownMessage([&] { Formula more = f; }), "много");
+  sum = Formula();  // 11 nodes freed
+  Formula again = f + f;
+  EXPECT_EQ(Nodes(again.root), 11u);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "matrixtools/AddEditDef.h"
 #include "matrixtools/FunList.h"
 #include "matrixtools/MatrixCells.h"
+#include "matrixtools/MatrixGrid.h"
 #include "matrixtools/UserMatrixDialogs.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
@@ -68,97 +69,22 @@ void WithWorkingMatrix(TForm9& w, Action&& action) {
   }
 }
 
-template <class T>
-void ShowInGrid(forms::StringGrid& grid, const Matrix<T>* matrix) {
-  if (matrix == nullptr) {
-    grid.hide();
-    return;
-  }
-  FillGrid(grid, *matrix);
-  grid.setVisible(matrix->rows > 0 && matrix->cols > 0);
-}
-
 // The working matrix takes rows x cols (a new empty one first when there
-// is none): the rows first, then the columns, with zero cells. The grid
-// keeps the texts of the cells inside both sizes and shows "0" in the
-// others.
+// is none).
 template <class T>
 void Resize(Matrix<T>*& matrix, int rows, int cols, forms::StringGrid& grid) {
   if (matrix == nullptr) matrix = new Matrix<T>();
-  Matrix<T>& m = *matrix;
-  if (m.rows == rows && m.cols == cols) return;
-  // The size it ends with, before the first step: a refused size changes
-  // nothing.
-  CheckMatrixSize(rows, cols);
-  const int oldRows = m.rows, oldCols = m.cols;
-  if (rows > m.rows)
-    m.AddRows(rows - m.rows);
-  else
-    m.RemoveRows(m.rows - rows);
-  if (cols > m.cols)
-    m.AddCols(cols - m.cols);
-  else
-    m.RemoveCols(m.cols - cols);
-  if (rows > 0 && cols > 0) {
-    // Only the texts inside the old size stay; every other cell is "0".
-    grid.SetRowCount(std::min({grid.RowCount(), oldRows, rows}));
-    grid.SetColCount(std::min({grid.ColCount(), oldCols, cols}));
-    grid.SetRowCount(rows, "0");
-    grid.SetColCount(cols, "0");
-    grid.show();
-  } else {
-    grid.hide();
-  }
+  ResizeMatrixAndGrid(*matrix, rows, cols, grid);
 }
 
 template <class T>
 void EditAtCursor(Matrix<T>*& matrix, int operation, int row, int col, TForm9& w) {
   if (matrix == nullptr) matrix = new Matrix<T>();
   Matrix<T>& m = *matrix;
-  forms::StringGrid& grid = *w.StringGrid1;
-  // Deletions need a current cell inside the matrix.
-  if ((operation == 2 && (row < 0 || row >= m.rows)) ||
-      (operation == 3 && (col < 0 || col >= m.cols)))
-    return;
-  switch (operation) {
-    case 0:
-      m.InsertRow(std::clamp(row + 1, 0, m.rows));
-      break;
-    case 1:
-      m.InsertCol(std::clamp(col + 1, 0, m.cols));
-      break;
-    case 2:
-      m.DeleteRow(row);
-      break;
-    case 3:
-      m.DeleteCol(col);
-      break;
-    default:
-      return;
-  }
+  if (!CellEditApplies(m, operation, row, col)) return;
+  EditAtCell(m, operation, row, col, *w.StringGrid1);
   w.Edit1->SetText(std::to_string(m.rows));
   w.Edit2->SetText(std::to_string(m.cols));
-  if (m.rows > 0 && m.cols > 0) {
-    switch (operation) {
-      case 0:
-        grid.InsertRow(std::clamp(row + 1, 0, grid.RowCount()), "0");
-        break;
-      case 1:
-        grid.InsertCol(std::clamp(col + 1, 0, grid.ColCount()), "0");
-        break;
-      case 2:
-        grid.DeleteRow(row);
-        break;
-      case 3:
-        grid.DeleteCol(col);
-        break;
-      default:
-        break;
-    }
-    grid.show();
-  } else {
-    grid.hide();
-  }
 }
 
 // Reads the grid into the working matrix and stores a copy of it as the
@@ -244,15 +170,8 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
 
   // The grid, and below it the clipboard, HTML and current cell.
   StringGrid1 = new forms::StringGrid(left);
-  StringGrid1->SetFixedRows(0);
-  StringGrid1->SetFixedCols(0);
-  StringGrid1->SetRowCount(0);
-  StringGrid1->SetColCount(0);
-  StringGrid1->SetEditing(true);
-  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-  forms::KeepPlaceWhenHidden(StringGrid1);
-  StringGrid1->hide();
+  PopupMenu1 = NewRowColumnMenu(this, N1, N2, N3, N4);
+  SetUpMatrixGrid(StringGrid1, PopupMenu1, [this] { Label7Click(StringGrid1); });
   auto* tools = forms::NewRow(left);
   tools->setSpacing(2);
   SpeedButton2 = new forms::SpeedButton(forms::Glyph::Copy, tools, "Копировать матрицу в буфер");
@@ -266,12 +185,6 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   new forms::Label("Столбец", tools);
   Label6 = new forms::Label("", tools);
   tools->addStretch(1);
-
-  PopupMenu1 = new QMenu(this);
-  N1 = PopupMenu1->addAction("Добавить строку");
-  N2 = PopupMenu1->addAction("Удалить строку");
-  N3 = PopupMenu1->addAction("Добавить столбец");
-  N4 = PopupMenu1->addAction("Удалить столбец");
 
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Button6);
@@ -299,14 +212,6 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(SpeedButton3, this, &TForm9::SpeedButton3Click);
   forms::OnClick(Button3, this, &TForm9::Button3Click);
   forms::OnClick(Button4, this, &TForm9::Button4Click);
-  // A right-click on a cell makes it current and opens the menu on it;
-  // outside the cells, no menu.
-  connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    const QModelIndex cell = StringGrid1->indexAt(at);
-    if (!cell.isValid() || !StringGrid1->SelectCell(cell.column(), cell.row())) return;
-    Label7Click(StringGrid1);
-    PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
-  });
 }
 
 TForm9::~TForm9() { FreeWorkingMatrix(); }
@@ -323,7 +228,7 @@ void TForm9::FreeWorkingMatrix() {
 }
 
 void TForm9::ShowMatrixInGrid() {
-  WithWorkingMatrix(*this, [this](auto* matrix, auto*) { ShowInGrid(*StringGrid1, matrix); });
+  WithWorkingMatrix(*this, [this](auto* matrix, auto*) { ::ShowMatrixInGrid(*StringGrid1, matrix); });
 }
 
 // ==================================================================== show, hide, resize
@@ -385,11 +290,7 @@ void TForm9::ResizeMatrixAndGrid() {
                     [&](auto*& matrix, auto*) { Resize(matrix, rows, cols, *StringGrid1); });
 }
 
-void TForm9::Label7Click(QObject*) {
-  const int shift = NumberFromZero ? 0 : 1;
-  Label4->SetCaption(std::to_string(StringGrid1->Row() + shift));
-  Label6->SetCaption(std::to_string(StringGrid1->Col() + shift));
-}
+void TForm9::Label7Click(QObject*) { ShowCurrentCell(*StringGrid1, Label4, Label6); }
 
 void TForm9::InsertDeleteAtCursor(int operation) {
   forms::RunCommand({kResizeCaption, kResizeCaption}, [&] {

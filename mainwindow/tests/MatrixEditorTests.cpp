@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "engine/Globals.h"
@@ -137,6 +140,26 @@ TEST_F(MatrixEditorTest, ARightClickOutsideTheCellsOpensNoMenu) {
   Form9->PopupMenu1->hide();
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(grid->Row(), 1);
+}
+
+// Enter in a cell's editor ends the edit: the window stays open with the
+// typed text in the cell (before, "Определить" ran first, defining the text
+// from before the edit and hiding the window).
+TEST_F(MatrixEditorTest, EnterInTheGridEditsTheCell) {
+  OpenOnB();
+  Apply("1", "2");
+  Form9->StringGrid1->SelectCell(0, 0);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Form9->StringGrid1, &enter);
+  auto* editor = Form9->StringGrid1->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("3,5");
+  QApplication::sendEvent(editor, &enter);
+  QApplication::processEvents();
+  EXPECT_TRUE(Form9->isVisible());
+  EXPECT_EQ(Cells(), (Grid{{"3,5", "0"}}));
+  Form9->Button1->click();
+  EXPECT_EQ((*RealParameters)[1].value.matrix->table[0][0], 3.5);
 }
 
 TEST_F(MatrixEditorTest, CurrentCellLabelsFollowTheRowNumbering) {

@@ -439,7 +439,10 @@ void TForm1::FormShow(QObject*) {
   if (Form18) Form18->TypeSelector = ComboBox1;
   if (Form12) Form12->TypeSelector = ComboBox1;
   if (Form9) Form9->TypeSelector = ComboBox1;
-  if (Form13) Form13->TypeSelector = ComboBox1;
+  if (Form13) {
+    Form13->TypeSelector = ComboBox1;
+    AddMatrixPageListener(Form13);
+  }
   // The memory cells get their count and, when they are kept between runs,
   // their values.
   if (Form2) {

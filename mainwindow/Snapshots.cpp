@@ -42,6 +42,8 @@
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/Sequence.h"
+#include "values/MParamether.h"
 
 namespace {
 
@@ -291,6 +293,16 @@ void TakeStates(Snapshots& snapshots) {
   snapshots.TakeAs(FormN, "TFormN-результат");
   FormN->hide();
   Form1->ComboBox1->SetItemIndex(0);
+  // The workbench set up on a 4 x 5 real matrix, as the page does.
+  Form13->ElementType = 0;
+  Form13->Label21->SetCaption(Form1->ComboBox1->Text());
+  Form13->ParameterDescriptions = Form1->ListBox4;
+  Form13->RealParameterList = RealParameters;
+  Form13->RealMatrix = new Matrix<double>(4, 5, 2.5);
+  Form13->Edit1->SetText("4");
+  Form13->Edit2->SetText("5");
+  snapshots.TakeAs(Form13, "TForm13-матрица");
+  Form13->hide();
   Form1->hide();
 }
 

@@ -68,8 +68,9 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   forms::ComboBox* TypeSelector = nullptr;
 
   // The undo copies of one stack together may hold at most this much
-  // memory; beyond it the oldest go (the newest always stays).
-  static constexpr std::size_t UndoMemoryLimit = std::size_t{1} << 30;
+  // memory (1 GiB; tests lower it); beyond it the oldest go, the newest
+  // always stays.
+  inline static std::size_t UndoMemoryLimit = std::size_t{1} << 30;
 
   // ---- controls
   forms::Edit* Edit1;      // "Строк"

@@ -47,6 +47,7 @@ class WorkbenchTest : public MatricesPageTest {
     Form2->SimplifyMatrixElements = false;
   }
   void TearDown() override {
+    TForm13::UndoMemoryLimit = std::size_t{1} << 30;
     Form13->hide();
     MatricesPageTest::TearDown();
   }
@@ -181,6 +182,23 @@ TEST_F(WorkbenchTest, UndoKeepsTheDepthDroppingTheOldest) {
   Undo();  // nothing left: the matrix stays
   EXPECT_EQ(Form13->IntegerMatrix->rows, 4);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// The copies of one stack hold at most UndoMemoryLimit: beyond it the
+// oldest go, and the newest stays whatever its size.
+TEST_F(WorkbenchTest, UndoCopiesStayWithinTheMemoryLimit) {
+  TranslateAndOpen(0);
+  Apply("100", "100");
+  const std::size_t copy = MatrixBytes(*Form13->RealMatrix);
+  TForm13::UndoMemoryLimit = copy * 5 / 2;
+  for (int k = 0; k < 5; ++k) Form13->Button11->click();
+  EXPECT_EQ(Form13->RealUndo.count, 2);
+  TForm13::UndoMemoryLimit = copy / 2;
+  Apply("100", "50");
+  EXPECT_EQ(Form13->RealUndo.count, 1);
+  Undo();
+  EXPECT_EQ(Form13->RealMatrix->cols, 100);
+  EXPECT_FALSE(UndoEnabled());
 }
 
 // An empty undo stack is reachable: the operation buttons enable the undo

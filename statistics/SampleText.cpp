@@ -1,0 +1,73 @@
+#include "statistics/SampleText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/Text.h"
+#include "platform/Decimal.h"
+
+namespace stats {
+
+namespace {
+
+// The integer part of a value; beyond 64 bits (never a value of the
+// generators, whose values lie in a 32-bit interval) the nearest limit.
+std::int64_t IntegerPart(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9223372036854775807.0;
+  if (value >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -kLimit) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+std::string SampleLines(const std::vector<double>& values, bool integers) {
+  std::string text;
+  if (integers) {
+    text.reserve(values.size() * 8);
+    char buffer[24];
+    for (double value : values) {
+      const auto end = std::to_chars(buffer, buffer + sizeof buffer, IntegerPart(value)).ptr;
+      text.append(buffer, end);
+      text += '\n';
+    }
+  } else {
+    text.reserve(values.size() * 20);
+    for (double value : values) {
+      text += DoubleToText(value);
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+std::int32_t SampleLineCount(std::string_view text) {
+  if (text.empty()) return 0;
+  std::int64_t breaks = 0;
+  for (char c : text) breaks += c == '\n';
+  return static_cast<std::int32_t>(breaks + (text.back() == '\n' ? 0 : 1));
+}
+
+std::vector<double> ReadSampleValues(std::string_view text) {
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(SampleLineCount(text)));
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    start = end + 1;
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (piece.empty()) continue;
+    line.assign(piece);
+    CommaToPoint(line);
+    values.push_back(vx::ReadDecimal(line));
+  }
+  return values;
+}
+
+}  // namespace stats

@@ -1,14 +1,24 @@
 // The random-variables page's sample: 10^6 values of the generators that
 // draw most (each uniform source, the normal sources of the form library
 // and of the polar method) before any text is made; and the page's whole
-// commands offscreen (added below).
+// commands offscreen, in a base folder seeded with the delivered files:
+// the generator's command writing 10^5 and 10^6 lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "engine/Tables.h"
+#include <QApplication>
+
+#include "forms/Application.h"
+#include "forms/Testing.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Startup.h"
 #include "platform/Random.h"
+#include "settings/Properties.h"
+#include "statistics/CreateCom.h"
 #include "statistics/Generators.h"
 
 namespace {
@@ -57,5 +67,51 @@ BENCHMARK(BM_UniformCongruential)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UniformAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalFormLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalPolar)->Unit(benchmark::kMillisecond);
+
+// The program's windows, made once for the process, offscreen; like the
+// application object they are never destroyed (nothing is written at
+// exit).
+WindowSet& Windows() {
+  static WindowSet* windows = nullptr;
+  if (windows) return *windows;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "SampleBench";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new forms::Application(argc, argv);
+  PrepareApplication(*app);
+  static forms::testing::TempBaseFolder base;
+  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
+                        std::filesystem::copy_options::recursive);
+  static forms::testing::ScriptedDialogs dialogs;
+  windows = new WindowSet;
+  windows->MainWindow().show();
+  QApplication::processEvents();
+  return *windows;
+}
+
+// "Создать совокупность" of uniform real values from the congruential
+// source, the sample text replaced each time.
+void BM_GenerateIntoPage(benchmark::State& state) {
+  Windows();
+  Form2->UniformGenerator = 1;
+  Form2->AppendSample = false;
+  Form2->IntegerSamples = false;
+  Form27->ComboBox5->SetItemIndex(stats::Uniform);
+  Form27->Edit8->SetText(std::to_string(state.range(0)));
+  Form27->Edit11->SetText("0");
+  Form27->Edit12->SetText("100");
+  for (auto _ : state) {
+    Form27->Button131->click();
+    QApplication::processEvents();
+  }
+  if (Form1->Label19->Caption() != std::to_string(state.range(0)))
+    state.SkipWithError("the page does not hold the sample");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_GenerateIntoPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "settings/ExitFiles.h"
 #include "settings/Properties.h"
 #include "settings/UserDefinitions.h"
+#include "statistics/CreateCom.h"
 #include "values/MParamether.h"
 
 TForm1* Form1 = nullptr;
@@ -270,6 +271,7 @@ void TForm1::BuildControls() {
   BuildCalculatorPage();
   BuildFunctionsPage();
   BuildMatricesPage();
+  BuildRandomVariablesPage();
   BuildIntegralsPage();
   PageControl1->setMinimumSize(kLeastPageWidth, kLeastPageHeight);
   PageControl1->SetActivePageIndex(CalculatorPage);
@@ -480,7 +482,8 @@ void TForm1::FormShow(QObject*) {
       return ParseInBase(text, base, indicator);
     };
   }
-  // Here the generator gets its sample command.
+  // The generator gets its sample command.
+  if (Form27) Form27->OnGenerate = [this](int distribution) { GenerateSample(distribution); };
   if (Form2 && Form2->DisableDigitKeys) EnableDigitKeys(10);
   if (Form2) {
     Form2->MemoryCells = &MemoryCellVector;

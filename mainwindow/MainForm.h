@@ -142,6 +142,21 @@ class TForm1 : public QMainWindow {
   forms::Button* Button11;     // "Изменить значение (константа)"
   forms::Edit* Edit4;          // "Численный результат"
 
+  // ---- the random-variables page (mainwindow/RandomVariablesPage.cpp)
+  // The sample: one value per line, no wrapping.
+  forms::Memo* RichEdit1;
+  forms::Label* Label18;  // "Количество элементов:"
+  forms::Label* Label19;  // the number of lines of the sample
+  forms::Edit* Edit9;     // "Результат последней операции"
+  forms::Edit* Edit8;     // "Порядок" of the moments
+  forms::Edit* Edit11;    // "Доверит. вер-ть"
+  forms::Edit* Edit10;    // "Функция случ.величины", the transformation
+  forms::Button *Button137, *Button138;  // "Загрузить", "Сохранить"
+  forms::SpeedButton* SpeedButton1;      // the sample as an HTML page
+  forms::Button* Button131;              // "Создать набор"
+  // The number of values the last ReadSample found.
+  std::int32_t SampleSize = 0;
+
   // ---- the integrals and series page (mainwindow/IntegralsPage.cpp)
   // "f (x) = ", "a = ", "b = ", "h (шаг) = ", the result "F (x, a, b) = ".
   forms::Edit *Edit18, *Edit19, *Edit20, *Edit22, *Edit21;
@@ -432,6 +447,18 @@ class TForm1 : public QMainWindow {
   void ListBox2Click(QObject* Sender);
   static constexpr std::size_t MaxDerivativeNodes = 1000000;
 
+  // ---- the random-variables page's sample and commands
+  // The values of the sample's non-empty lines, in order (a decimal comma
+  // allowed, a line's leading number, 0 where it has none); their count
+  // is kept in SampleSize.
+  std::vector<double> ReadSample();
+  // The generator window's command: its fields checked and a sample of the
+  // distribution written into the sample text.
+  void GenerateSample(int distribution);
+  // Label19 follows the sample's number of lines.
+  void Memo1Change(QObject* Sender);
+  void Button131Click(QObject* Sender);  // the generator window
+
   // ---- the matrices page's commands. Each reports its failure in one box
   // under its own caption and leaves what it changed before it.
   // Translates Edit3: the formula and the typed list of the chosen element
@@ -492,6 +519,10 @@ class TForm1 : public QMainWindow {
   void BuildFunctionsPage();
   void BuildMatricesPage();
   void BuildIntegralsPage();
+  void BuildRandomVariablesPage();
+  // The lines (each ended by a line break) added after the sample's last
+  // line, in one step.
+  void AppendSampleText(const std::string& lines);
   void BuildMenu();
   // The expression items follow the active page.
   void ActivePageChange(QObject* Sender);

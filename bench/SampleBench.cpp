@@ -2,7 +2,8 @@
 // draw most (each uniform source, the normal sources of the form library
 // and of the polar method) before any text is made; and the page's whole
 // commands offscreen, in a base folder seeded with the delivered files:
-// the generator's command writing 10^5 and 10^6 lines.
+// the generator's command writing 10^5 and 10^6 lines, and the load of a
+// file of 10^5 lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -68,6 +69,9 @@ BENCHMARK(BM_UniformAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalFormLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalPolar)->Unit(benchmark::kMillisecond);
 
+forms::testing::TempBaseFolder* base = nullptr;
+forms::testing::ScriptedDialogs* dialogs = nullptr;
+
 // The program's windows, made once for the process, offscreen; like the
 // application object they are never destroyed (nothing is written at
 // exit).
@@ -80,12 +84,14 @@ WindowSet& Windows() {
   static char* argv[] = {name, nullptr};
   static auto* app = new forms::Application(argc, argv);
   PrepareApplication(*app);
-  static forms::testing::TempBaseFolder base;
-  std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"),
+  static forms::testing::TempBaseFolder folder;
+  base = &folder;
+  std::filesystem::copy(VEXORA_SYSTEM_DIR, folder.File("System"),
                         std::filesystem::copy_options::recursive);
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
+  std::filesystem::copy(VEXORA_PROPERTIES_DIR, folder.File("Properties"),
                         std::filesystem::copy_options::recursive);
-  static forms::testing::ScriptedDialogs dialogs;
+  static forms::testing::ScriptedDialogs scripted;
+  dialogs = &scripted;
   windows = new WindowSet;
   windows->MainWindow().show();
   QApplication::processEvents();
@@ -113,5 +119,25 @@ void BM_GenerateIntoPage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GenerateIntoPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// "Загрузить" of a file of 100,000 values written by the program, the
+// sample text replaced each time.
+void BM_LoadIntoPage(benchmark::State& state) {
+  Windows();
+  Form2->AppendSample = false;
+  const std::string file = base->File("sample.unf");
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += std::to_string(i * 0.001) + (i + 1 < 100000 ? "\n" : "");
+  forms::testing::WriteBytes(file, text);
+  for (auto _ : state) {
+    dialogs->files.push_back(file);
+    Form1->Button137Click(Form1);
+    QApplication::processEvents();
+  }
+  if (Form1->Label19->Caption() != "100000") state.SkipWithError("the page does not hold the file");
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+
+BENCHMARK(BM_LoadIntoPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

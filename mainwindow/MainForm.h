@@ -458,6 +458,12 @@ class TForm1 : public QMainWindow {
   // Label19 follows the sample's number of lines.
   void Memo1Change(QObject* Sender);
   void Button131Click(QObject* Sender);  // the generator window
+  // The sample loaded from a number set file (replacing the text, or
+  // after it when the settings append), saved to one, and saved as an
+  // HTML page.
+  void Button137Click(QObject* Sender);
+  void Button138Click(QObject* Sender);
+  void SpeedButton1Click(QObject* Sender);
 
   // ---- the matrices page's commands. Each reports its failure in one box
   // under its own caption and leaves what it changed before it.

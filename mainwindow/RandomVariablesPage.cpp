@@ -2,7 +2,12 @@
 // line of RichEdit1, which every command reads afresh (ReadSample); the
 // generator window's command that writes new samples into it; its line
 // count; its files and its HTML page.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <QGridLayout>
@@ -17,13 +22,78 @@
 #include "forms/Bind.h"
 #include "forms/Glyphs.h"
 #include "forms/Layouts.h"
+#include "engine/Text.h"
 #include "mainwindow/MainForm.h"
+#include "platform/AException.h"
+#include "platform/TextFile.h"
+#include "settings/HtmlWriter.h"
 #include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
 #include "statistics/CreateCom.h"
 #include "statistics/Generators.h"
 #include "statistics/SampleText.h"
 
 namespace {
+
+constexpr const char* kReadFileCaption = "Ошибка при чтении файла";
+constexpr const char* kWriteFileCaption = "Ошибка при записи файла";
+constexpr const char* kNoWriteText = "Не удаётся открыть файл для записи";
+
+// ---- The number set file and its dialogs, as the integer sets window
+// keeps them: until that window has its own, the page holds these.
+constexpr const char* kNumberSetFilter =
+    "Файлы пользовательских числовых наборов (*.unf)|*.unf|Текстовые файлы|*.txt";
+// The largest file the page loads.
+constexpr std::int32_t kMaxFileLines = 1000000;
+constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+constexpr const char* kFileTooLargeText = "Файл слишком велик: допускается не более 1000000 строк";
+
+forms::OpenDialog& NumberSetOpenDialog() {
+  static forms::OpenDialog dialog = [] {
+    forms::OpenDialog d;
+    d.Filter = kNumberSetFilter;
+    return d;
+  }();
+  return dialog;
+}
+
+forms::SaveDialog& NumberSetSaveDialog() {
+  static forms::SaveDialog dialog = [] {
+    forms::SaveDialog d;
+    d.Filter = kNumberSetFilter;
+    d.DefaultExt = "unf";
+    return d;
+  }();
+  return dialog;
+}
+
+// Every line without its blanks, a line break after each but the last; a
+// line holding a character Windows-1251 cannot hold is refused before
+// anything is written. The file is replaced through a temporary file.
+void WriteNumberSetFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    userdefs::CheckStorable("Строка № " + std::to_string(i), lines[i]);
+    if (i > 0) text += '\n';
+    text += StripBlanks(lines[i]);
+  }
+  if (!vx::WriteTextFile(path, text)) throw AException(kNoWriteText);
+}
+
+// ---- The page's own reading of a file: whole lines (stats::LoadedSampleText),
+// a file too large refused before anything is read into the sample.
+std::string ReadSampleFile(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxFileBytes) throw AException(kFileTooLargeText);
+  vx::TextDamage damage = vx::TextDamage::None;
+  const std::optional<std::string> text = vx::ReadTextFile(path, &damage);
+  if (damage != vx::TextDamage::None)
+    throw AException(vx::DamagedFileText("Файл числового набора", path, damage));
+  if (!text) throw AException("Не удаётся открыть файл для чтения");
+  if (stats::SampleLineCount(*text) > kMaxFileLines) throw AException(kFileTooLargeText);
+  return stats::LoadedSampleText(*text);
+}
 
 // The generators' settings in force.
 stats::GeneratorSettings GeneratorSettingsInForce(const TForm2& settings) {
@@ -115,6 +185,9 @@ void TForm1::BuildRandomVariablesPage() {
   commands->addStretch(1);
 
   connect(RichEdit1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(RichEdit1); });
+  forms::OnClick(Button137, this, &TForm1::Button137Click);
+  forms::OnClick(Button138, this, &TForm1::Button138Click);
+  forms::OnClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
   forms::OnClick(Button131, this, &TForm1::Button131Click);
 }
 
@@ -160,4 +233,44 @@ void TForm1::GenerateSample(int distribution) {
 
 void TForm1::Button131Click(QObject*) {
   if (Form27) Form27->Open();
+}
+
+// Lines are appended as they stand in the file; a failure leaves the text
+// as it was.
+void TForm1::Button137Click(QObject*) {
+  forms::RunCommand({kReadFileCaption, ""}, [this] {
+    forms::OpenDialog& dialog = NumberSetOpenDialog();
+    dialog.InitialDir = Form2 ? Form2->NumbersDir : std::string();
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return;
+    const std::string lines = ReadSampleFile(dialog.FileName);
+    if (!(Form2 && Form2->AppendSample)) RichEdit1->Clear();
+    AppendSampleText(lines);
+  });
+}
+
+void TForm1::Button138Click(QObject*) {
+  forms::RunCommand({kWriteFileCaption, ""}, [this] {
+    forms::SaveDialog& dialog = NumberSetSaveDialog();
+    dialog.InitialDir = Form2 ? Form2->NumbersDir : std::string();
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return;
+    WriteNumberSetFile(dialog.FileName, RichEdit1->Lines());
+  });
+}
+
+void TForm1::SpeedButton1Click(QObject*) {
+  forms::RunCommand({kWriteFileCaption, ""}, [this] {
+    if (!Form2) return;
+    forms::SaveDialog& dialog = Form2->SaveDialog1;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return;
+    std::unique_ptr<HtmlFile> file(HtmlOpen(dialog.FileName));
+    if (!file) throw AException(kNoWriteText);
+    HtmlBeginDocument(*file, "Совокупность случайных чисел - Vexora", false, "");
+    HtmlHeading(*file, "h3", "center", "Случайная величина");
+    HtmlTwoColumnLines(*file, RichEdit1->Lines(), "p", "center");
+    HtmlEndDocument(*file);
+    HtmlClose(file.release());
+  });
 }

@@ -70,4 +70,15 @@ std::vector<double> ReadSampleValues(std::string_view text) {
   return values;
 }
 
+std::string LoadedSampleText(std::string_view fileText) {
+  std::string text;
+  text.reserve(fileText.size() + 1);
+  for (std::size_t i = 0; i < fileText.size(); ++i) {
+    if (fileText[i] == '\r' && i + 1 < fileText.size() && fileText[i + 1] == '\n') continue;
+    text += fileText[i];
+  }
+  text += '\n';
+  return text;
+}
+
 }  // namespace stats

@@ -26,4 +26,11 @@ std::int32_t SampleLineCount(std::string_view text);
 // leading number, 0 when there is none).
 std::vector<double> ReadSampleValues(std::string_view text);
 
+// The lines a loaded file adds to the sample text, as text: each line of
+// the file (ended by "\n" or "\r\n") followed by a line break. The piece
+// after the file's last line break is read as a line too, so that a file
+// that ends with a line break adds an empty last line, and an empty file
+// one empty line.
+std::string LoadedSampleText(std::string_view fileText);
+
 }  // namespace stats

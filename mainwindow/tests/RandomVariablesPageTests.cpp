@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+
 #include <QAction>
 
 #include "engine/OutputFormat.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/tests/DeliveredFolderTest.h"
 #include "platform/FloatFormat.h"
 #include "platform/Random.h"
+#include "platform/TextFile.h"
 #include "settings/Properties.h"
 #include "statistics/CreateCom.h"
 
@@ -169,6 +172,166 @@ TEST_F(RandomVariablesPageTest, RefusalsAreShownAndLeaveTheSample) {
             (std::vector<Box>{{kGenerateCaption,
                                "Генератор не может получить значение при заданных параметрах. "
                                "Увеличьте разрешение или модуль"}}));
+}
+
+// ---- files
+
+class SampleFilesTest : public RandomVariablesPageTest {
+ protected:
+  void SetUp() override {
+    RandomVariablesPageTest::SetUp();
+    Form2->NumbersDir = base->Path();
+  }
+  std::vector<Box> Errors() {
+    std::vector<Box> boxes;
+    for (const auto& d : dialogs->Of(Shown::Error)) boxes.emplace_back(d.caption, d.text);
+    return boxes;
+  }
+  // Runs a command with the file chosen in its dialog (nullopt: cancelled).
+  void Run(void (TForm1::*command)(QObject*), std::optional<std::string> file) {
+    dialogs->Clear();
+    dialogs->files.push_back(std::move(file));
+    (Form1->*command)(Form1);
+  }
+};
+
+TEST_F(SampleFilesTest, SavedLinesLoseTheirBlanksAndLoadBackAsTheyWere) {
+  Form1->RichEdit1->SetText("1 000\n2\n3");
+  Run(&TForm1::Button138Click, File("set"));
+  EXPECT_EQ(Errors(), std::vector<Box>{});
+  // The dialog of number sets, in the numbers folder, with no name.
+  const auto saves = dialogs->Of(Shown::SaveFile);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].request.filter,
+            "Файлы пользовательских числовых наборов (*.unf)|*.unf|Текстовые файлы|*.txt");
+  EXPECT_EQ(saves[0].request.startFolder, base->Path());
+  EXPECT_EQ(saves[0].request.fileName, "");
+  // ".unf" added.
+  EXPECT_EQ(Bytes("set.unf"), "1000\n2\n3");
+
+  Form1->RichEdit1->SetText("other");
+  Run(&TForm1::Button137Click, File("set.unf"));
+  EXPECT_EQ(Errors(), std::vector<Box>{});
+  const auto opens = dialogs->Of(Shown::OpenFile);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].request.filter, saves[0].request.filter);
+  EXPECT_EQ(opens[0].request.startFolder, base->Path());
+  EXPECT_EQ(Form1->RichEdit1->Lines(), (std::vector<std::string>{"1000", "2", "3"}));
+  EXPECT_EQ(Count(), "3");
+}
+
+TEST_F(SampleFilesTest, ALoadReplacesOrAppendsWholeLines) {
+  Write("a.txt", "1,5 x\r\n\r\n2\r\n");
+  Form1->RichEdit1->SetText("old");
+  Run(&TForm1::Button137Click, File("a.txt"));
+  // A file that ends with a line break adds an empty last line.
+  EXPECT_EQ(Form1->RichEdit1->Lines(), (std::vector<std::string>{"1,5 x", "", "2", ""}));
+  EXPECT_EQ(Count(), "4");
+  EXPECT_EQ(Form1->ReadSample(), (std::vector<double>{1.5, 2}));
+
+  Form2->AppendSample = true;
+  Write("b.txt", "7\n8");
+  Form1->RichEdit1->SetText("old");
+  Run(&TForm1::Button137Click, File("b.txt"));
+  EXPECT_EQ(Form1->RichEdit1->Lines(), (std::vector<std::string>{"old", "7", "8"}));
+  // Cancelled: nothing changes.
+  Run(&TForm1::Button137Click, std::nullopt);
+  EXPECT_EQ(Count(), "3");
+  EXPECT_EQ(Errors(), std::vector<Box>{});
+}
+
+TEST_F(SampleFilesTest, NoToTheOverwriteQuestionOpensTheDialogAgain) {
+  Write("set.unf", "old");
+  Form1->RichEdit1->SetText("5");
+  dialogs->Clear();
+  dialogs->files = {File("set.unf"), File("set.unf"), std::nullopt};
+  dialogs->answers = {false, false};
+  Form1->Button138Click(Form1);
+  const auto questions = dialogs->Of(Shown::Question);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0].caption, "Запрос перед сохранением");
+  EXPECT_EQ(questions[0].text, "Файл с именем " + File("set.unf") + " существует. Перезаписать?");
+  EXPECT_EQ(dialogs->Of(Shown::SaveFile).size(), 3u);
+  EXPECT_EQ(Bytes("set.unf"), "old");
+  // Yes replaces it.
+  dialogs->files = {File("set.unf")};
+  dialogs->answers = {true};
+  Form1->Button138Click(Form1);
+  EXPECT_EQ(Bytes("set.unf"), "5");
+}
+
+TEST_F(SampleFilesTest, TheHtmlPageHoldsTheLinesInTwoColumns) {
+  Form1->RichEdit1->SetText("1\n2\n3 <");
+  dialogs->files.push_back(File("page.html"));
+  ASSERT_TRUE(Form1->HTML1->isEnabled());
+  Form1->HTML1->trigger();
+  EXPECT_EQ(Errors(), std::vector<Box>{});
+  const std::optional<std::string> page = vx::ReadTextFile(File("page.html"));
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->find("<title>Совокупность случайных чисел - Vexora</title>"), std::string::npos);
+  const std::size_t heading = page->find("<h3 align=\"center\">Случайная величина</h3>");
+  EXPECT_NE(heading, std::string::npos);
+  const std::size_t one = page->find("1<br>"), two = page->find("2<br>"), three = page->find("3 &lt;<br>");
+  EXPECT_LT(heading, one);
+  EXPECT_LT(one, two);
+  EXPECT_LT(two, three);
+  EXPECT_NE(three, std::string::npos);
+}
+
+TEST_F(SampleFilesTest, FailuresAreShownUnderTheirCaptions) {
+  constexpr const char* kRead = "Ошибка при чтении файла";
+  constexpr const char* kWrite = "Ошибка при записи файла";
+  Form1->RichEdit1->SetText("kept");
+  Run(&TForm1::Button137Click, File("missing.unf"));
+  EXPECT_EQ(Errors(), (std::vector<Box>{{kRead, "Не удаётся открыть файл для чтения"}}));
+  Write("nul.unf", std::string("1\n\0\n", 4));
+  Run(&TForm1::Button137Click, File("nul.unf"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].first, kRead);
+  EXPECT_EQ(Errors()[0].second,
+            vx::DamagedFileText("Файл числового набора", File("nul.unf"), vx::TextDamage::NulByte));
+  // Too large: over 1000000 lines, or over 64 MB, refused before reading.
+  std::string many;
+  for (int i = 0; i <= 1000000; ++i) many += "1\n";
+  Write("many.unf", many);
+  Run(&TForm1::Button137Click, File("many.unf"));
+  const Box tooLarge{kRead, "Файл слишком велик: допускается не более 1000000 строк"};
+  EXPECT_EQ(Errors(), std::vector<Box>{tooLarge});
+  Write("large.unf", "");
+  std::filesystem::resize_file(File("large.unf"), 64u * 1024u * 1024u + 1u);
+  Run(&TForm1::Button137Click, File("large.unf"));
+  EXPECT_EQ(Errors(), std::vector<Box>{tooLarge});
+  EXPECT_EQ(Form1->RichEdit1->Text(), "kept");
+  // Exactly 1000000 lines, the last with its line break, are taken.
+  many.resize(many.size() - 2);
+  Write("many.unf", many);
+  Run(&TForm1::Button137Click, File("many.unf"));
+  EXPECT_EQ(Errors(), std::vector<Box>{});
+  EXPECT_EQ(Count(), "1000001");
+
+  Form1->RichEdit1->SetText("1");
+  Run(&TForm1::Button138Click, File("no/such/folder/set.unf"));
+  EXPECT_EQ(Errors(), (std::vector<Box>{{kWrite, "Не удаётся открыть файл для записи"}}));
+  Run(&TForm1::SpeedButton1Click, File("no/such/folder/page.html"));
+  EXPECT_EQ(Errors(), (std::vector<Box>{{kWrite, "Не удаётся открыть файл для записи"}}));
+  // A character the file cannot hold is refused before anything is written.
+  Form1->RichEdit1->SetText("1\n2€3\n\u4e2d");
+  Run(&TForm1::Button138Click, File("cjk.unf"));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].first, kWrite);
+  EXPECT_NE(Errors()[0].second.find("Строка № 2"), std::string::npos) << Errors()[0].second;
+  EXPECT_FALSE(Bytes("cjk.unf"));
+}
+
+TEST_F(SampleFilesTest, TheMenuItemsRunTheCommands) {
+  for (QAction* item : {Form1->N127, Form1->N128, Form1->HTML1}) EXPECT_TRUE(item->isEnabled());
+  Write("x.unf", "9");
+  dialogs->files = {File("x.unf")};
+  Form1->N127->trigger();
+  EXPECT_EQ(Form1->RichEdit1->Lines(), std::vector<std::string>{"9"});
+  dialogs->files = {File("y.unf")};
+  Form1->N128->trigger();
+  EXPECT_EQ(Bytes("y.unf"), "9");
 }
 
 }  // namespace

@@ -40,4 +40,19 @@ TEST(SampleTextTest, ValuesAreWrittenOnePerLine) {
   vx::SetNumberSeparators('.');
 }
 
+TEST(SampleTextTest, ALoadedFileAddsEveryLineItHolds) {
+  struct Case {
+    const char* file;
+    const char* text;
+    int lines;
+  };
+  for (const Case c : {Case{"1000\n2\n3", "1000\n2\n3\n", 3},
+                       Case{"1\r\n2\r\n", "1\n2\n\n", 3},
+                       Case{"1 5\n", "1 5\n\n", 2},
+                       Case{"", "\n", 1}}) {
+    EXPECT_EQ(stats::LoadedSampleText(c.file), c.text) << c.file;
+    EXPECT_EQ(stats::SampleLineCount(stats::LoadedSampleText(c.file)), c.lines) << c.file;
+  }
+}
+
 }  // namespace

@@ -49,6 +49,7 @@ template <class W> void OnDoubleClick(ListBox* c, W* w, Handler<W> h) { detail::
 template <class W> void OnDoubleClick(StringGrid* c, W* w, Handler<W> h) { detail::Connect(c, &StringGrid::DoubleClick, w, h); }
 
 // Changes of a text, typed or set.
+template <class W> void OnChange(Memo* c, W* w, Handler<W> h) { detail::Connect(c, &QPlainTextEdit::textChanged, w, h); }
 template <class W> void OnChange(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::Change, w, h); }
 template <class W> void OnChange(ComboBox* c, W* w, Handler<W> h) { detail::Connect(c, &ComboBox::Change, w, h); }
 

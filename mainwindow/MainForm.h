@@ -526,9 +526,6 @@ class TForm1 : public QMainWindow {
   void BuildMatricesPage();
   void BuildIntegralsPage();
   void BuildRandomVariablesPage();
-  // The lines (each ended by a line break) added after the sample's last
-  // line, in one step.
-  void AppendSampleText(const std::string& lines);
   void BuildMenu();
   // The expression items follow the active page.
   void ActivePageChange(QObject* Sender);

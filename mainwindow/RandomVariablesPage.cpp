@@ -12,7 +12,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -125,20 +124,32 @@ stats::GeneratorFields GeneratorFieldsOf(const TForm27& window) {
   return f;
 }
 
-// The generators write into the page's sample text: each batch of values
-// becomes one piece of text, added in one step.
-class PageSink : public stats::SampleSink {
+// Lines (each ended by a line break) added after the sample's last line,
+// in one step: a text of many lines is built once, never line by line.
+void AppendLines(forms::Memo* memo, const std::string& lines) {
+  if (lines.empty()) return;
+  QTextDocument* document = memo->document();
+  QString text = forms::ToQ(lines);
+  // After a last line without its line break, the new lines start on a
+  // line of their own.
+  if (!document->lastBlock().text().isEmpty()) text.prepend(QLatin1Char('\n'));
+  QTextCursor cursor(document);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);
+}
+
+// The generators write into the sample text: each batch of values becomes
+// one piece of text.
+class MemoSink : public stats::SampleSink {
  public:
-  PageSink(TForm1& window, std::function<void(const std::string&)> append)
-      : window_(window), append_(std::move(append)) {}
-  void Clear() override { window_.RichEdit1->Clear(); }
+  explicit MemoSink(forms::Memo* memo) : memo_(memo) {}
+  void Clear() override { memo_->Clear(); }
   void Write(const std::vector<double>& values, bool integers) override {
-    append_(stats::SampleLines(values, integers));
+    AppendLines(memo_, stats::SampleLines(values, integers));
   }
 
  private:
-  TForm1& window_;
-  std::function<void(const std::string&)> append_;
+  forms::Memo* memo_;
 };
 
 }  // namespace
@@ -149,6 +160,8 @@ void TForm1::BuildRandomVariablesPage() {
   auto* sample = forms::NewColumn(page);
   RichEdit1 = new forms::Memo(sample);
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves on to the next control, as in the other fields.
+  RichEdit1->setTabChangesFocus(true);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   forms::SetHint(RichEdit1, "Совокупность");
@@ -184,7 +197,7 @@ void TForm1::BuildRandomVariablesPage() {
   transformation->setColumnStretch(1, 1);
   commands->addStretch(1);
 
-  connect(RichEdit1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(RichEdit1); });
+  forms::OnChange(RichEdit1, this, &TForm1::Memo1Change);
   forms::OnClick(Button137, this, &TForm1::Button137Click);
   forms::OnClick(Button138, this, &TForm1::Button138Click);
   forms::OnClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
@@ -208,23 +221,10 @@ std::vector<double> TForm1::ReadSample() {
   return values;
 }
 
-void TForm1::AppendSampleText(const std::string& lines) {
-  if (lines.empty()) return;
-  QTextDocument* document = RichEdit1->document();
-  QString text = forms::ToQ(lines);
-  // After a last line without its line break, the new lines start on a
-  // line of their own.
-  const QString last = document->lastBlock().text();
-  if (!last.isEmpty()) text.prepend(QLatin1Char('\n'));
-  QTextCursor cursor(document);
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
-}
-
 void TForm1::GenerateSample(int distribution) {
   if (Form2 == nullptr || Form27 == nullptr) return;
   const stats::GeneratorSettings settings = GeneratorSettingsInForce(*Form2);
-  PageSink sink(*this, [this](const std::string& lines) { AppendSampleText(lines); });
+  MemoSink sink(RichEdit1);
   stats::SampleGenerator(settings, Form2->RandomGenerator, sink)
       .GenerateSample(distribution, GeneratorFieldsOf(*Form27));
 }
@@ -245,7 +245,7 @@ void TForm1::Button137Click(QObject*) {
     if (!dialog.Execute()) return;
     const std::string lines = ReadSampleFile(dialog.FileName);
     if (!(Form2 && Form2->AppendSample)) RichEdit1->Clear();
-    AppendSampleText(lines);
+    AppendLines(RichEdit1, lines);
   });
 }
 

@@ -13,7 +13,8 @@
 
 #include <QApplication>
 
-#include "forms/Application.h"
+#include "WindowBench.h"
+#include "forms/Dialogs.h"
 #include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
@@ -69,29 +70,13 @@ BENCHMARK(BM_UniformAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalFormLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalPolar)->Unit(benchmark::kMillisecond);
 
-forms::testing::TempBaseFolder* base = nullptr;
-forms::testing::ScriptedDialogs* dialogs = nullptr;
-
-// The program's windows, made once for the process, offscreen; like the
-// application object they are never destroyed (nothing is written at
-// exit).
+// The program's windows, made once for the process over the shared
+// set-up; like the application object they are never destroyed (nothing
+// is written at exit).
 WindowSet& Windows() {
   static WindowSet* windows = nullptr;
   if (windows) return *windows;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "SampleBench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new forms::Application(argc, argv);
-  PrepareApplication(*app);
-  static forms::testing::TempBaseFolder folder;
-  base = &folder;
-  std::filesystem::copy(VEXORA_SYSTEM_DIR, folder.File("System"),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy(VEXORA_PROPERTIES_DIR, folder.File("Properties"),
-                        std::filesystem::copy_options::recursive);
-  static forms::testing::ScriptedDialogs scripted;
-  dialogs = &scripted;
+  PrepareWindowBench();
   windows = new WindowSet;
   windows->MainWindow().show();
   QApplication::processEvents();
@@ -125,12 +110,14 @@ BENCHMARK(BM_GenerateIntoPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 void BM_LoadIntoPage(benchmark::State& state) {
   Windows();
   Form2->AppendSample = false;
-  const std::string file = base->File("sample.unf");
+  // The base folder is the current directory; the set-up's dialogs answer.
+  const std::string file = (std::filesystem::current_path() / "sample.unf").string();
+  auto& dialogs = dynamic_cast<forms::testing::ScriptedDialogs&>(forms::Dialogs());
   std::string text;
   for (int i = 0; i < 100000; ++i) text += std::to_string(i * 0.001) + (i + 1 < 100000 ? "\n" : "");
   forms::testing::WriteBytes(file, text);
   for (auto _ : state) {
-    dialogs->files.push_back(file);
+    dialogs.files.push_back(file);
     Form1->Button137Click(Form1);
     QApplication::processEvents();
   }

@@ -7,14 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 
 #include "WindowBench.h"
-#include "forms/Dialogs.h"
 #include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
@@ -110,14 +108,13 @@ BENCHMARK(BM_GenerateIntoPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 void BM_LoadIntoPage(benchmark::State& state) {
   Windows();
   Form2->AppendSample = false;
-  // The base folder is the current directory; the set-up's dialogs answer.
-  const std::string file = (std::filesystem::current_path() / "sample.unf").string();
-  auto& dialogs = dynamic_cast<forms::testing::ScriptedDialogs&>(forms::Dialogs());
+  WindowBench& bench = PrepareWindowBench();
+  const std::string file = bench.base.File("sample.unf");
   std::string text;
   for (int i = 0; i < 100000; ++i) text += std::to_string(i * 0.001) + (i + 1 < 100000 ? "\n" : "");
   forms::testing::WriteBytes(file, text);
   for (auto _ : state) {
-    dialogs.files.push_back(file);
+    bench.dialogs.files.push_back(file);
     Form1->Button137Click(Form1);
     QApplication::processEvents();
   }

@@ -21,13 +21,13 @@
 #include "forms/Bind.h"
 #include "forms/Glyphs.h"
 #include "forms/Layouts.h"
-#include "engine/Text.h"
 #include "mainwindow/MainForm.h"
+#include "numbertools/NumList.h"
+#include "numbertools/NumberSetFile.h"
 #include "platform/AException.h"
 #include "platform/TextFile.h"
 #include "settings/HtmlWriter.h"
 #include "settings/Properties.h"
-#include "settings/UserDefinitions.h"
 #include "statistics/CreateCom.h"
 #include "statistics/Generators.h"
 #include "statistics/SampleText.h"
@@ -38,59 +38,21 @@ constexpr const char* kReadFileCaption = "Ошибка при чтении фа�
 constexpr const char* kWriteFileCaption = "Ошибка при записи файла";
 constexpr const char* kNoWriteText = "Не удаётся открыть файл для записи";
 
-// ---- The number set file and its dialogs, as the integer sets window
-// keeps them: until that window has its own, the page holds these.
-constexpr const char* kNumberSetFilter =
-    "Файлы пользовательских числовых наборов (*.unf)|*.unf|Текстовые файлы|*.txt";
-// The largest file the page loads.
-constexpr std::int32_t kMaxFileLines = 1000000;
-constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
-constexpr const char* kFileTooLargeText = "Файл слишком велик: допускается не более 1000000 строк";
-
-forms::OpenDialog& NumberSetOpenDialog() {
-  static forms::OpenDialog dialog = [] {
-    forms::OpenDialog d;
-    d.Filter = kNumberSetFilter;
-    return d;
-  }();
-  return dialog;
-}
-
-forms::SaveDialog& NumberSetSaveDialog() {
-  static forms::SaveDialog dialog = [] {
-    forms::SaveDialog d;
-    d.Filter = kNumberSetFilter;
-    d.DefaultExt = "unf";
-    return d;
-  }();
-  return dialog;
-}
-
-// Every line without its blanks, a line break after each but the last; a
-// line holding a character Windows-1251 cannot hold is refused before
-// anything is written. The file is replaced through a temporary file.
-void WriteNumberSetFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    userdefs::CheckStorable("Строка № " + std::to_string(i), lines[i]);
-    if (i > 0) text += '\n';
-    text += StripBlanks(lines[i]);
-  }
-  if (!vx::WriteTextFile(path, text)) throw AException(kNoWriteText);
-}
-
-// ---- The page's own reading of a file: whole lines (stats::LoadedSampleText),
-// a file too large refused before anything is read into the sample.
+// A number set file read as the page reads it: whole lines
+// (stats::LoadedSampleText), where the integer sets window reads words.
+// Damage and the number set file's limits hold as there, the size looked
+// at before anything is read.
 std::string ReadSampleFile(const std::string& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxFileBytes) throw AException(kFileTooLargeText);
+  if (!error && size > NumberSetMaxBytes) throw AException(NumberSetTooLargeText);
   vx::TextDamage damage = vx::TextDamage::None;
   const std::optional<std::string> text = vx::ReadTextFile(path, &damage);
   if (damage != vx::TextDamage::None)
     throw AException(vx::DamagedFileText("Файл числового набора", path, damage));
   if (!text) throw AException("Не удаётся открыть файл для чтения");
-  if (stats::SampleLineCount(*text) > kMaxFileLines) throw AException(kFileTooLargeText);
+  if (static_cast<std::size_t>(stats::SampleLineCount(*text)) > NumberSetMaxWords)
+    throw AException(NumberSetTooLargeText);
   return stats::LoadedSampleText(*text);
 }
 
@@ -239,7 +201,8 @@ void TForm1::Button131Click(QObject*) {
 // as it was.
 void TForm1::Button137Click(QObject*) {
   forms::RunCommand({kReadFileCaption, ""}, [this] {
-    forms::OpenDialog& dialog = NumberSetOpenDialog();
+    if (Form24 == nullptr) return;
+    forms::OpenDialog& dialog = Form24->OpenDialog1;
     dialog.InitialDir = Form2 ? Form2->NumbersDir : std::string();
     dialog.FileName.clear();
     if (!dialog.Execute()) return;
@@ -251,7 +214,8 @@ void TForm1::Button137Click(QObject*) {
 
 void TForm1::Button138Click(QObject*) {
   forms::RunCommand({kWriteFileCaption, ""}, [this] {
-    forms::SaveDialog& dialog = NumberSetSaveDialog();
+    if (Form24 == nullptr) return;
+    forms::SaveDialog& dialog = Form24->SaveDialog1;
     dialog.InitialDir = Form2 ? Form2->NumbersDir : std::string();
     dialog.FileName.clear();
     if (!dialog.Execute()) return;

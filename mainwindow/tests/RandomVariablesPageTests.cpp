@@ -16,6 +16,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/DeliveredFolderTest.h"
+#include "numbertools/NumList.h"
 #include "platform/FloatFormat.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
@@ -206,8 +207,9 @@ TEST_F(SampleFilesTest, SavedLinesLoseTheirBlanksAndLoadBackAsTheyWere) {
             "Файлы пользовательских числовых наборов (*.unf)|*.unf|Текстовые файлы|*.txt");
   EXPECT_EQ(saves[0].request.startFolder, base->Path());
   EXPECT_EQ(saves[0].request.fileName, "");
-  // ".unf" added.
+  // ".unf" added; the integer sets window's dialog was used.
   EXPECT_EQ(Bytes("set.unf"), "1000\n2\n3");
+  EXPECT_EQ(Form24->SaveDialog1.FileName, File("set.unf"));
 
   Form1->RichEdit1->SetText("other");
   Run(&TForm1::Button137Click, File("set.unf"));
@@ -216,6 +218,7 @@ TEST_F(SampleFilesTest, SavedLinesLoseTheirBlanksAndLoadBackAsTheyWere) {
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].request.filter, saves[0].request.filter);
   EXPECT_EQ(opens[0].request.startFolder, base->Path());
+  EXPECT_EQ(Form24->OpenDialog1.FileName, File("set.unf"));
   EXPECT_EQ(Form1->RichEdit1->Lines(), (std::vector<std::string>{"1000", "2", "3"}));
   EXPECT_EQ(Count(), "3");
 }

@@ -304,7 +304,7 @@ void TForm1::ActivePageChange(QObject*) {
 forms::Edit* TForm1::ExpressionField(int page) const {
   // The display, the expression, the matrix expression (Edit3), the
   // transformation formula (Edit10) and the integrand.
-  forms::Edit* const fields[] = {Edit5, Edit1, nullptr, nullptr, Edit18};
+  forms::Edit* const fields[] = {Edit5, Edit1, Edit3, Edit10, Edit18};
   if (page < 0 || page >= static_cast<int>(std::size(fields))) return nullptr;
   return fields[page];
 }

@@ -377,13 +377,15 @@ TEST_F(MenusTest, FailuresOfTheExpressionFiles) {
   }
 }
 
-// The two items follow the page: off where the page's field is not built.
+// The two items follow the page and reach its own field.
 TEST_F(MenusTest, TheExpressionItemsFollowThePage) {
-  const bool enabled[] = {true, true, false, false, true};
+  forms::Edit* const fields[] = {Form1->Edit5, Form1->Edit1, Form1->Edit3, Form1->Edit10,
+                                 Form1->Edit18};
   for (int page = 0; page < 5; ++page) {
     Form1->PageControl1->SetActivePageIndex(page);
-    EXPECT_EQ(Form1->N5->isEnabled(), enabled[page]) << page;
-    EXPECT_EQ(Form1->N6->isEnabled(), enabled[page]) << page;
+    EXPECT_TRUE(Form1->N5->isEnabled()) << page;
+    EXPECT_TRUE(Form1->N6->isEnabled()) << page;
+    EXPECT_EQ(Form1->ExpressionField(page), fields[page]) << page;
   }
 }
 

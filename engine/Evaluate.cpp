@@ -12,6 +12,7 @@
 #include "engine/Builtins.h"
 #include "engine/Globals.h"
 #include "engine/Messages.h"
+#include "engine/Program.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/CheckedComplex.h"
@@ -24,8 +25,6 @@ namespace {
 
 const char* const kSecondArgument =
     "Функция имет более одного аргумента. Текущая операция невозможна.";
-const char* const kPowerDomain = "Недопустимый аргумент показательной функции";
-const char* const kPowerRange = "Выход результата за пределы разрядной сетки компьютера";
 
 [[noreturn]] void UnknownLetter(char32_t letter) {
   throw AException(UnknownLetterMessage + vx::CodePointToUtf8(letter));
@@ -160,7 +159,8 @@ class Evaluator {
   const Operand* Enter(int index, const Operand* node) {
     if (calls_.Size() >= static_cast<std::size_t>(MaxUserFunctionDepth))
       throw AException(FunctionNestingMessage);
-    const Operand* body = DefinitionFormulas->at(static_cast<std::size_t>(index)).root;
+    const fvec& definitions = *DefinitionFormulas;
+    const Operand* body = definitions.at(static_cast<std::size_t>(index)).root;
     calls_.Push({node->right, current_, false, Value{}});
     current_ = static_cast<int>(calls_.Size()) - 1;
     return body;
@@ -338,7 +338,8 @@ double CombineReal(char32_t op, double left, double right) {
 }
 
 double ConstantRealValue(int index) {
-  return ConstantValues->at(static_cast<std::size_t>(index)).RealPart();
+  const dvec& values = *ConstantValues;
+  return values.at(static_cast<std::size_t>(index)).RealPart();
 }
 
 struct RealPolicy {
@@ -373,8 +374,8 @@ struct RealPolicy {
     // Only this call's error indication counts.
     errno = 0;
     const double r = std::pow(left, right);
-    if (errno == EDOM) throw AException(kPowerDomain);
-    if (errno == ERANGE) throw AException(kPowerRange);
+    if (errno == EDOM) throw AException(PowerDomainMessage);
+    if (errno == ERANGE) throw AException(PowerRangeMessage);
     return r;
   }
 };
@@ -415,7 +416,8 @@ struct ComplexPolicy {
     const char32_t c = node->letter;
     const cvec& constants = *ConstantNames;
     const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
-    if (k >= 0) return ConstantValues->at(static_cast<std::size_t>(k)).ComplexValue();
+    const dvec& values = *ConstantValues;
+    if (k >= 0) return values.at(static_cast<std::size_t>(k)).ComplexValue();
     const pvec* list = FunctionPageParameters;
     const int p = list ? FindParameterByName(*list, static_cast<int>(list->size()), c) : -1;
     if (p < 0) UnknownLetter(c);
@@ -463,7 +465,7 @@ int FindFunctionByName(const svec& list, int count, const std::string& name) {
 }
 
 double EvaluateReal(const Operand* node, char32_t variable, double x, bool useParameters) {
-  return Evaluate(node, RealPolicy{variable, x, useParameters});
+  return vx::RunReal(node, variable, x, useParameters);
 }
 
 double Calc(const Formula& formula, char32_t variable, double x, double limit) {
@@ -499,9 +501,7 @@ char32_t FirstFreeVariable(const Operand* node) {
   return 0;
 }
 
-std::complex<double> EvaluateComplex(const Operand* node) {
-  return Evaluate(node, ComplexPolicy{});
-}
+std::complex<double> EvaluateComplex(const Operand* node) { return vx::RunComplex(node); }
 
 Paramether* CalcComplex(const Formula& formula) {
   if (!formula.root) throw std::invalid_argument(NoExpressionMessage);
@@ -517,5 +517,15 @@ Paramether* CalcComplex(const Formula& formula) {
 }
 
 double EvaluateCell(const Operand* node, std::int32_t i, std::int32_t j) {
-  return Evaluate(node, CellPolicy{i, j});
+  return vx::RunCell(node, i, j);
 }
+
+double vx::WalkReal(const Operand* root, char32_t variable, double x, bool useParameters) {
+  return Evaluate(root, RealPolicy{variable, x, useParameters});
+}
+
+double vx::WalkCell(const Operand* root, std::int32_t i, std::int32_t j) {
+  return Evaluate(root, CellPolicy{i, j});
+}
+
+std::complex<double> vx::WalkComplex(const Operand* root) { return Evaluate(root, ComplexPolicy{}); }

@@ -2,7 +2,9 @@
 // The real, complex and matrix-cell evaluators and the lookups by name.
 //
 // Names (constants, parameters, built-in and user functions) are resolved
-// at every evaluation. The walks are iterative, so a tree of any depth (a
+// as the names in force at every evaluation: a tree evaluated again is run
+// as a translated program while those names stay (engine/Program.h), with
+// the tree walk's results, messages and faults. The walks are iterative, so a tree of any depth (a
 // sum of a million terms) evaluates without deep recursion; user function
 // calls may nest at most MaxUserFunctionDepth deep (FunctionNestingMessage
 // beyond). Inside a user function's body every '%' stands for the call's

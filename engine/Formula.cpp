@@ -78,7 +78,10 @@ void Operand::operator delete(void* p, std::size_t size) noexcept {
 
 // ---------------------------------------------------------------- nodes
 
-Operand::Operand() { TreeBuild::NodeMade(); }
+Operand::Operand() {
+  TreeBuild::NodeMade();
+  vx::TreeChanged();
+}
 
 Operand::Operand(std::uint8_t kind_, const std::string&, double number_, char32_t letter_)
     : kind(kind_) {
@@ -87,6 +90,7 @@ Operand::Operand(std::uint8_t kind_, const std::string&, double number_, char32_
   if (kind_ == 1) number = number_;
   if (kind_ == 2) letter = letter_;
   TreeBuild::NodeMade();  // last: a node refused here is never freed
+  vx::TreeChanged();
 }
 
 Operand::Operand(Operand* left_, Operand* right_, std::uint8_t kind_, const std::string& name_,
@@ -96,6 +100,7 @@ Operand::Operand(Operand* left_, Operand* right_, std::uint8_t kind_, const std:
   if (kind_ == 1) number = number_;
   if (kind_ == 2) letter = letter_;
   TreeBuild::NodeMade();
+  vx::TreeChanged();
 }
 
 namespace {
@@ -150,6 +155,7 @@ void FreeTree(Operand* root) {
 
 Operand::~Operand() {
   TreeBuild::NodeFreed();
+  vx::TreeChanged();
   Operand* l = left;
   Operand* r = right;
   left = right = nullptr;
@@ -303,6 +309,7 @@ void MakeFunctionBody(Formula& formula) {
             throw AException(
                 "Выражение имеет несколько параметров. Данная операция не осуществима");
           n->letter = U'%';
+          vx::TreeChanged();
         }
         break;
       default:

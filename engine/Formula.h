@@ -11,6 +11,16 @@
 
 #include "engine/Stack.h"
 
+namespace vx {
+// Moves on whenever a node is made or freed, and whenever a tree is changed
+// in place other than in a number leaf's value (translated programs read
+// numbers from their leaves): code that relinks nodes or rewrites a letter,
+// a name or a kind in place calls TreeChanged. A translation of a tree made
+// at one stamp is that tree's as long as the stamp stays.
+inline std::uint64_t TreeStamp = 0;
+inline void TreeChanged() { ++TreeStamp; }
+}  // namespace vx
+
 class Operand {
  public:
   // Every node made and freed is counted by the size guard of the tree

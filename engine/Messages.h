@@ -14,6 +14,10 @@ inline constexpr const char* FunctionNestingMessage =
     "Превышена допустимая глубина вложенности функций";
 // A binary node whose operator the evaluator does not know.
 inline constexpr const char* BadOperatorMessage = "Недопустимый оператор";
+// The real '^' when its power function reports a domain or a range error.
+inline constexpr const char* PowerDomainMessage = "Недопустимый аргумент показательной функции";
+inline constexpr const char* PowerRangeMessage =
+    "Выход результата за пределы разрядной сетки компьютера";
 // A built-in code outside the table.
 inline constexpr const char* BadFunctionCodeMessage = "Недопустимый номер функции";
 // The global lists are used before they were built.

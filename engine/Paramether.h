@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/NameList.h"
+
 class Formula;
 
 class Paramether {
@@ -47,7 +49,7 @@ struct param {
   bool operator==(const param& other) const = default;
 };
 
-using pvec = std::vector<param>;
+using pvec = vx::NameList<param>;
 
 class Operand;
 

@@ -211,6 +211,7 @@ Operand* Machine::Finish() {
     DestroyTree(reuse->right);
     reuse->left = left.release();
     reuse->right = right.release();
+    vx::TreeChanged();
     f.node = nullptr;
     result = reuse;
   } else {

@@ -11,12 +11,14 @@
 
 #include "engine/Formula.h"
 #include "engine/Globals.h"
+#include "engine/NameList.h"
 #include "engine/Paramether.h"
 
-using svec = std::vector<std::string>;
-using fvec = std::vector<Formula>;
-using cvec = std::vector<char32_t>;
-using dvec = std::vector<Paramether>;
+// The lists carry stamps of their changes (engine/NameList.h).
+using svec = vx::NameList<std::string>;
+using fvec = vx::NameList<Formula>;
+using cvec = vx::NameList<char32_t>;
+using dvec = vx::NameList<Paramether>;
 
 // Number of built-in functions; codes 0 ("-") and 25 ("!") are the prefix
 // operators.

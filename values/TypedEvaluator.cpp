@@ -375,7 +375,7 @@ class Evaluator {
     const cvec& constants = *ConstantNames;
     const int k = FindConstantByName(constants, static_cast<int>(constants.size()), c);
     if (k >= 0) {
-      const Paramether& constant = ConstantValues->at(static_cast<std::size_t>(k));
+      const Paramether& constant = std::as_const(*ConstantValues).at(static_cast<std::size_t>(k));
       if (constant.Kind() == Paramether::Complex)
         return ScalarValue(ConstantToScalar<T>(constant.ComplexValue()));
       return ScalarValue(Ops::FromNumber(constant.RealPart()));
@@ -439,7 +439,7 @@ class Evaluator {
       arguments_.push_back(std::move(argument));
       values_.pop_back();
       frame.stage = 2;
-      const Formula& body = DefinitionFormulas->at(static_cast<std::size_t>(frame.code));
+      const Formula& body = std::as_const(*DefinitionFormulas).at(static_cast<std::size_t>(frame.code));
       Descend(body.root);
       return;
     }

@@ -1,0 +1,42 @@
+#pragma once
+// Translated programs: the fast path of the evaluators for a tree that is
+// evaluated again and again (the graph's columns, integrals and series,
+// truth tables, samples, matrix fills).
+//
+// The second evaluation of the same tree in the same way translates it once
+// into a flat program: functions, constants and parameters resolved, user
+// functions written in place, the operands of each operation in order. The
+// program is run as long as what its resolution used stays as it was: the
+// tree (vx::TreeStamp), the stamps of FunctionNames, DefinitionFormulas and
+// ConstantNames, and the letters of FunctionPageParameters. Anything else
+// makes it translate again. Values are read as the program runs: numbers
+// from their leaves, constants and parameters from their lists.
+//
+// Results, messages and faults are those of the tree walk: the program runs
+// the same operations on the same values in the same order. A tree the
+// translation does not take (a name that is not resolved, a letter that is
+// no constant, parameter or variable, a node of no expression class, trees
+// nested deeper than a few thousand levels or programs of more than a few
+// million steps) is evaluated by the tree walk every time.
+#include <complex>
+#include <cstdint>
+
+#include "engine/Formula.h"
+
+namespace vx {
+
+// The evaluations of engine/Evaluate.h, through a program where there is
+// one.
+double RunReal(const Operand* root, char32_t variable, double x, bool useParameters);
+double RunCell(const Operand* root, std::int32_t i, std::int32_t j);
+std::complex<double> RunComplex(const Operand* root);
+
+// The tree walks (engine/Evaluate.cpp): the reference the programs follow.
+double WalkReal(const Operand* root, char32_t variable, double x, bool useParameters);
+double WalkCell(const Operand* root, std::int32_t i, std::int32_t j);
+std::complex<double> WalkComplex(const Operand* root);
+
+// Evaluations a program has served so far in this thread.
+std::uint64_t ProgramRuns();
+
+}  // namespace vx

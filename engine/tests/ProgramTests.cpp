@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,11 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
+// Every NaN alike: the compiler may take either operand of a sum or
+// product first, which decides a NaN's sign and payload, and the program
+// shows every NaN as "NAN".
 std::string Bits(double v) {
+  if (std::isnan(v)) return "NaN";
   std::uint64_t b;
   std::memcpy(&b, &v, sizeof b);
   return std::to_string(b);
@@ -274,7 +279,7 @@ TEST_F(ProgramTest, ProgramsFollowTheParameterList) {
   delete FunctionPageParameters;
   FunctionPageParameters = new pvec{{U'b', Paramether(5.0)}, {U'a', Paramether(1.0)}};
   EXPECT_EQ(twice(), -4);
-  EXPECT_EQ(CalcComplex(f)->RealPart(), -4);
+  EXPECT_EQ(std::unique_ptr<Paramether>(CalcComplex(f))->RealPart(), -4);
   // A letter gone.
   FunctionPageParameters->pop_back();
   EXPECT_EQ(ThrownMessage([&] { CalcWithParameters(f); }),

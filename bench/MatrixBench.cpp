@@ -1,16 +1,26 @@
-// Determinant, inverse and product of numeric matrices.
+// Determinant, inverse and product of numeric matrices, the real ones beside
+// Eigen's partial-pivoting LU and product on the same data (each checked
+// against Eigen's result before anything is timed).
 #include <benchmark/benchmark.h>
 
+#include <Eigen/Dense>
+
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "values/Matrix.h"
 
 namespace {
 
+// Cells of size about 2/sqrt(n), so that determinants of every order stay
+// in range.
 DMat RandomReal(int n, unsigned seed) {
   std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  const double size = 2.0 / std::sqrt(static_cast<double>(n));
+  std::uniform_real_distribution<double> u(-size, size);
   DMat m(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
@@ -26,30 +36,82 @@ IMat RandomInteger(int n, unsigned seed) {
   return m;
 }
 
+Eigen::MatrixXd ToEigen(const DMat& m) {
+  Eigen::MatrixXd e(m.rows, m.cols);
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j) e(i, j) = m.table[i][j];
+  return e;
+}
+
+[[noreturn]] void Disagree(const char* what, int n, double got, double want) {
+  std::fprintf(stderr, "%s at n = %d: %.17g, Eigen %.17g\n", what, n, got, want);
+  std::abort();
+}
+
+// Cells agree to a relative tolerance of the matrix's size.
+void CheckCells(const char* what, const DMat& got, const Eigen::MatrixXd& want, double tolerance) {
+  const double scale = want.cwiseAbs().maxCoeff();
+  for (int i = 0; i < got.rows; ++i)
+    for (int j = 0; j < got.cols; ++j)
+      if (!(std::fabs(got.table[i][j] - want(i, j)) <= tolerance * scale))
+        Disagree(what, got.rows, got.table[i][j], want(i, j));
+}
+
 void BM_RealDeterminant(benchmark::State& state) {
-  const DMat m = RandomReal(static_cast<int>(state.range(0)), 1);
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomReal(n, 1);
+  const double det = m.Determinant(), want = ToEigen(m).partialPivLu().determinant();
+  if (!(std::fabs(det - want) <= 1e-9 * std::fabs(want))) Disagree("determinant", n, det, want);
   for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
 }
-BENCHMARK(BM_RealDeterminant)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealDeterminant)->Arg(10)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EigenDeterminant(benchmark::State& state) {
+  const Eigen::MatrixXd m = ToEigen(RandomReal(static_cast<int>(state.range(0)), 1));
+  for (auto _ : state) benchmark::DoNotOptimize(m.partialPivLu().determinant());
+}
+BENCHMARK(BM_EigenDeterminant)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_RealInverse(benchmark::State& state) {
-  const DMat m = RandomReal(static_cast<int>(state.range(0)), 2);
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomReal(n, 2);
+  CheckCells("inverse", m.Inverse(1e-255), ToEigen(m).partialPivLu().inverse(), 1e-9);
   for (auto _ : state) {
     DMat inverse = m.Inverse(1e-255);
     benchmark::DoNotOptimize(inverse.table);
   }
 }
-BENCHMARK(BM_RealInverse)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealInverse)->Arg(10)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EigenInverse(benchmark::State& state) {
+  const Eigen::MatrixXd m = ToEigen(RandomReal(static_cast<int>(state.range(0)), 2));
+  for (auto _ : state) {
+    Eigen::MatrixXd inverse = m.partialPivLu().inverse();
+    benchmark::DoNotOptimize(inverse.data());
+  }
+}
+BENCHMARK(BM_EigenInverse)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_RealProduct(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const DMat a = RandomReal(n, 3), b = RandomReal(n, 4);
+  CheckCells("product", a * b, ToEigen(a) * ToEigen(b), 1e-13);
   for (auto _ : state) {
     DMat c = a * b;
     benchmark::DoNotOptimize(c.table);
   }
 }
-BENCHMARK(BM_RealProduct)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealProduct)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EigenProduct(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Eigen::MatrixXd a = ToEigen(RandomReal(n, 3)), b = ToEigen(RandomReal(n, 4));
+  for (auto _ : state) {
+    Eigen::MatrixXd c = a * b;
+    benchmark::DoNotOptimize(c.data());
+  }
+}
+BENCHMARK(BM_EigenProduct)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);

@@ -1,8 +1,11 @@
 #include "values/Matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -15,6 +18,15 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
+#include "values/Kernels.h"
+
+// Results whose every cell the algebra sets: made without setting them.
+struct MatrixStorage {
+  template <class T>
+  static Matrix<T> Unfilled(int rows, int cols) {
+    return Matrix<T>(rows, cols, typename Matrix<T>::NoFill{});
+  }
+};
 
 namespace {
 
@@ -421,8 +433,141 @@ E GaussJordan(E** a, int n) {
   return negate ? -det : det;
 }
 
+// Panels of this many columns in the blocked eliminations.
+constexpr int kPanel = 32;
+
+// LuDeterminant over raw arithmetic, blocked: each panel of columns is
+// eliminated with its own columns only, then the panel's rows right of it
+// take the panel's steps in order, then the rows below take them all at
+// once through the kernel. Every cell sees the plain loop's operations in
+// the plain loop's order, so the factors and the determinant are its own.
+// False when a column has no nonzero pivot (the plain loop stops there
+// with other cells than these).
+template <class E>
+bool BlockedLu(E** a, int n, E& det) {
+  det = E(1.0);
+  bool negate = false;
+  for (int k0 = 0; k0 < n; k0 += kPanel) {
+    const int k1 = std::min(n, k0 + kPanel);
+    for (int k = k0; k < k1; ++k) {
+      const int p = PivotRow(a, n, k);
+      if (Magnitude(a[p][k]) == 0.0) return false;
+      if (p != k) {
+        std::swap(a[p], a[k]);
+        negate = !negate;
+      }
+      const E pivot = a[k][k];
+      det = RawOps::Mul(det, pivot);
+      for (int i = k + 1; i < n; ++i) {
+        const E f = RawOps::Div(a[i][k], pivot);
+        a[i][k] = f;
+        SubtractMultiple<RawOps>(a[i], a[k], f, k + 1, k1);
+      }
+    }
+    if (k1 == n) break;
+    for (int k = k0 + 1; k < k1; ++k)
+      for (int s = k0; s < k; ++s) SubtractMultiple<RawOps>(a[k], a[s], a[k][s], k1, n);
+    vx::kernels::MultiplyAccumulate<E>(true, false, n - k1, n - k1, k1 - k0, a + k1, k1,
+                                       a + k1, k0, a + k0, k1);
+  }
+  if (negate) det = -det;
+  return true;
+}
+
+// GaussJordan over raw arithmetic, blocked. A panel of steps first runs on
+// the panel's columns of every row, keeping each row's factor of each step
+// (f) and each pivot; the panel's pivot rows then take their steps in the
+// other columns in order, the snapshot of each pivot row before its
+// division (r) kept; last every other row takes all the panel's steps in
+// the other columns at once, cell by cell in order: a(i, j) -= f(i) r(j).
+// Every cell sees the plain loop's operations in its order.
+template <class E>
+E BlockedGaussJordan(E** a, int n) {
+  std::vector<int> exchanged(static_cast<std::size_t>(n));
+  E det = E(1.0);
+  bool negate = false, singular = false;
+  const E one = E(1.0);
+  const std::size_t width = static_cast<std::size_t>(std::min(n, kPanel));
+  std::vector<E> factors(static_cast<std::size_t>(n) * width);    // row i, step s
+  std::vector<E> snapshots(width * static_cast<std::size_t>(n));  // step s, column j
+  std::vector<E> pivots(width);
+  std::vector<E*> factorRows(static_cast<std::size_t>(n)), snapshotRows(width);
+  for (std::size_t i = 0; i < factorRows.size(); ++i) factorRows[i] = factors.data() + i * width;
+  for (std::size_t s = 0; s < width; ++s) snapshotRows[s] = snapshots.data() + s * n;
+  for (int k0 = 0; k0 < n; k0 += kPanel) {
+    const int k1 = std::min(n, k0 + kPanel), w = k1 - k0;
+    for (int k = k0; k < k1; ++k) {
+      const int p = PivotRow(a, n, k);
+      singular = singular || Magnitude(a[p][k]) == 0.0;
+      exchanged[static_cast<std::size_t>(k)] = p;
+      if (p != k) {
+        std::swap(a[p], a[k]);
+        std::swap(factorRows[static_cast<std::size_t>(p)], factorRows[static_cast<std::size_t>(k)]);
+        negate = !negate;
+      }
+      const E pivot = a[k][k];
+      pivots[static_cast<std::size_t>(k - k0)] = pivot;
+      det = RawOps::Mul(det, pivot);
+      E* rk = a[k];
+      for (int i = 0; i < n; ++i) {
+        if (i == k) continue;
+        const E f = RawOps::Div(a[i][k], pivot);
+        factorRows[static_cast<std::size_t>(i)][k - k0] = f;
+        SubtractMultiple<RawOps>(a[i], rk, f, k0, k1);
+        a[i][k] = -f;
+      }
+      for (int j = k0; j < k1; ++j) rk[j] = RawOps::Div(rk[j], pivot);
+      rk[k] = RawOps::Div(one, pivot);
+    }
+    // The pivot rows outside the panel's columns: the earlier steps, the
+    // snapshot and the division, then the later steps.
+    auto outside = [&](int row, auto&& cell) {
+      for (int j = 0; j < k0; ++j) cell(a[row][j], j);
+      for (int j = k1; j < n; ++j) cell(a[row][j], j);
+    };
+    for (int k = k0; k < k1; ++k) {
+      const E* f = factorRows[static_cast<std::size_t>(k)];
+      E* snapshot = snapshotRows[static_cast<std::size_t>(k - k0)];
+      const E pivot = pivots[static_cast<std::size_t>(k - k0)];
+      outside(k, [&](E& x, int j) {
+        for (int s = 0; s < k - k0; ++s) x = RawOps::Sub(x, RawOps::Mul(f[s], snapshotRows[s][j]));
+        snapshot[j] = x;
+        x = RawOps::Div(x, pivot);
+      });
+    }
+    for (int k = k0; k < k1; ++k) {
+      const E* f = factorRows[static_cast<std::size_t>(k)];
+      outside(k, [&](E& x, int j) {
+        for (int s = k - k0 + 1; s < w; ++s) x = RawOps::Sub(x, RawOps::Mul(f[s], snapshotRows[s][j]));
+      });
+    }
+    // Every other row, every other column.
+    const int rowRanges[2][2] = {{0, k0}, {k1, n}};
+    for (const auto& rr : rowRanges)
+      for (const auto& cr : rowRanges)
+        if (rr[1] > rr[0] && cr[1] > cr[0])
+          vx::kernels::MultiplyAccumulate<E>(true, false, rr[1] - rr[0], cr[1] - cr[0], w, a + rr[0],
+                                             cr[0], factorRows.data() + rr[0], 0,
+                                             snapshotRows.data(), cr[0]);
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    const int p = exchanged[static_cast<std::size_t>(k)];
+    if (p == k) continue;
+    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
+  }
+  if (singular) return E(0.0);
+  return negate ? -det : det;
+}
+
 template <class E>
 E FastDeterminant(const Matrix<E>& m) {
+  {
+    Work<E> w(m);
+    E det;
+    if (BlockedLu(w.Rows(), w.n, det) && IsFinite(det) && w.AllFinite()) return det;
+  }
+  // A zero column, or a value that is not finite: the plain loop, and the
+  // checked rerun where the control word may fault.
   Work<E> w(m);
   const E det = LuDeterminant<RawOps>(w.Rows(), w.n);
   if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return det;
@@ -433,14 +578,14 @@ E FastDeterminant(const Matrix<E>& m) {
 template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
-  E det = GaussJordan<RawOps>(w.Rows(), w.n);
+  E det = BlockedGaussJordan(w.Rows(), w.n);
   if (Size(det) < tolerance) throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
     w = std::move(again);
   }
-  Matrix<E> out(w.n, w.n);
+  Matrix<E> out = MatrixStorage::Unfilled<E>(w.n, w.n);
   for (int i = 0; i < w.n; ++i)
     for (int j = 0; j < w.n; ++j) out.table[i][j] = w.row[static_cast<std::size_t>(i)][j];
   return out;
@@ -554,21 +699,15 @@ Matrix<int> ModularInverse(const Matrix<int>& m) {
 
 // ---------------------------------------------------------------- products
 
-// C = A * B with C's cells zero on entry. Each cell sums its products in
-// the order k = 0, 1, ... from the zero element; the raw loops run over k
-// outside j so that they vectorise, which keeps every cell's order. A
-// checked rerun in the plain order raises the first fault, if any.
+// C = A * B, every cell of C set. Each cell sums its products in the
+// order k = 0, 1, ... from the zero element; the raw run works on blocks of
+// cells with the cells' sums kept in registers (kernels::MultiplyAccumulate),
+// which keeps every cell's operations and their order. A checked rerun in
+// the plain order raises the first fault, if any.
 template <class E>
 void NumericProduct(const Matrix<E>& A, const Matrix<E>& B, Matrix<E>& C) {
   const int n = A.cols, c = B.cols;
-  for (int i = 0; i < A.rows; ++i) {
-    E* __restrict out = C.table[i];
-    for (int k = 0; k < n; ++k) {
-      const E a = A.table[i][k];
-      const E* __restrict b = B.table[k];
-      for (int j = 0; j < c; ++j) out[j] = out[j] + RawOps::Mul(a, b[j]);
-    }
-  }
+  vx::kernels::MultiplyAccumulate<E>(false, true, A.rows, c, n, C.table, 0, A.table, 0, B.table, 0);
   if (!FaultsUnmasked()) return;
   bool finite = true;
   for (int i = 0; i < C.rows && finite; ++i)
@@ -620,9 +759,13 @@ void CheckMatrixSize(std::int64_t rows, std::int64_t cols) {
 template <class T>
 Matrix<T>::Matrix(int r, int c) : rows(r), cols(c) {
   CheckMatrixSize(r, c);
-  RowSet<T> made(r);
-  for (int i = 0; i < r; ++i) made[i] = NewRow<T>(c);
-  table = made.Release();
+  Allocate(true);
+}
+
+template <class T>
+Matrix<T>::Matrix(int r, int c, NoFill) : rows(r), cols(c) {
+  CheckMatrixSize(r, c);
+  Allocate(false);
 }
 
 template <class T>
@@ -632,20 +775,20 @@ Matrix<T>::Matrix(int r, int c, const T& fill) : Matrix(r, c) {
 }
 
 template <class T>
-Matrix<T>::Matrix(const Matrix& other) : rows(other.rows), cols(other.cols) {
-  RowSet<T> made(rows);
-  for (int i = 0; i < rows; ++i) {
-    made[i] = NewRow<T>(cols);
-    for (int j = 0; j < cols; ++j) made[i][j] = other.table[i][j];
-  }
-  table = made.Release();
+Matrix<T>::Matrix(const Matrix& other) : Matrix(other.rows, other.cols, NoFill{}) {
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) table[i][j] = other.table[i][j];
 }
 
 template <class T>
-Matrix<T>::Matrix(Matrix&& other) noexcept : rows(other.rows), cols(other.cols), table(other.table) {
+Matrix<T>::Matrix(Matrix&& other) noexcept
+    : rows(other.rows), cols(other.cols), table(other.table), block_(other.block_),
+      blockSize_(other.blockSize_) {
   other.rows = 0;
   other.cols = 0;
   other.table = nullptr;
+  other.block_ = nullptr;
+  other.blockSize_ = 0;
 }
 
 template <class T>
@@ -664,9 +807,13 @@ Matrix<T>& Matrix<T>::operator=(Matrix&& other) noexcept {
   rows = other.rows;
   cols = other.cols;
   table = other.table;
+  block_ = other.block_;
+  blockSize_ = other.blockSize_;
   other.rows = 0;
   other.cols = 0;
   other.table = nullptr;
+  other.block_ = nullptr;
+  other.blockSize_ = 0;
   return *this;
 }
 
@@ -675,10 +822,52 @@ Matrix<T>::~Matrix() {
   FreeStorage();
 }
 
+// One allocation for the row table and one for all the cells (none for no
+// cells: the rows are then null).
+template <class T>
+void Matrix<T>::Allocate(bool fill) {
+  if (rows <= 0) return;
+  std::unique_ptr<T*[]> t(new T*[static_cast<std::size_t>(rows)]);
+  const std::size_t width = cols > 0 ? static_cast<std::size_t>(cols) : 0;
+  const std::size_t count = static_cast<std::size_t>(rows) * width;
+  T* cells = nullptr;
+  if (count > 0) cells = fill ? new T[count]() : new T[count];
+  for (int i = 0; i < rows; ++i) t[i] = cells ? cells + static_cast<std::size_t>(i) * width : nullptr;
+  table = t.release();
+  block_ = cells;
+  blockSize_ = count;
+}
+
+template <class T>
+bool Matrix<T>::InBlock(const T* row) const {
+  return block_ && std::less_equal<const T*>()(block_, row) &&
+         std::less<const T*>()(row, block_ + blockSize_);
+}
+
+// A row that leaves the matrix: its own array is freed; a row of the block
+// stays allocated with the block (a formula row gives up its trees now).
+template <class T>
+void Matrix<T>::FreeRow(T* row) noexcept {
+  if (!InBlock(row)) {
+    delete[] row;
+  } else if constexpr (kIsFormula<T>) {
+    for (int j = 0; j < cols; ++j) DestroyTree(row[j].ReleaseRoot());
+  }
+}
+
+// After a column edit no row lives in the block any more.
+template <class T>
+void Matrix<T>::DropBlock() noexcept {
+  delete[] block_;
+  block_ = nullptr;
+  blockSize_ = 0;
+}
+
 template <class T>
 void Matrix<T>::FreeStorage() noexcept {
   if (!table) return;
-  for (int i = 0; i < rows; ++i) delete[] table[i];
+  for (int i = 0; i < rows; ++i) FreeRow(table[i]);
+  DropBlock();
   delete[] table;
   table = nullptr;
 }
@@ -712,7 +901,7 @@ Matrix<T>& Matrix<T>::RemoveRows(int n) {
   const int kept = rows - n;
   T** t = kept > 0 ? new T*[static_cast<std::size_t>(kept)] : nullptr;
   for (int i = 0; i < kept; ++i) t[i] = table[i];
-  for (int i = kept; i < rows; ++i) delete[] table[i];
+  for (int i = kept; i < rows; ++i) FreeRow(table[i]);
   delete[] table;
   table = t;
   rows = kept;
@@ -731,9 +920,10 @@ Matrix<T>& Matrix<T>::AddCols(int n) {
   }
   for (int i = 0; i < rows; ++i) {
     for (int k = 0; k < cols; ++k) fresh[i][k] = std::move(table[i][k]);
-    delete[] table[i];
+    FreeRow(table[i]);
     table[i] = fresh[i];
   }
+  DropBlock();
   delete[] fresh.Release();
   cols = wide;
   return *this;
@@ -747,9 +937,10 @@ Matrix<T>& Matrix<T>::RemoveCols(int n) {
   for (int i = 0; i < rows; ++i) fresh[i] = NewRow<T>(narrow);
   for (int i = 0; i < rows; ++i) {
     for (int k = 0; k < narrow; ++k) fresh[i][k] = std::move(table[i][k]);
-    delete[] table[i];
+    FreeRow(table[i]);
     table[i] = fresh[i];
   }
+  DropBlock();
   delete[] fresh.Release();
   cols = narrow;
   return *this;
@@ -786,9 +977,10 @@ Matrix<T>& Matrix<T>::InsertCol(int j) {
   for (int i = 0; i < rows; ++i) {
     for (int k = 0; k < j; ++k) fresh[i][k] = std::move(table[i][k]);
     for (int k = j; k < cols; ++k) fresh[i][k + 1] = std::move(table[i][k]);
-    delete[] table[i];
+    FreeRow(table[i]);
     table[i] = fresh[i];
   }
+  DropBlock();
   delete[] fresh.Release();
   ++cols;
   return *this;
@@ -799,7 +991,7 @@ Matrix<T>& Matrix<T>::DeleteRow(int i) {
   T** t = rows > 1 ? new T*[static_cast<std::size_t>(rows - 1)] : nullptr;
   for (int r = 0, s = 0; r < rows; ++r)
     if (r != i) t[s++] = table[r];
-  delete[] table[i];
+  FreeRow(table[i]);
   delete[] table;
   table = t;
   --rows;
@@ -813,9 +1005,10 @@ Matrix<T>& Matrix<T>::DeleteCol(int j) {
   for (int i = 0; i < rows; ++i) {
     for (int k = 0, s = 0; k < cols; ++k)
       if (k != j) fresh[i][s++] = std::move(table[i][k]);
-    delete[] table[i];
+    FreeRow(table[i]);
     table[i] = fresh[i];
   }
+  DropBlock();
   delete[] fresh.Release();
   --cols;
   return *this;
@@ -921,14 +1114,18 @@ Matrix<T> Matrix<T>::operator*(const Matrix& b) const {
                         n = static_cast<std::uint64_t>(cols);
     CheckFormulaGrowth(0, r * c * (1 + 2 * n) + c * FormulaNodes(*this) + r * FormulaNodes(b));
   }
-  Matrix out(rows, b.cols);
-  if constexpr (kIsFormula<T>)
-    FormulaProduct(*this, b, out);
-  else if constexpr (kIsInteger<T>)
-    IntegerProduct(*this, b, out);
-  else
+  if constexpr (kIsFloating<T>) {
+    Matrix out(rows, b.cols, NoFill{});
     NumericProduct(*this, b, out);
-  return out;
+    return out;
+  } else {
+    Matrix out(rows, b.cols);
+    if constexpr (kIsFormula<T>)
+      FormulaProduct(*this, b, out);
+    else
+      IntegerProduct(*this, b, out);
+    return out;
+  }
 }
 
 template <class T>

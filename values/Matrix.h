@@ -4,8 +4,10 @@
 // CMat (complex) and FMat (formula cells, built with the formula builders
 // and never simplified).
 //
-// Storage is a row table: table[i] is row i, its own array of cols cells.
-// Row edits and SwapRows move row pointers; column edits rebuild every row.
+// Storage is a row table: table[i] is row i, an array of cols cells. A
+// matrix is made with all its rows in one block; SwapRows moves row
+// pointers within it, and the first row or column edit gives every row its
+// own array (row edits then move row pointers, column edits rebuild rows).
 // The empty matrix has 0 rows, 0 columns and a null table.
 //
 // Failures: AException with the program's sentences for shape and
@@ -133,7 +135,21 @@ class Matrix {
   T** table = nullptr;
 
  private:
+  struct NoFill {};
+  // rows x cols whose real, integer and complex cells are not set: for
+  // results that set every cell.
+  Matrix(int rows, int cols, NoFill);
+  void Allocate(bool fill);
+  bool InBlock(const T* row) const;
+  void FreeRow(T* row) noexcept;
+  void DropBlock() noexcept;
   void FreeStorage() noexcept;
+
+  // The cells allocated with the matrix; rows added later have their own.
+  T* block_ = nullptr;
+  std::size_t blockSize_ = 0;
+
+  friend struct MatrixStorage;
 };
 
 // The nodes of all the cells' trees.

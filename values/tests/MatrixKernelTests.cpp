@@ -1,0 +1,300 @@
+// The blocked determinant, inverse and product of real and complex
+// matrices against the plain loops they replace: the same values bit for
+// bit, the same faults, over sizes on both sides of the panel and strip
+// widths, with zero columns, equal rows, huge and non-finite cells, under
+// masked and unmasked faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/CheckedComplex.h"
+#include "platform/FloatControl.h"
+#include "values/Matrix.h"
+#include "values/tests/MatrixTestSupport.h"
+
+namespace {
+
+// ---------------------------------------------------------------- the plain loops
+
+struct Raw {
+  static double Sub(double a, double b) { return a - b; }
+  static double Mul(double a, double b) { return a * b; }
+  static double Div(double a, double b) { return a / b; }
+  static Complex Sub(Complex a, Complex b) { return vx::CSubUnchecked(a, b); }
+  static Complex Mul(Complex a, Complex b) { return vx::CMulUnchecked(a, b); }
+  static Complex Div(Complex a, Complex b) { return vx::CDivUnchecked(a, b); }
+};
+struct Checked {
+  static double Sub(double a, double b) { return vx::FSub(a, b); }
+  static double Mul(double a, double b) { return vx::FMul(a, b); }
+  static double Div(double a, double b) { return vx::FDiv(a, b); }
+  static Complex Sub(Complex a, Complex b) { return vx::CSub(a, b); }
+  static Complex Mul(Complex a, Complex b) { return vx::CMul(a, b); }
+  static Complex Div(Complex a, Complex b) { return vx::CDiv(a, b); }
+};
+
+double Magnitude(double x) { return std::fabs(x); }
+double Magnitude(Complex z) { return std::abs(z); }
+bool Finite(double x) { return std::isfinite(x); }
+bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+template <class E>
+using Rows = std::vector<std::vector<E>>;
+
+template <class E>
+Rows<E> RowsOf(const Matrix<E>& m) {
+  Rows<E> r(static_cast<std::size_t>(m.rows));
+  for (int i = 0; i < m.rows; ++i) r[static_cast<std::size_t>(i)].assign(m.table[i], m.table[i] + m.cols);
+  return r;
+}
+
+template <class E>
+bool AllFinite(const Rows<E>& a) {
+  for (const auto& row : a)
+    for (const E& x : row)
+      if (!Finite(x)) return false;
+  return true;
+}
+
+template <class E>
+int Pivot(const Rows<E>& a, int n, int k) {
+  int p = k;
+  double best = Magnitude(a[k][k]);
+  for (int i = k + 1; i < n; ++i)
+    if (Magnitude(a[i][k]) > best) best = Magnitude(a[i][k]), p = i;
+  return p;
+}
+
+template <class Ops, class E>
+E Lu(Rows<E>& a) {
+  const int n = static_cast<int>(a.size());
+  E det = E(1.0);
+  bool negate = false;
+  for (int k = 0; k < n; ++k) {
+    const int p = Pivot(a, n, k);
+    if (Magnitude(a[p][k]) == 0.0) return E(0.0);
+    if (p != k) std::swap(a[p], a[k]), negate = !negate;
+    const E pivot = a[k][k];
+    det = Ops::Mul(det, pivot);
+    for (int i = k + 1; i < n; ++i) {
+      const E f = Ops::Div(a[i][k], pivot);
+      a[i][k] = f;
+      for (int j = k + 1; j < n; ++j) a[i][j] = Ops::Sub(a[i][j], Ops::Mul(f, a[k][j]));
+    }
+  }
+  return negate ? -det : det;
+}
+
+template <class Ops, class E>
+E Jordan(Rows<E>& a) {
+  const int n = static_cast<int>(a.size());
+  std::vector<int> exchanged(static_cast<std::size_t>(n));
+  E det = E(1.0);
+  bool negate = false, singular = false;
+  for (int k = 0; k < n; ++k) {
+    const int p = Pivot(a, n, k);
+    singular = singular || Magnitude(a[p][k]) == 0.0;
+    exchanged[static_cast<std::size_t>(k)] = p;
+    if (p != k) std::swap(a[p], a[k]), negate = !negate;
+    const E pivot = a[k][k];
+    det = Ops::Mul(det, pivot);
+    for (int i = 0; i < n; ++i) {
+      if (i == k) continue;
+      const E f = Ops::Div(a[i][k], pivot);
+      for (int j = 0; j < n; ++j) a[i][j] = Ops::Sub(a[i][j], Ops::Mul(f, a[k][j]));
+      a[i][k] = -f;
+    }
+    for (int j = 0; j < n; ++j) a[k][j] = Ops::Div(a[k][j], pivot);
+    a[k][k] = Ops::Div(E(1.0), pivot);
+  }
+  for (int k = n - 1; k >= 0; --k)
+    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
+  if (singular) return E(0.0);
+  return negate ? -det : det;
+}
+
+double CheckedAdd(double a, double b) { return vx::FAdd(a, b); }
+Complex CheckedAdd(Complex a, Complex b) { return vx::CAdd(a, b); }
+
+bool Unmasked() {
+  constexpr std::uint8_t kFaults = vx::FpInvalid | vx::FpZeroDivide | vx::FpOverflow;
+  return (vx::GetExceptionMask() & kFaults) != kFaults;
+}
+
+// ---------------------------------------------------------------- outcomes
+
+// The bits of a value; every NaN alike (the compiler may take either operand
+// of a sum or product first, which decides a NaN's sign and payload, and
+// the program shows every NaN as "NAN").
+std::string Text(double x) {
+  if (std::isnan(x)) return "NaN ";
+  return std::to_string(std::bit_cast<std::uint64_t>(x)) + " ";
+}
+std::string Text(Complex z) { return Text(z.real()) + Text(z.imag()); }
+
+template <class E>
+std::string Text(const Rows<E>& a) {
+  std::string s;
+  for (const auto& row : a)
+    for (const E& x : row) s += Text(x);
+  return s;
+}
+
+template <class F>
+std::string Outcome(F f) {
+  try {
+    return f();
+  } catch (const FloatingPointFault& fault) {
+    return "fault " + std::to_string(fault.kind);
+  } catch (const AException& e) {
+    return e.message;
+  }
+}
+
+template <class E>
+std::string PlainDeterminant(const Matrix<E>& m) {
+  Rows<E> w = RowsOf(m);
+  const E det = Lu<Raw>(w);
+  if ((Finite(det) && AllFinite(w)) || !Unmasked()) return Text(det);
+  w = RowsOf(m);
+  return Text(Lu<Checked>(w));
+}
+
+template <class E>
+std::string PlainInverse(const Matrix<E>& m) {
+  Rows<E> w = RowsOf(m);
+  const E det = Jordan<Raw>(w);
+  if (Magnitude(det) < ComparisonTolerance)
+    throw AException("Обратная матрица не существует, т.к. определитель исходной равен нулю");
+  if (!(Finite(det) && AllFinite(w)) && Unmasked()) {
+    w = RowsOf(m);
+    Jordan<Checked>(w);
+  }
+  return Text(w);
+}
+
+template <class E>
+std::string PlainProduct(const Matrix<E>& a, const Matrix<E>& b) {
+  Rows<E> c(static_cast<std::size_t>(a.rows), std::vector<E>(static_cast<std::size_t>(b.cols)));
+  for (int i = 0; i < a.rows; ++i)
+    for (int j = 0; j < b.cols; ++j) {
+      E sum = E(0.0);
+      for (int k = 0; k < a.cols; ++k) sum = sum + Raw::Mul(a.table[i][k], b.table[k][j]);
+      c[i][j] = sum;
+    }
+  if (AllFinite(c) || !Unmasked()) return Text(c);
+  for (int i = 0; i < a.rows; ++i)
+    for (int j = 0; j < b.cols; ++j) {
+      E sum = E(0.0);
+      for (int k = 0; k < a.cols; ++k) sum = CheckedAdd(sum, Checked::Mul(a.table[i][k], b.table[k][j]));
+      c[i][j] = sum;
+    }
+  return Text(c);
+}
+
+// ---------------------------------------------------------------- matrices
+
+template <class E>
+E Random(std::mt19937_64& gen) {
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  if constexpr (std::is_same_v<E, Complex>)
+    return Complex(u(gen), u(gen));
+  else
+    return u(gen);
+}
+
+enum class Kind { Plain, ZeroColumn, EqualRows, Huge, NotFinite, Integers };
+
+template <class E>
+Matrix<E> Make(int rows, int cols, Kind kind, std::mt19937_64& gen) {
+  Matrix<E> m(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j)
+      m.table[i][j] = kind == Kind::Integers ? E(static_cast<double>(gen() % 7) - 3.0) : Random<E>(gen);
+  if (rows == 0 || cols == 0) return m;
+  const int r = static_cast<int>(gen() % static_cast<unsigned>(rows));
+  const int c = static_cast<int>(gen() % static_cast<unsigned>(cols));
+  switch (kind) {
+    case Kind::ZeroColumn:
+      for (int i = 0; i < rows; ++i) m.table[i][c] = E(0.0);
+      break;
+    case Kind::EqualRows:
+      if (rows > 1) std::copy(m.table[r], m.table[r] + cols, m.table[(r + 1) % rows]);
+      break;
+    case Kind::Huge:
+      for (int j = 0; j < cols; ++j) m.table[r][j] = m.table[r][j] * E(1e300);
+      break;
+    case Kind::NotFinite:
+      m.table[r][c] = E(gen() % 2 ? std::numeric_limits<double>::infinity()
+                                  : std::numeric_limits<double>::quiet_NaN());
+      break;
+    default:
+      break;
+  }
+  return m;
+}
+
+// Equal texts, or where they part.
+::testing::AssertionResult Same(const std::string& got, const std::string& want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  std::size_t k = 0;
+  while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
+  const std::size_t from = k < 40 ? 0 : k - 40;
+  return ::testing::AssertionFailure() << "at character " << k << ": got ..." << got.substr(from, 120)
+                                       << ", plain loop ..." << want.substr(from, 120);
+}
+
+template <class E>
+void CompareAll() {
+  std::mt19937_64 gen(11);
+  const int sizes[] = {7, 8, 31, 32, 33, 37, 64, 65, 70};
+  const Kind kinds[] = {Kind::Plain, Kind::ZeroColumn, Kind::EqualRows,
+                        Kind::Huge, Kind::NotFinite, Kind::Integers};
+  for (const std::uint8_t mask : {std::uint8_t{0x3F}, std::uint8_t{0x32}}) {
+    vx::SetExceptionMask(mask);
+    for (const int n : sizes)
+      for (const Kind kind : kinds) {
+        const Matrix<E> m = Make<E>(n, n, kind, gen);
+        const std::string at = "n " + std::to_string(n) + " kind " + std::to_string(int(kind)) +
+                               " mask " + std::to_string(mask);
+        EXPECT_TRUE(Same(Outcome([&] { return Text(m.Determinant()); }),
+                         Outcome([&] { return PlainDeterminant(m); })))
+            << "determinant " << at;
+        EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m.Inverse(ComparisonTolerance))); }),
+                         Outcome([&] { return PlainInverse(m); })))
+            << "inverse " << at;
+        const Matrix<E> b = Make<E>(n, n + static_cast<int>(gen() % 9), kind, gen);
+        EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m * b)); }),
+                         Outcome([&] { return PlainProduct(m, b); })))
+            << "product " << at;
+      }
+  }
+}
+
+using MatrixKernelTest = MatrixTest;
+
+TEST_F(MatrixKernelTest, RealResultsAreThePlainLoopsBitForBit) { CompareAll<double>(); }
+TEST_F(MatrixKernelTest, ComplexResultsAreThePlainLoopsBitForBit) { CompareAll<Complex>(); }
+
+TEST_F(MatrixKernelTest, ProductsOfEveryShape) {
+  std::mt19937_64 gen(5);
+  for (int r = 0; r <= 9; ++r)
+    for (int k = 0; k <= 9; k += 3)
+      for (int c = 0; c <= 9; ++c) {
+        const Matrix<double> a = Make<double>(r, k, Kind::Plain, gen), b = Make<double>(k, c, Kind::Plain, gen);
+        ASSERT_TRUE(Same(Text(RowsOf(a * b)), PlainProduct(a, b))) << r << " " << k << " " << c;
+      }
+  // Deeper than one pass over the columns.
+  const Matrix<double> a = Make<double>(5, 600, Kind::Plain, gen), b = Make<double>(600, 7, Kind::Plain, gen);
+  EXPECT_TRUE(Same(Text(RowsOf(a * b)), PlainProduct(a, b)));
+}
+
+}  // namespace

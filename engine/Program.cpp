@@ -57,7 +57,7 @@ constexpr std::uint8_t BinaryCode(Form form, Operator op) {
 
 // Trees nested deeper than this, and programs longer than this, are left
 // to the tree walk.
-constexpr int kMaxNesting = 2000;
+constexpr int kMaxNesting = 400;
 constexpr std::size_t kMaxLength = std::size_t{1} << 18;
 constexpr std::size_t kCacheSize = 8;
 

@@ -16,8 +16,8 @@
 // the same operations on the same values in the same order. A tree the
 // translation does not take (a name that is not resolved, a letter that is
 // no constant, parameter or variable, a node of no expression class, trees
-// nested deeper than a few thousand levels or programs of more than a few
-// million steps) is evaluated by the tree walk every time.
+// nested deeper than a few hundred levels or programs of more than a few
+// hundred thousand steps) is evaluated by the tree walk every time.
 #include <complex>
 #include <cstdint>
 

@@ -3,8 +3,12 @@
 // with its default parameters, seeded from a fixed clock.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,8 +50,50 @@ void BM_Additive(benchmark::State& state) {
 void BM_QuantisedUniform(benchmark::State& state) {
   RunDraws(state, [](RandContainer& rc) { return rc.QuantisedUniform(); });
 }
+// Mean and variance of 10^6 draws.
+template <typename Draw>
+void Moments(Draw draw, double& mean, double& variance) {
+  double sum = 0, squares = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const double x = draw();
+    sum += x;
+    squares += x * x;
+  }
+  mean = sum / kCount;
+  variance = squares / kCount - mean * mean;
+}
+
+// The program's normal deviates beside the C++ library's normal
+// distribution over its Mersenne twister: both samples first have the
+// standard normal's mean and variance (the program's to within what the
+// default parameters' cycle of a few thousand states gives).
+void CheckNormals() {
+  RandContainer rc = SeededGenerator();
+  std::mt19937 gen(1);
+  std::normal_distribution<double> normal;
+  double mean, variance, stdMean, stdVariance;
+  Moments([&rc] { return rc.NormalDeviate(); }, mean, variance);
+  Moments([&] { return normal(gen); }, stdMean, stdVariance);
+  if (!(std::fabs(mean - stdMean) < 0.05 && std::fabs(variance - stdVariance) < 0.05)) {
+    std::fprintf(stderr, "normal deviates: mean %g variance %g, C++ %g %g\n", mean, variance,
+                 stdMean, stdVariance);
+    std::abort();
+  }
+}
+
 void BM_Normal(benchmark::State& state) {
+  CheckNormals();
   RunDraws(state, [](RandContainer& rc) { return rc.NormalDeviate(); });
+}
+void BM_StdNormal(benchmark::State& state) {
+  std::mt19937 gen(1);
+  std::normal_distribution<double> normal;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kCount; ++i) sum += normal(gen);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
 }
 void BM_Gamma1(benchmark::State& state) {
   RunDraws(state, [](RandContainer& rc) { return rc.GammaDeviate(1.0); });
@@ -88,6 +134,7 @@ BENCHMARK(BM_Congruential)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Additive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantisedUniform)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdNormal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gamma1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gamma5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Geometric)->Unit(benchmark::kMillisecond);

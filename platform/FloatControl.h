@@ -47,6 +47,19 @@ void SetRoundingControl(std::uint8_t rc);
 void SaveStartupFpState();
 void RestoreStartupFpState();
 
+// True when the unit that computes long double values rounds to nearest at
+// its full 64-bit precision, as at start-up: what integer shortcuts that
+// stand for extended-precision arithmetic require. Reads the hardware.
+inline bool ExtendedRoundsToNearest() {
+#if defined(__i386__) || defined(__x86_64__)
+  std::uint16_t cw;
+  __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+  return (cw & 0x0F00u) == 0x0300u;
+#else
+  return false;
+#endif
+}
+
 // Checked raw arithmetic. Each computes the masked result and throws
 // FloatingPointFault when the operation divided a finite non-zero by zero
 // (zero divide), divided zero by zero (invalid), overflowed from finite

@@ -9,6 +9,7 @@
 #include "engine/Globals.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
+#include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
 #include "platform/IntOps.h"
 #include "platform/Random.h"
@@ -39,8 +40,39 @@ int CellIndex(double x, double a, double width, int cellCount) {
 
 }  // namespace
 
+// x mod modulus for any 32-bit x, by multiplication (Lemire, Kaser and
+// Kurz, "Faster remainder by direct computation", 2019).
+void RandContainer::PrepareModulus() {
+  const auto m = static_cast<std::uint64_t>(modulus);
+  modulusMagic_ = ~std::uint64_t{0} / m + 1;
+  residueOf2To31_ = static_cast<std::int64_t>((std::uint64_t{1} << 31) % m);
+  modulusReciprocal_ = 1.0 / static_cast<double>(modulus);
+  preparedModulus_ = modulus;
+}
+
 std::int32_t RandContainer::NextCongruential() {
   const std::int32_t mixed = vx::WrapAdd(vx::WrapMul(state, multiplier), increment);
+  if (modulus > 0) {
+    // C's remainder made non-negative is the residue of mixed; mixed + 2^31
+    // is the unsigned 32-bit number below, whose residue less that of 2^31
+    // is it again.
+    if (modulus != preparedModulus_) PrepareModulus();
+    const std::uint32_t shifted = static_cast<std::uint32_t>(mixed) ^ 0x80000000u;
+    if (modulus == 2147483647) {
+      // The default modulus 2^31 - 1: 2^31 is 1 modulo it.
+      std::uint32_t r = (shifted & 0x7FFFFFFFu) + (shifted >> 31);
+      if (r >= 2147483647u) r -= 2147483647u;
+      state = static_cast<std::int32_t>(r == 0 ? 2147483646u : r - 1);
+      return state;
+    }
+    const std::uint64_t low = modulusMagic_ * shifted;
+    const auto residue = static_cast<std::int64_t>(
+        (static_cast<unsigned __int128>(low) * static_cast<std::uint64_t>(modulus)) >> 64);
+    std::int64_t r = residue - residueOf2To31_;
+    if (r < 0) r += modulus;
+    state = static_cast<std::int32_t>(r);
+    return state;
+  }
   std::int32_t r = vx::CheckedMod(mixed, modulus);
   if (r < 0) r = vx::WrapAdd(r, modulus);
   state = r;
@@ -64,30 +96,64 @@ std::int32_t RandContainer::NextAdditive() {
   return state;
 }
 
-std::int32_t RandContainer::QuantisedStep() {
+// In extended precision the quotient c / modulus and its product with the
+// resolution are each within a relative 2^-64 of their exact values, so the
+// computed c * resolution / modulus (below 2^31) is within 2^-32 of the
+// exact one. An exact quotient that is no whole number lies at least
+// 1 / modulus > 2^-31 from every whole number, so its truncation is the
+// computed one's; a whole number (c * resolution a multiple of the modulus)
+// is left to the extended arithmetic.
+std::int32_t RandContainer::QuantisedStep(bool extended) {
+  const std::int32_t c = NextCongruential();
+  if (extended && modulus > 0 && resolution > 0) {
+    const std::int64_t product = static_cast<std::int64_t>(c) * resolution;
+    auto k = static_cast<std::int64_t>(static_cast<double>(product) * modulusReciprocal_);
+    std::int64_t rest = product - k * modulus;
+    while (rest < 0) --k, rest += modulus;
+    while (rest >= modulus) ++k, rest -= modulus;
+    if (rest != 0) return static_cast<std::int32_t>(k);
+  }
   const long double scaled =
-      static_cast<long double>(NextCongruential()) / modulus * static_cast<long double>(resolution);
+      static_cast<long double>(c) / modulus * static_cast<long double>(resolution);
   return vx::SaturateToInt32(scaled);
 }
 
+double RandContainer::StepValue(std::int32_t step, bool extended) {
+  constexpr std::int32_t kTabled = 1 << 16;
+  if (extended && resolution > 0 && resolution <= kTabled && step >= 0 && step < resolution) {
+    if (resolution != tabledResolution_) {
+      stepValues_.resize(static_cast<std::size_t>(resolution));
+      for (std::int32_t k = 0; k < resolution; ++k)
+        stepValues_[static_cast<std::size_t>(k)] =
+            static_cast<double>(static_cast<long double>(k) / resolution);
+      tabledResolution_ = resolution;
+    }
+    return stepValues_[static_cast<std::size_t>(step)];
+  }
+  return static_cast<double>(static_cast<long double>(step) / resolution);
+}
+
 double RandContainer::QuantisedUniform() {
-  return static_cast<double>(static_cast<long double>(QuantisedStep()) / resolution);
+  const bool extended = vx::ExtendedRoundsToNearest();
+  return StepValue(QuantisedStep(extended), extended);
 }
 
 std::vector<std::int32_t> RandContainer::UniformCounts(double p, int n) {
   std::vector<std::int32_t> counts(n > 0 ? static_cast<std::size_t>(n) : 0);
+  const bool extended = vx::ExtendedRoundsToNearest();
   for (std::int32_t& count : counts) {
     for (int draw = 0; draw < n; ++draw) {
-      if (QuantisedUniform() <= p) ++count;
+      if (StepValue(QuantisedStep(extended), extended) <= p) ++count;
     }
   }
   return counts;
 }
 
 double RandContainer::NormalDeviate() {
+  const bool extended = vx::ExtendedRoundsToNearest();
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    const double x1 = 2.0 * QuantisedUniform() - 1.0;
-    const double x2 = 2.0 * QuantisedUniform() - 1.0;
+    const double x1 = 2.0 * StepValue(QuantisedStep(extended), extended) - 1.0;
+    const double x2 = 2.0 * StepValue(QuantisedStep(extended), extended) - 1.0;
     const double s = x1 * x1 + x2 * x2;
     if (s < 1.0 && s > 0.0) return x1 * std::sqrt(-2.0 * std::log(s) / s);
   }
@@ -101,9 +167,10 @@ double RandContainer::GammaDeviate(double a) {
   const double root = std::sqrt(2.0 * a - 1.0);
   const bool orderOne = std::fabs(a - 1.0) < ZeroTolerance;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    const std::int32_t step = QuantisedStep();
+    const bool extended = vx::ExtendedRoundsToNearest();
+    const std::int32_t step = QuantisedStep(extended);
     if (2 * static_cast<std::int64_t>(step) == resolution) continue;
-    const double u = static_cast<double>(static_cast<long double>(step) / resolution);
+    const double u = StepValue(step, extended);
     const double y = std::tan(kPi * u);
     const double x = root * y + a - 1.0;
     if (x <= 0.0) continue;

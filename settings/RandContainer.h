@@ -90,6 +90,22 @@ class RandContainer {
   static double Moment(const double* values, int count, int k, bool central);
 
  private:
-  // The index trunc(NextCongruential() / modulus * resolution).
-  std::int32_t QuantisedStep();
+  // The index trunc(NextCongruential() / modulus * resolution). With
+  // extended set (the long double unit rounds to nearest at full
+  // precision), it is worked out in integers where that is provably the
+  // same index.
+  std::int32_t QuantisedStep(bool extended);
+  // step / resolution in extended precision, rounded to a double; from a
+  // table of those values for the usual resolutions when extended is set.
+  double StepValue(std::int32_t step, bool extended);
+  void PrepareModulus();
+
+  // What the shortcuts keep for the modulus and resolution they were made
+  // for; made again when the fields change.
+  std::int32_t preparedModulus_ = 0;
+  std::uint64_t modulusMagic_ = 0;     // 2^64 / modulus, rounded up
+  std::int64_t residueOf2To31_ = 0;    // 2^31 mod modulus
+  double modulusReciprocal_ = 0;
+  std::int32_t tabledResolution_ = 0;
+  std::vector<double> stepValues_;
 };

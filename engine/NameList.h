@@ -8,7 +8,8 @@
 // same list has had: it takes a new one when it is made, copied, moved, and
 // at every call of a member that can change it (non-const element access
 // and iterators included, since they hand out writable references). Equal
-// stamps therefore mean equal contents. Writing through a reference kept
+// stamps therefore mean equal contents. The stamps come from one count,
+// which also moves when a list is freed: while it stays, no list changed. Writing through a reference kept
 // from before a later stamp is not seen; nothing in the program keeps one.
 #include <cstdint>
 #include <initializer_list>
@@ -53,7 +54,9 @@ class NameList : public std::vector<T> {
     Base::operator=(items);
     return *this;
   }
-  ~NameList() = default;
+  // A list freed moves the count on too, so that a list put in its place
+  // is seen even when it was made earlier.
+  ~NameList() { NewNameListStamp(); }
 
   std::uint64_t Stamp() const { return stamp_; }
 

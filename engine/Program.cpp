@@ -619,6 +619,21 @@ struct Stamps {
   bool operator==(const Stamps&) const = default;
 };
 
+// The lists the global pointers name (a list put in place of another
+// without freeing it changes no count).
+struct Places {
+  const void* functions = nullptr;
+  const void* definitions = nullptr;
+  const void* constants = nullptr;
+  const void* values = nullptr;
+  const void* parameters = nullptr;
+  bool operator==(const Places&) const = default;
+};
+
+Places ListPlaces() {
+  return {FunctionNames, DefinitionFormulas, ConstantNames, ConstantValues, FunctionPageParameters};
+}
+
 Stamps CurrentStamps() {
   return {TreeStamp, FunctionNames->Stamp(), DefinitionFormulas->Stamp(), ConstantNames->Stamp()};
 }
@@ -628,6 +643,10 @@ Stamps CurrentStamps() {
 struct Entry {
   Key key;
   Stamps stamps;
+  // Nothing has changed since the program was last found current while
+  // the tree, every list's changes and the parameter list are as here.
+  std::uint64_t quietTree = 0, quietLists = 0;
+  Places quietPlaces;
   bool tried = false;
   const pvec* parameters = nullptr;
   std::uint64_t parameterStamp = 0;
@@ -657,8 +676,11 @@ std::unique_ptr<Program<M>> Translate(const Operand* root, char32_t variable, bo
 template <Mode M>
 Program<M>* Acquire(const Key& key) {
   Cache& c = cache;
-  const Stamps now = CurrentStamps();
   Entry* e = c.last;
+  if (e->key == key && e->program && e->quietTree == TreeStamp &&
+      e->quietLists == NameListStampCounter && e->quietPlaces == ListPlaces())
+    [[likely]] return static_cast<Program<M>*>(e->program.get());
+  const Stamps now = CurrentStamps();
   if (!(e->key == key)) {
     e = nullptr;
     for (Entry& candidate : c.entries)
@@ -677,8 +699,12 @@ Program<M>* Acquire(const Key& key) {
     return nullptr;  // seen once: the tree walk
   }
   auto* program = static_cast<Program<M>*>(e->program.get());
-  if (program && program->Current()) [[likely]]
+  if (program && program->Current()) {
+    e->quietTree = TreeStamp;
+    e->quietLists = NameListStampCounter;
+    e->quietPlaces = ListPlaces();
     return program;
+  }
   const pvec* parameters = FunctionPageParameters;
   const std::uint64_t parameterStamp = parameters ? parameters->Stamp() : 0;
   if (e->tried && !program && parameters == e->parameters && parameterStamp == e->parameterStamp)
@@ -687,6 +713,9 @@ Program<M>* Acquire(const Key& key) {
   e->parameters = parameters;
   e->parameterStamp = parameterStamp;
   e->program = Translate<M>(key.root, key.variable, key.useParameters);
+  e->quietTree = TreeStamp;
+  e->quietLists = NameListStampCounter;
+  e->quietPlaces = ListPlaces();
   return static_cast<Program<M>*>(e->program.get());
 }
 

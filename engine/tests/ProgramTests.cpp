@@ -280,6 +280,14 @@ TEST_F(ProgramTest, ProgramsFollowTheParameterList) {
   FunctionPageParameters = new pvec{{U'b', Paramether(5.0)}, {U'a', Paramether(1.0)}};
   EXPECT_EQ(twice(), -4);
   EXPECT_EQ(std::unique_ptr<Paramether>(CalcComplex(f))->RealPart(), -4);
+  // A list made earlier put in place of the current one, which stays.
+  pvec earlier{{U'b', Paramether(1.0)}, {U'a', Paramether(7.0)}};
+  EXPECT_EQ(twice(), -4);
+  pvec* current = FunctionPageParameters;
+  FunctionPageParameters = &earlier;
+  EXPECT_EQ(CalcWithParameters(f), 6);
+  FunctionPageParameters = current;
+  EXPECT_EQ(CalcWithParameters(f), -4);
   // A letter gone.
   FunctionPageParameters->pop_back();
   EXPECT_EQ(ThrownMessage([&] { CalcWithParameters(f); }),

@@ -33,6 +33,20 @@ using Quiet = policies::policy<
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// What F of the hypothesis depends on: x itself, or for a discrete
+// distribution the count its sum runs to (-1 below the first count).
+double CdfArgument(const stats::Hypothesis& h, double x) {
+  switch (h.Distribution) {
+    case stats::Geometric:
+      return x < 1 ? -1 : std::max(1.0, CountBelow(x));
+    case stats::Binomial:
+    case stats::Poisson:
+      return x < 0 ? -1 : CountBelow(x);
+    default:
+      return x;
+  }
+}
+
 }  // namespace
 
 double CountBelow(double x) {
@@ -143,11 +157,14 @@ KolmogorovStatistics KolmogorovTest(std::vector<double>& sample, Hypothesis hypo
     if (!(hypothesis.Max > hypothesis.Min)) throw AException(AllEqualMessage);
   }
   const double n = static_cast<double>(count);
-  double dMinus = -kInfinity, dPlus = -kInfinity, f = 0;
+  double dMinus = -kInfinity, dPlus = -kInfinity, f = 0, argument = 0;
   bool undefined = false;
   for (std::size_t i = 0; i < count; ++i) {
-    // Equal values stand together: F is taken once for each.
-    if (i == 0 || sample[i] != sample[i - 1]) f = HypothesisCdf(hypothesis, sample[i]);
+    // Values with the same argument of F stand together in the sorted
+    // sample: F is taken once for each argument.
+    const double next = CdfArgument(hypothesis, sample[i]);
+    if (i == 0 || next != argument) f = HypothesisCdf(hypothesis, sample[i]);
+    argument = next;
     const double below = f - static_cast<double>(i) / n;
     const double above = static_cast<double>(i + 1) / n - f;
     if (std::isnan(f)) undefined = true;

@@ -95,8 +95,9 @@ struct KolmogorovStatistics {
 // over every i, D- = the largest F(x(i)) - i / N and D+ = the largest
 // (i + 1) / N - F(x(i)). The uniform's interval is [x(0), x(N - 1)]; a
 // sample whose values are all equal has none (AException AllEqualMessage).
-// An undefined F at some value makes both statistics NaN. N must be at
-// least 1.
+// An undefined F at some value makes both statistics NaN. F is taken once
+// per distinct value, for a discrete distribution once per count. An empty
+// sample gives 0 and 0.
 KolmogorovStatistics KolmogorovTest(std::vector<double>& sample, Hypothesis hypothesis);
 
 }  // namespace stats

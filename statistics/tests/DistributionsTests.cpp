@@ -3,6 +3,7 @@
 // and the Kolmogorov statistics. No window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -255,6 +256,32 @@ TEST(Kolmogorov, StatisticsOfADiscreteHypothesisWithRepeatedValues) {
   // D- from F(x(i)) - i/5 at i = 0 (e); D+ from (i+1)/5 - F at i = 3.
   EXPECT_DOUBLE_EQ(k.KMinus, std::sqrt(5.0) * e);
   EXPECT_DOUBLE_EQ(k.KPlus, std::sqrt(5.0) * (0.8 - e));
+}
+
+TEST(Kolmogorov, EveryValueTakenByTheDefinition) {
+  // Repeated, fractional and negative values, and values sharing a count.
+  const std::vector<double> values{3.5, -1, 0.2, 2, 0.7, 3.5, 1, 4.01, 1.5, -0.5, 7, 2.2, 0, 3.9};
+  stats::Hypothesis h;
+  h.Probability = 0.3;
+  h.Mean = 2.5;
+  h.Deviation = 1.5;
+  h.SampleSize = 14;
+  for (int index : {stats::Normal, stats::Geometric, stats::Binomial, stats::Poisson}) {
+    h.Distribution = index;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const double n = static_cast<double>(sorted.size());
+    double dMinus = -kInf, dPlus = -kInf;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      const double f = stats::HypothesisCdf(h, sorted[i]);
+      dMinus = std::max(dMinus, f - i / n);
+      dPlus = std::max(dPlus, (i + 1) / n - f);
+    }
+    std::vector<double> sample = values;
+    const stats::KolmogorovStatistics k = stats::KolmogorovTest(sample, h);
+    EXPECT_DOUBLE_EQ(k.KMinus, std::sqrt(n) * dMinus) << index;
+    EXPECT_DOUBLE_EQ(k.KPlus, std::sqrt(n) * dPlus) << index;
+  }
 }
 
 TEST(Kolmogorov, RefusalsAndUndefinedStatistics) {

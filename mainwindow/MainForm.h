@@ -154,6 +154,7 @@ class TForm1 : public QMainWindow {
   forms::Button *Button137, *Button138;  // "Загрузить", "Сохранить"
   forms::SpeedButton* SpeedButton1;      // the sample as an HTML page
   forms::Button* Button131;              // "Создать набор"
+  forms::Button* Button130;              // "Проверка гипотезы"
   // The number of values the last ReadSample found.
   std::int32_t SampleSize = 0;
 
@@ -458,6 +459,7 @@ class TForm1 : public QMainWindow {
   // Label19 follows the sample's number of lines.
   void Memo1Change(QObject* Sender);
   void Button131Click(QObject* Sender);  // the generator window
+  void Button130Click(QObject* Sender);  // the hypothesis-test window
   // The sample loaded from a number set file (replacing the text, or
   // after it when the settings append), saved to one, and saved as an
   // HTML page.

@@ -29,6 +29,7 @@
 #include "settings/HtmlWriter.h"
 #include "settings/Properties.h"
 #include "statistics/CreateCom.h"
+#include "statistics/Criterio.h"
 #include "statistics/Generators.h"
 #include "statistics/SampleText.h"
 
@@ -142,6 +143,9 @@ void TForm1::BuildRandomVariablesPage() {
   files->addStretch(1);
   auto* create = forms::NewRow(commands);
   Button131 = new forms::Button("Создать набор", create, "Создание новой совокупности");
+  Button130 = new forms::Button("Проверка гипотезы", create,
+                                "Проверка гипотезы о распределении с применением статистических "
+                                "критериев");
   create->addStretch(1);
 
   auto* operations = forms::GroupGrid("Операции над совокупностью", commands);
@@ -164,6 +168,7 @@ void TForm1::BuildRandomVariablesPage() {
   forms::OnClick(Button138, this, &TForm1::Button138Click);
   forms::OnClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
   forms::OnClick(Button131, this, &TForm1::Button131Click);
+  forms::OnClick(Button130, this, &TForm1::Button130Click);
 }
 
 // ==================================================================== the sample
@@ -195,6 +200,13 @@ void TForm1::GenerateSample(int distribution) {
 
 void TForm1::Button131Click(QObject*) {
   if (Form27) Form27->Open();
+}
+
+// The hypothesis-test window reads this page's sample at each test.
+void TForm1::Button130Click(QObject*) {
+  if (Form28 == nullptr) return;
+  Form28->OnReadSample = [this] { return ReadSample(); };
+  Form28->Open();
 }
 
 // Lines are appended as they stand in the file; a failure leaves the text

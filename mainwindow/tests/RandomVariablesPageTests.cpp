@@ -22,6 +22,7 @@
 #include "platform/TextFile.h"
 #include "settings/Properties.h"
 #include "statistics/CreateCom.h"
+#include "statistics/Criterio.h"
 
 namespace {
 
@@ -110,6 +111,28 @@ TEST_F(RandomVariablesPageTest, TheGeneratorWindowOpensFromTheButtonAndTheMenu) 
   ASSERT_TRUE(Form1->N96->isEnabled());
   Form1->N96->trigger();
   EXPECT_TRUE(Form27->isVisible());
+}
+
+// The hypothesis-test window opens from the button and the menu, and each
+// test reads the sample the page holds at that moment.
+TEST_F(RandomVariablesPageTest, TheHypothesisWindowTestsThePagesSample) {
+  ASSERT_FALSE(Form28->isVisible());
+  Form1->RichEdit1->SetText("0,1\n0,5\n0,9");
+  Form1->Button130->click();
+  ASSERT_TRUE(Form28->isVisible());
+  Form28->ComboBox6->SetItemIndex(0);  // uniform on [M - a, M + a] by default
+  Form28->Button2->click();
+  const std::string first = Form28->Edit11->Text() + " " + Form28->Edit10->Text();
+  EXPECT_FALSE(Form28->Edit11->Text().empty());
+  Form28->hide();
+
+  Form1->RichEdit1->SetText("0,2\n0,3\n0,4\n0,8");
+  ASSERT_TRUE(Form1->N95->isEnabled());
+  Form1->N95->trigger();
+  ASSERT_TRUE(Form28->isVisible());
+  Form28->Button2->click();
+  EXPECT_EQ(Form28->SampleSize, 4);
+  EXPECT_NE(Form28->Edit11->Text() + " " + Form28->Edit10->Text(), first);
 }
 
 TEST_F(RandomVariablesPageTest, AGeneratedSampleReplacesOrFollowsTheText) {

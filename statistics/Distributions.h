@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Formula.h"
+#include "statistics/DistributionList.h"
 
 // The most terms a discrete function adds one by one.
 inline constexpr int MaxSummedTerms = 1000;
@@ -50,19 +51,6 @@ double PoissonCdf(double x, double mean);
 double UserCdfFunction(const Formula& formula, char32_t variable, double x);
 
 namespace stats {
-
-// The entries of the distribution list, by index.
-enum DistributionIndex : std::int32_t {
-  Uniform = 0,
-  Normal = 1,
-  Exponential = 2,
-  Gamma = 3,
-  Cauchy = 4,
-  Geometric = 5,
-  Binomial = 6,
-  Poisson = 7,
-  UserDefined = 8,
-};
 
 inline constexpr const char* NoDistributionMessage = "Не выбрано распределение";
 inline constexpr const char* AllEqualMessage =

@@ -89,7 +89,7 @@ void SampleGenerator::GenerateSample(int index, const GeneratorFields& fields) {
   if (n <= 0 || n > MaxSampleCount || (index == Binomial && n > MaxBinomialCount))
     throw AException(kBadCount);
   const bool parameter = index == Exponential || index == Gamma || index == Geometric ||
-                         index == Binomial || index == Poisson || index == UserDensity;
+                         index == Binomial || index == Poisson || index == UserDefined;
   if (parameter && fields.Parameter.empty()) throw AException(kMissingFields);
   if (index == Normal && (fields.Mean.empty() || fields.Deviation.empty()))
     throw AException(kMissingFields);
@@ -107,7 +107,7 @@ void SampleGenerator::GenerateSample(int index, const GeneratorFields& fields) {
     case Geometric: GenerateGeometric(a, b, ReadReal(fields.Parameter), n); break;
     case Binomial: GenerateBinomial(ReadReal(fields.Parameter), n); break;
     case Poisson: GeneratePoisson(ReadReal(fields.Parameter), n); break;
-    case UserDensity: GenerateByUserDensity(a, b, fields.Parameter, n); break;
+    case UserDefined: GenerateByUserDensity(a, b, fields.Parameter, n); break;
     default: break;
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/RandContainer.h"
+#include "statistics/DistributionList.h"
 
 class Formula;
 
@@ -51,11 +52,6 @@ class SampleSink {
   // The values become new last lines, in order; with `integers` each as the
   // decimal integer of the value truncated toward zero.
   virtual void Write(const std::vector<double>& values, bool integers) = 0;
-};
-
-// The distributions, the items of the window's list.
-enum Distribution {
-  Uniform, Normal, Exponential, Gamma, Cauchy, Geometric, Binomial, Poisson, UserDensity
 };
 
 // The largest sample a command makes, and the largest binomial one (whose

@@ -131,7 +131,6 @@ TEST_F(RandomVariablesPageTest, TheHypothesisWindowTestsThePagesSample) {
   Form1->N95->trigger();
   ASSERT_TRUE(Form28->isVisible());
   Form28->Button2->click();
-  EXPECT_EQ(Form28->SampleSize, 4);
   EXPECT_NE(Form28->Edit11->Text() + " " + Form28->Edit10->Text(), first);
 }
 

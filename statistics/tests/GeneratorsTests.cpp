@@ -131,7 +131,7 @@ TEST_F(GeneratorsTest, TheFieldsAreCheckedInOrderBeforeAnythingIsCleared) {
       {stats::Geometric, Fields("5", "0", "1", ""), kMissing},
       {stats::Binomial, Fields("5", "", "", ""), kMissing},
       {stats::Poisson, Fields("5", "", "", ""), kMissing},
-      {stats::UserDensity, Fields("5", "0", "1", ""), kMissing},
+      {stats::UserDefined, Fields("5", "0", "1", ""), kMissing},
       {stats::Normal, NormalFields("5", "0", "1", "", "1"), kMissing},
       {stats::Normal, NormalFields("5", "0", "1", "0", ""), kMissing},
       // The generators' own checks.
@@ -146,7 +146,7 @@ TEST_F(GeneratorsTest, TheFieldsAreCheckedInOrderBeforeAnythingIsCleared) {
       {stats::Poisson, Fields("5", "", "", "0"), "Недопустимое математическое ожидание"},
       {stats::Poisson, Fields("1000", "", "", "100001"), "Недопустимое математическое ожидание"},
       {stats::Cauchy, Fields("5", "2", "-2"), kBadInterval},
-      {stats::UserDensity, Fields("5", "0", "1", "x+"), "Отсутствует правый операнд у оператора или аргумент функции"},
+      {stats::UserDefined, Fields("5", "0", "1", "x+"), "Отсутствует правый операнд у оператора или аргумент функции"},
   };
   for (const Case& c : cases) {
     sink.text = "kept\n";
@@ -236,7 +236,7 @@ TEST_F(GeneratorsTest, ReseedingMakesTwoRunsInOneSecondAlikeForEveryMethod) {
       {stats::Geometric, Fields("50", "0", "20", "0.3"), 0, 0, 0},
       {stats::Binomial, Fields("50", "", "", "0.3"), 0, 0, 0},
       {stats::Poisson, Fields("50", "", "", "2"), 0, 0, 0},
-      {stats::UserDensity, Fields("50", "0", "4", "t/8"), 0, 0, 0},
+      {stats::UserDefined, Fields("50", "0", "4", "t/8"), 0, 0, 0},
   };
   for (const Case& c : cases) {
     settings.UniformGenerator = c.uniform;
@@ -315,7 +315,7 @@ TEST_F(GeneratorsTest, ThePartitionGeneratorWritesItsPortions) {
   };
   for (const Case& c : {Case{"5", {5}}, Case{"8", {2, 2, 4}}, Case{"9", {3, 3, 3}}}) {
     sink.portions.clear();
-    ASSERT_EQ(Run(stats::UserDensity, Fields(c.n, "0", "10", "0.1")), "");
+    ASSERT_EQ(Run(stats::UserDefined, Fields(c.n, "0", "10", "0.1")), "");
     EXPECT_EQ(sink.portions, c.portions) << c.n;
     for (double x : sink.Values()) {
       EXPECT_GE(x, 0.0);
@@ -349,14 +349,14 @@ TEST_F(GeneratorsTest, APartitionAtItsLimitWritesOnlyTheValuesDrawn) {
   settings.IntervalCount = 1;
   // The one cell takes 10 * 100 * 0.05 = 50 values, then everything is
   // rejected.
-  ASSERT_EQ(Run(stats::UserDensity, Fields("100", "0", "10", "0.05")), "");
+  ASSERT_EQ(Run(stats::UserDefined, Fields("100", "0", "10", "0.05")), "");
   EXPECT_EQ(sink.Lines().size(), 50u);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find(" 50 %"), std::string::npos) << notices[0];
   // With portions, each portion stops at its own limit.
   notices.clear();
   settings.PartitionCount = 2;
-  ASSERT_EQ(Run(stats::UserDensity, Fields("100", "0", "10", "0.05")), "");
+  ASSERT_EQ(Run(stats::UserDefined, Fields("100", "0", "10", "0.05")), "");
   EXPECT_EQ(sink.portions.back(), 25);
   EXPECT_EQ(sink.Lines().size(), 50u);
   EXPECT_EQ(notices.size(), 2u);
@@ -421,7 +421,7 @@ TEST_F(GeneratorsTest, AppendingKeepsTheTextAndAFailureKeepsWhatWasDrawn) {
   EXPECT_EQ(sink.Lines().size(), 4u);
   EXPECT_EQ(sink.Lines()[0], "1");
   // A density that cannot be evaluated: the text appended to stays.
-  EXPECT_NE(Run(stats::UserDensity, Fields("5", "0", "4", "x*y")), "");
+  EXPECT_NE(Run(stats::UserDefined, Fields("5", "0", "4", "x*y")), "");
   EXPECT_EQ(sink.Lines().size(), 4u);
 
   // A generator that gives up half way keeps the values drawn before:

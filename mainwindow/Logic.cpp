@@ -96,15 +96,10 @@ void TForm16::SpeedButton3Click(QObject*) {
     forms::SaveDialog& dialog = Form2->SaveDialog1;
     dialog.FileName.clear();
     if (!dialog.Execute()) return;
-    std::unique_ptr<HtmlFile> file(HtmlOpen(dialog.FileName));
-    if (!file) throw AException("Не удаётся открыть файл для записи");
-    HtmlBeginDocument(*file, "Таблица истинности:  - Vexora", false, "");
-    HtmlHeading(*file, "h3", "center", "Таблица истинности");
     const forms::StringGrid* grid = StringGrid1;
-    HtmlGridTable(*file, "left", "top", 100, 2, grid->ColCount(), grid->RowCount(),
-                  [grid](int col, int row) { return grid->Cell(col, row); });
-    HtmlEndDocument(*file);
-    HtmlClose(file.release());
+    HtmlGridPage(dialog.FileName, "Таблица истинности:  - Vexora", "Таблица истинности",
+                 grid->ColCount(), grid->RowCount(),
+                 [grid](int col, int row) { return grid->Cell(col, row); });
   });
 }
 

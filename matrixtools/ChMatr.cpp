@@ -350,16 +350,10 @@ void TForm9::SpeedButton3Click(QObject*) {
     forms::SaveDialog& dialog = Form2->SaveDialog1;
     dialog.FileName.clear();
     if (!dialog.Execute()) return;
-    std::unique_ptr<HtmlFile> file(HtmlOpen(dialog.FileName));
-    if (!file) throw AException("Не удаётся открыть файл для записи");
     const std::string title = "Матрица. Тип элементов: " + Label11->Caption() + " - Vexora";
-    HtmlBeginDocument(*file, title, false, "");
-    HtmlHeading(*file, "h3", "center", title);
     const forms::StringGrid* grid = StringGrid1;
-    HtmlGridTable(*file, "left", "top", 100, 2, grid->ColCount(), grid->RowCount(),
-                  [grid](int col, int row) { return grid->Cell(col, row); });
-    HtmlEndDocument(*file);
-    HtmlClose(file.release());
+    HtmlGridPage(dialog.FileName, title, title, grid->ColCount(), grid->RowCount(),
+                 [grid](int col, int row) { return grid->Cell(col, row); });
   });
 }
 

@@ -122,3 +122,14 @@ void HtmlClose(HtmlFile* file) {
   const std::unique_ptr<HtmlFile> owned(file);
   if (!vx::WriteTextFile(owned->path, owned->text)) throw AException("Не удаётся записать файл");
 }
+
+void HtmlGridPage(const std::string& path, const std::string& title, const std::string& heading,
+                  int cols, int rows, const HtmlCellText& cell) {
+  std::unique_ptr<HtmlFile> file(HtmlOpen(path));
+  if (!file) throw AException("Не удаётся открыть файл для записи");
+  HtmlBeginDocument(*file, title, false, "");
+  HtmlHeading(*file, "h3", "center", heading);
+  HtmlGridTable(*file, "left", "top", 100, 2, cols, rows, cell);
+  HtmlEndDocument(*file);
+  HtmlClose(file.release());
+}

@@ -52,3 +52,10 @@ void HtmlEndDocument(HtmlFile& file);
 // A failed write raises AException "Не удаётся записать файл"; the file
 // then keeps whatever it held before.
 void HtmlClose(HtmlFile* file);
+
+// The whole report of a table window: the title, the centred "h3" heading
+// and the cells as HtmlGridTable writes them ("left", "top", 100, 2), at
+// path; AException "Не удаётся открыть файл для записи" when it cannot be
+// created there.
+void HtmlGridPage(const std::string& path, const std::string& title, const std::string& heading,
+                  int cols, int rows, const HtmlCellText& cell);

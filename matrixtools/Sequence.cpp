@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <QAction>
 #include <QGridLayout>
@@ -22,9 +23,12 @@
 #include "matrixtools/MatrixGrid.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/SequentialResult.h"
+#include "matrixtools/UserMatrixDialogs.h"
+#include "matrixtools/UserMatrixFile.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Utf8.h"
+#include "settings/HtmlWriter.h"
 #include "settings/Properties.h"
 
 TForm13* Form13 = nullptr;
@@ -38,6 +42,10 @@ constexpr const char* kUndoCaption = "Ошибка при отмене опер�
 constexpr const char* kDefineCaption = "Ошибка при определении параметра";
 constexpr const char* kRecordCaption = "Ошибка при записи текущей матрицы";
 constexpr const char* kTransformCaption = "Ошибка при преобразовании матрицы";
+constexpr const char* kLoadCaption = "Ошибка при загрузке матрицы";
+constexpr const char* kSaveCaption = "Ошибка при сохранении матрицы";
+constexpr const char* kSaveStandardCaption = "Ошибка при сохранении матрицыо";
+constexpr const char* kWriteCaption = "Ошибка при записи файла";
 
 constexpr const char* kNegativeCount = "Число строк или столбцов не может быть отрицательным";
 constexpr const char* kTypeMismatch =
@@ -245,11 +253,8 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   Button15 = new forms::Button("Закрыть", commands);
   Button15->setDefault(true);
 
-  // The file, clipboard and HTML commands are not built yet.
-  for (QWidget* w : {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button4),
-                     static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2),
-                     static_cast<QWidget*>(SpeedButton3)})
-    w->setEnabled(false);
+  SetUpUserMatrixDialog(OpenDialog1);
+  SetUpUserMatrixDialog(SaveDialog1);
 
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Button6);
@@ -288,6 +293,11 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(Button1, this, &TForm13::Button1Click);
   forms::OnClick(Button5, this, &TForm13::Button5Click);
   forms::OnClick(Button9, this, &TForm13::Button9Click);
+  forms::OnClick(Button3, this, &TForm13::Button3Click);
+  forms::OnClick(Button4, this, &TForm13::Button4Click);
+  forms::OnClick(SpeedButton2, this, &TForm13::SpeedButton2Click);
+  forms::OnClick(SpeedButton1, this, &TForm13::SpeedButton1Click);
+  forms::OnClick(SpeedButton3, this, &TForm13::SpeedButton3Click);
 }
 
 TForm13::~TForm13() {
@@ -541,6 +551,84 @@ void TForm13::Button5Click(QObject*) {
 void TForm13::Button9Click(QObject*) {
   if (forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { ApplyRowColumnOperation(2); }))
     Button10->setEnabled(true);
+}
+
+// ==================================================================== files, clipboard, HTML
+
+void TForm13::Button3Click(QObject*) {
+  forms::RunCommand({kLoadCaption, kLoadCaption}, [this] {
+    if (!RunUserMatrixDialog(OpenDialog1)) return;
+    // Read, checked and parsed whole before anything changes.
+    UserMatrixText file = ReadUserMatrixText(OpenDialog1.FileName);
+    WithCurrent(*this, [&](auto*& matrix, auto*, auto& undo) {
+      using M = std::remove_pointer_t<std::remove_reference_t<decltype(matrix)>>;
+      using T = std::remove_reference_t<decltype(*std::declval<M&>().table[0])>;
+      auto fresh = std::make_unique<M>(ParseUserMatrix<T>(file));
+      if (matrix) PushUndoCopy(*matrix, undo);
+      delete matrix;
+      matrix = fresh.release();
+      const int rows = file.Rows, cols = file.Cols;
+      PutUserMatrixText(*StringGrid1, std::move(file));
+      StringGrid1->setVisible(rows > 0 && cols > 0);
+      Edit1->SetText(std::to_string(rows));
+      Edit2->SetText(std::to_string(cols));
+      Button10->setEnabled(!undo.Empty());
+    });
+  });
+}
+
+// The counts written are the grid's, so the file always loads back; a
+// hidden grid writes the current matrix's counts and no cells. A cell the
+// file cannot hold is refused before the dialog.
+void TForm13::Button4Click(QObject*) {
+  forms::RunCommand({kSaveCaption, kSaveStandardCaption}, [this] {
+    std::string text;
+    if (!StringGrid1->isHidden()) {
+      text = GridUserMatrixText(*StringGrid1);
+    } else {
+      int rows = 0, cols = 0;
+      WithCurrent(*this, [&](auto* matrix, auto*, auto&) {
+        if (matrix) rows = matrix->rows, cols = matrix->cols;
+      });
+      text = UserMatrixFileText(rows, cols, [](int, int) { return std::string(); });
+    }
+    if (!RunUserMatrixDialog(SaveDialog1)) return;
+    WriteUserMatrixFile(SaveDialog1.FileName, text);
+  });
+}
+
+void TForm13::SpeedButton2Click(QObject*) {
+  if (Form2) Form2->TableClipboard.CopyFromGrid(*StringGrid1);
+}
+
+// An empty clipboard resizes the matrix to 0 x 0 (undoable). A resize
+// that fails reports in its own box and the texts are pasted all the same:
+// they reach the matrix only through "Записать" or "Определить".
+void TForm13::SpeedButton1Click(QObject*) {
+  if (!Form2) return;
+  const MatrixClipBrd& clipboard = Form2->TableClipboard;
+  Edit1->SetText(std::to_string(clipboard.rows));
+  Edit2->SetText(std::to_string(clipboard.cols));
+  Button6Click(Button6);
+  clipboard.PasteToGrid(*StringGrid1);
+}
+
+void TForm13::SpeedButton3Click(QObject*) {
+  forms::RunCommand({kWriteCaption, kWriteCaption}, [this] {
+    if (!Form2) return;
+    forms::SaveDialog& dialog = Form2->SaveDialog1;
+    dialog.FileName.clear();
+    if (!dialog.Execute()) return;
+    std::unique_ptr<HtmlFile> file(HtmlOpen(dialog.FileName));
+    if (!file) throw AException(UserMatrixNotCreated);
+    HtmlBeginDocument(*file, "Матрица - Vexora", false, "");
+    HtmlHeading(*file, "h3", "center", "Матрица");
+    const forms::StringGrid* grid = StringGrid1;
+    HtmlGridTable(*file, "left", "top", 100, 2, grid->ColCount(), grid->RowCount(),
+                  [grid](int col, int row) { return grid->Cell(col, row); });
+    HtmlEndDocument(*file);
+    HtmlClose(file.release());
+  });
 }
 
 // ==================================================================== the matrices page's translations

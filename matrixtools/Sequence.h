@@ -24,6 +24,7 @@
 
 #include "engine/Stack.h"
 #include "forms/Controls.h"
+#include "forms/Dialogs.h"
 #include "forms/Glyphs.h"
 #include "forms/StringGrid.h"
 #include "matrixtools/MatrixPageListener.h"
@@ -118,6 +119,9 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   forms::ListBox* ListBox1;
   forms::Button* Button14;  // "Определить"
   forms::Button* Button15;  // "Закрыть", the default button
+  // The user matrix files' dialogs of "Загрузить" and "Сохранить".
+  forms::OpenDialog OpenDialog1;
+  forms::SaveDialog SaveDialog1;
 
   // The least size of the window.
   static constexpr int LeastWidth = 616;
@@ -155,6 +159,18 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   void Button1Click(QObject* Sender);
   void Button5Click(QObject* Sender);
   void Button9Click(QObject* Sender);
+  // "Загрузить": the file read and checked whole, every cell parsed by the
+  // element type, then the current matrix (pushed for undo) replaced and
+  // the grid given the file's texts; a failure changes nothing.
+  void Button3Click(QObject* Sender);
+  // "Сохранить": the grid's counts and texts as a user matrix file.
+  void Button4Click(QObject* Sender);
+  // The table clipboard: copy the grid; paste (the size fields take the
+  // clipboard's counts, the resize runs, then the grid takes the texts).
+  void SpeedButton2Click(QObject* Sender);
+  void SpeedButton1Click(QObject* Sender);
+  // The grid as an HTML page.
+  void SpeedButton3Click(QObject* Sender);
 
   // ---- shared steps of the commands
   // Before a change of the current matrix: a copy of it on the undo stack

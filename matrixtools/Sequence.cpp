@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,7 @@
 
 #include "engine/Globals.h"
 #include "engine/Simplify.h"
+#include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
@@ -52,6 +54,13 @@ constexpr const char* kTypeMismatch =
     "Тип определяемого параметра не соответствует типу матрицы. Измените тип параметра или "
     "данной матрицы (закройте и откройте заново окно)";
 constexpr const char* kNoNumber = "Не указан номер строки (столбца)";
+constexpr const char* kNoSegment = "Сегмент не определён. Заполните поля";
+constexpr const char* kBadSegmentIndex = "Недопустимый номер строки или столбца";
+constexpr const char* kEmptySegment = "Число получаемых строк или столбцов отрицательно или равно нулю";
+constexpr const char* kNoElement = "Элемент матрицы не определён. Заполните поля";
+constexpr const char* kBadElementRow = "Недопумтимый номер строки";
+constexpr const char* kBadElementCol = "Недопумтимый номер столбца";
+constexpr const char* kSimplifyFailed = "Ошибка при упрощении определителя";
 
 // The undo depth when there are no settings.
 constexpr int kDefaultUndoDepth = 20;
@@ -113,6 +122,40 @@ void SimplifyCells(Matrix<Formula>& m) {
       const std::unique_ptr<Formula> simplified(Simplify(m.table[i][j], mode, repeat));
       m.table[i][j] = std::move(*simplified);
     }
+}
+
+// The block of rows firstRow..lastRow and columns firstCol..lastCol, all
+// inside the matrix, as a new matrix (formula cells deep copies).
+template <class T>
+Matrix<T> Submatrix(const Matrix<T>& a, int firstRow, int firstCol, int lastRow, int lastCol) {
+  if (firstRow < 0 || lastRow >= a.rows || firstCol < 0 || lastCol >= a.cols)
+    throw AException(kBadSegmentIndex);
+  const std::int64_t rows = std::int64_t{lastRow} - firstRow + 1;
+  const std::int64_t cols = std::int64_t{lastCol} - firstCol + 1;
+  if (rows <= 0 || cols <= 0) throw AException(kEmptySegment);
+  Matrix<T> block(static_cast<int>(rows), static_cast<int>(cols));
+  for (int i = 0; i < block.rows; ++i)
+    for (int j = 0; j < block.cols; ++j) block.table[i][j] = a.table[firstRow + i][firstCol + j];
+  return block;
+}
+
+std::string ValueText(double value) { return DoubleToText(value); }
+std::string ValueText(int value) { return IntToText(value); }
+std::string ValueText(const std::complex<double>& value) { return ComplexToText(value); }
+std::string ValueText(const Formula& value) { return FormulaToString(value); }
+
+// The value of the code (0 the minor, 1 the cofactor, 2 the determinant)
+// of the element (i, j), inside the matrix.
+template <class T>
+T ComputeElementDeterminant(const Matrix<T>& m, int i, int j, int code) {
+  switch (code) {
+    case 0:
+      return m.Minor(i, j);
+    case 1:
+      return m.Cofactor(i, j);
+    default:
+      return m.Determinant();
+  }
 }
 
 }  // namespace
@@ -187,7 +230,7 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   swap->addStretch(1);
   Button9 = new forms::Button("Выполнить", swap);
 
-  // ---- "Сегмент" and "Определители" (not built yet, disabled)
+  // ---- "Сегмент" and "Определители"
   auto* middle = forms::NewRow(right);
   GroupBox2 = new forms::GroupBox("Сегмент", middle);
   auto* segment = new QGridLayout(GroupBox2);
@@ -207,7 +250,6 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   segment->addWidget(Edit8, 1, 4);
   Button2 = new forms::Button("Получить");
   segment->addWidget(Button2, 2, 0, 1, 5, Qt::AlignRight);
-  GroupBox2->setEnabled(false);
 
   GroupBox3 = new forms::GroupBox("Определители", middle);
   auto* determinants = new QGridLayout(GroupBox3);
@@ -221,7 +263,6 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   determinants->addWidget(Button7, 0, 2);
   determinants->addWidget(Button8, 1, 2);
   determinants->addWidget(Button13, 2, 2);
-  GroupBox3->setEnabled(false);
 
   // ---- "Последовательные вычисления" (not built yet, disabled) and
   // "Параметр"
@@ -268,7 +309,17 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   setTabOrder(Edit11, Button5);
   setTabOrder(Button5, Edit13);
   setTabOrder(Edit13, Button9);
-  setTabOrder(Button9, ListBox1);
+  setTabOrder(Button9, Edit6);
+  setTabOrder(Edit6, Edit7);
+  setTabOrder(Edit7, Edit9);
+  setTabOrder(Edit9, Edit8);
+  setTabOrder(Edit8, Button2);
+  setTabOrder(Button2, Edit10);
+  setTabOrder(Edit10, Edit12);
+  setTabOrder(Edit12, Button7);
+  setTabOrder(Button7, Button8);
+  setTabOrder(Button8, Button13);
+  setTabOrder(Button13, ListBox1);
   setTabOrder(ListBox1, Button14);
   setTabOrder(Button14, Button11);
   setTabOrder(Button11, Button10);
@@ -293,6 +344,10 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(Button1, this, &TForm13::Button1Click);
   forms::OnClick(Button5, this, &TForm13::Button5Click);
   forms::OnClick(Button9, this, &TForm13::Button9Click);
+  forms::OnClick(Button2, this, &TForm13::Button2Click);
+  forms::OnClick(Button7, this, &TForm13::Button7Click);
+  forms::OnClick(Button8, this, &TForm13::Button8Click);
+  forms::OnClick(Button13, this, &TForm13::Button13Click);
   forms::OnClick(Button3, this, &TForm13::Button3Click);
   forms::OnClick(Button4, this, &TForm13::Button4Click);
   forms::OnClick(SpeedButton2, this, &TForm13::SpeedButton2Click);
@@ -551,6 +606,78 @@ void TForm13::Button5Click(QObject*) {
 void TForm13::Button9Click(QObject*) {
   if (forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { ApplyRowColumnOperation(2); }))
     Button10->setEnabled(true);
+}
+
+// ==================================================================== segment, minor, cofactor, determinant
+
+void TForm13::TakeSegment() {
+  if (Edit6->Text().empty() || Edit7->Text().empty() || Edit9->Text().empty() ||
+      Edit8->Text().empty())
+    throw AException(kNoSegment);
+  // Rows from the pair under "Столбцы", columns from the pair under
+  // "Строки", as the window has always read them.
+  const int firstRow = TypedIndex(Edit6->Text()), lastRow = TypedIndex(Edit7->Text());
+  const int firstCol = TypedIndex(Edit9->Text()), lastCol = TypedIndex(Edit8->Text());
+  WithCurrent(*this, [&](auto* matrix, auto*, auto& undo) {
+    if (matrix == nullptr) return;
+    PushUndoCopy(*matrix, undo);
+    *matrix = Submatrix(*matrix, firstRow, firstCol, lastRow, lastCol);
+    ShowCurrentMatrix();
+    Edit1->SetText(std::to_string(matrix->rows));
+    Edit2->SetText(std::to_string(matrix->cols));
+  });
+}
+
+void TForm13::Button2Click(QObject*) {
+  if (forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { TakeSegment(); }))
+    Button10->setEnabled(true);
+}
+
+void TForm13::ShowElementDeterminant(int code) {
+  if (Edit10->Text().empty() || Edit12->Text().empty()) throw AException(kNoElement);
+  const int i = TypedIndex(Edit10->Text()), j = TypedIndex(Edit12->Text());
+  WithCurrent(*this, [&](auto* matrix, auto*, auto&) {
+    if (matrix == nullptr) return;
+    if (i < 0 || i >= matrix->rows) throw AException(kBadElementRow);
+    if (j < 0 || j >= matrix->cols) throw AException(kBadElementCol);
+    const auto value = ComputeElementDeterminant(*matrix, i, j, code);
+    if (Form14) Form14->Open();
+    auto show = [](const std::string& text) {
+      if (Form14) Form14->Edit1->SetText(text);
+    };
+    using T = std::remove_const_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, Formula>) {
+      if (Form2 && Form2->SimplifyMatrixElements) {
+        std::unique_ptr<Formula> simplified;
+        try {
+          simplified.reset(Simplify(value, Form2->SimpleSimplification ? 0 : 1,
+                                    Form2->MultiPassSimplification ? 1 : 0));
+        } catch (const AException&) {
+          show(ValueText(value));
+          throw;
+        } catch (const std::exception&) {
+          show(ValueText(value));
+          throw;
+        } catch (...) {
+          show(ValueText(value));
+          throw AException(kSimplifyFailed);
+        }
+        show(ValueText(*simplified));
+        return;
+      }
+    }
+    show(ValueText(value));
+  });
+}
+
+void TForm13::Button7Click(QObject*) {
+  forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { ShowElementDeterminant(0); });
+}
+void TForm13::Button8Click(QObject*) {
+  forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { ShowElementDeterminant(1); });
+}
+void TForm13::Button13Click(QObject*) {
+  forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { ShowElementDeterminant(2); });
 }
 
 // ==================================================================== files, clipboard, HTML

@@ -171,6 +171,13 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   void SpeedButton1Click(QObject* Sender);
   // The grid as an HTML page.
   void SpeedButton3Click(QObject* Sender);
+  // "Получить": the current matrix replaced by the block of "Сегмент".
+  void Button2Click(QObject* Sender);
+  // "Дополнение", "Минор", "Определитель": ShowElementDeterminant with the
+  // code 0, 1, 2.
+  void Button7Click(QObject* Sender);
+  void Button8Click(QObject* Sender);
+  void Button13Click(QObject* Sender);
 
   // ---- shared steps of the commands
   // Before a change of the current matrix: a copy of it on the undo stack
@@ -194,6 +201,13 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   // The row and column operations: 0 add a multiple, 1 multiply, 2 swap
   // (without their error box).
   void ApplyRowColumnOperation(int operation);
+  // The block of rows Edit6..Edit7 and columns Edit9..Edit8 becomes the
+  // current matrix, undoably (without the error box).
+  void TakeSegment();
+  // The element of row Edit10 and column Edit12: code 0 its minor (without
+  // sign), 1 its cofactor, 2 the whole matrix's determinant, shown in
+  // TForm14 (without the error box); the matrix does not change.
+  void ShowElementDeterminant(int code);
   // Frees the current matrix; all four pointers become null.
   void FreeCurrentMatrix();
   // Pops and frees every copy of the four undo stacks.

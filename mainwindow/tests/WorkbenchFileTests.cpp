@@ -11,70 +11,16 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Globals.h"
-#include "mainwindow/tests/MatricesPageFixture.h"
-#include "matrixtools/Sequence.h"
-#include "settings/Properties.h"
+#include "mainwindow/tests/WorkbenchFixture.h"
 
 namespace {
-
-using Grid = std::vector<std::vector<std::string>>;
 
 constexpr const char* kLoadCaption = "Ошибка при загрузке матрицы";
 constexpr const char* kSaveCaption = "Ошибка при сохранении матрицы";
 constexpr const char* kWriteCaption = "Ошибка при записи файла";
 constexpr const char* kFilter = "Файлы пользовательских матриц (*.umf)|*.umf|Текстовые файлы|*.txt";
 
-class WorkbenchFileTest : public MatricesPageTest {
- protected:
-  void SetUp() override {
-    MatricesPageTest::SetUp();
-    NumberFromZero = 0;
-    Form2->UndoDepth = 20;
-    Form2->SimplifyMatrixElements = false;
-    Form2->TableClipboard.Clear();
-  }
-  void TearDown() override {
-    Form13->hide();
-    MatricesPageTest::TearDown();
-  }
-  static void Open(int type) {
-    Translate("A+B", type);
-    Form13->hide();
-    Form13->ElementType = type;
-    Form13->Edit1->SetText("0");
-    Form13->Edit2->SetText("0");
-    Form13->Open();
-  }
-  static void Apply(const std::string& rows, const std::string& cols) {
-    Form13->Edit1->SetText(rows);
-    Form13->Edit2->SetText(cols);
-    Form13->Button6->click();
-  }
-  static void TypeCells(const Grid& cells) {
-    for (std::size_t r = 0; r < cells.size(); ++r)
-      for (std::size_t c = 0; c < cells[r].size(); ++c)
-        Form13->StringGrid1->SetCell(static_cast<int>(c), static_cast<int>(r), cells[r][c]);
-  }
-  static Grid Cells() {
-    const forms::StringGrid& g = *Form13->StringGrid1;
-    Grid cells(static_cast<std::size_t>(g.RowCount()));
-    for (int r = 0; r < g.RowCount(); ++r)
-      for (int c = 0; c < g.ColCount(); ++c) cells[static_cast<std::size_t>(r)].push_back(g.Cell(c, r));
-    return cells;
-  }
-  static std::vector<std::string> Size() { return {Form13->Edit1->Text(), Form13->Edit2->Text()}; }
-  static bool GridShown() { return Form13->StringGrid1->isVisibleTo(Form13); }
-  static bool UndoEnabled() { return Form13->Button10->isEnabled(); }
-  void Save(const std::string& name) {
-    dialogs->files.push_back(File(name));
-    Form13->Button4->click();
-  }
-  void Load(const std::string& name) {
-    dialogs->files.push_back(File(name));
-    Form13->Button3->click();
-  }
-};
+class WorkbenchFileTest : public WorkbenchFixture {};
 
 TEST_F(WorkbenchFileTest, SaveWritesTheGridsTextsAndLoadParsesThemBack) {
   Open(0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include "matrixtools/MatrixGrid.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/SequentialResult.h"
+#include "matrixtools/StepLog.h"
 #include "matrixtools/UserMatrixDialogs.h"
 #include "matrixtools/UserMatrixFile.h"
 #include "platform/AException.h"
@@ -60,6 +62,8 @@ constexpr const char* kEmptySegment = "Число получаемых стро�
 constexpr const char* kNoElement = "Элемент матрицы не определён. Заполните поля";
 constexpr const char* kBadElementRow = "Недопумтимый номер строки";
 constexpr const char* kBadElementCol = "Недопумтимый номер столбца";
+constexpr const char* kSequenceCaption = "Ошибка при выполнении последовательности вычислений";
+constexpr const char* kStackCaption = "Ошибка при работе со стеком";
 constexpr const char* kSimplifyFailed = "Ошибка при упрощении определителя";
 
 // The undo depth when there are no settings.
@@ -264,8 +268,7 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   determinants->addWidget(Button8, 1, 2);
   determinants->addWidget(Button13, 2, 2);
 
-  // ---- "Последовательные вычисления" (not built yet, disabled) and
-  // "Параметр"
+  // ---- "Последовательные вычисления" and "Параметр"
   auto* lower = forms::NewRow(right);
   auto* steps = forms::NewColumn(lower);
   RadioGroup2 = new forms::RadioGroup(
@@ -276,9 +279,6 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   Button16 = new forms::Button("Выполнить", run);
   Button17 = new forms::Button("Список операций", run);
   steps->addStretch(1);
-  RadioGroup2->setEnabled(false);
-  Button16->setEnabled(false);
-  Button17->setEnabled(false);
 
   auto* parameter = forms::GroupColumn("Параметр", lower);
   ListBox1 = new forms::ListBox(parameter);
@@ -319,7 +319,10 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   setTabOrder(Edit12, Button7);
   setTabOrder(Button7, Button8);
   setTabOrder(Button8, Button13);
-  setTabOrder(Button13, ListBox1);
+  setTabOrder(Button13, RadioGroup2);
+  setTabOrder(RadioGroup2, Button16);
+  setTabOrder(Button16, Button17);
+  setTabOrder(Button17, ListBox1);
   setTabOrder(ListBox1, Button14);
   setTabOrder(Button14, Button11);
   setTabOrder(Button11, Button10);
@@ -344,6 +347,8 @@ TForm13::TForm13(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(Button1, this, &TForm13::Button1Click);
   forms::OnClick(Button5, this, &TForm13::Button5Click);
   forms::OnClick(Button9, this, &TForm13::Button9Click);
+  forms::OnClick(Button16, this, &TForm13::Button16Click);
+  forms::OnClick(Button17, this, &TForm13::Button17Click);
   forms::OnClick(Button2, this, &TForm13::Button2Click);
   forms::OnClick(Button7, this, &TForm13::Button7Click);
   forms::OnClick(Button8, this, &TForm13::Button8Click);
@@ -678,6 +683,40 @@ void TForm13::Button8Click(QObject*) {
 }
 void TForm13::Button13Click(QObject*) {
   forms::RunCommand({kTransformCaption, forms::ReadLineCaption}, [this] { ShowElementDeterminant(2); });
+}
+
+// ==================================================================== step-logged computations
+
+void TForm13::RunSequentialComputation() {
+  WithCurrent(*this, [this](auto* matrix, auto*, auto& undo) {
+    if (matrix) PushUndoCopy(*matrix, undo);
+    OperationLog.Clear();
+    if (matrix == nullptr) return;
+    const int which = RadioGroup2->ItemIndex();
+    *matrix = which == 0 ? InverseWithSteps(*matrix, ComparisonTolerance, OperationLog)
+                         : EliminateWithSteps(*matrix, ComparisonTolerance, which == 1, OperationLog);
+    ShowCurrentMatrix();
+    OperationLog.Reverse();
+    Button10->setEnabled(true);
+  });
+}
+
+void TForm13::Button16Click(QObject*) {
+  if (forms::RunCommand({kSequenceCaption, kSequenceCaption}, [this] { RunSequentialComputation(); }))
+    Button17Click(Button17);
+}
+
+// The list is filled in one step: a large run writes tens of thousands of
+// sentences.
+void TForm13::Button17Click(QObject*) {
+  forms::RunCommand({kStackCaption, kStackCaption}, [this] {
+    if (!Form15) return;
+    Form15->Open();
+    std::vector<std::string> lines;
+    Stack<std::string> copy(OperationLog);
+    while (!copy.Empty()) lines.push_back(copy.Pop());
+    Form15->ListBox1->SetItems(lines);
+  });
 }
 
 // ==================================================================== files, clipboard, HTML

@@ -171,6 +171,11 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   void SpeedButton1Click(QObject* Sender);
   // The grid as an HTML page.
   void SpeedButton3Click(QObject* Sender);
+  // "Выполнить" of "Последовательные вычисления": RunSequentialComputation,
+  // then the list of operations shown.
+  void Button16Click(QObject* Sender);
+  // "Список операций": TForm15 shows OperationLog, the first step first.
+  void Button17Click(QObject* Sender);
   // "Получить": the current matrix replaced by the block of "Сегмент".
   void Button2Click(QObject* Sender);
   // "Дополнение", "Минор", "Определитель": ShowElementDeterminant with the
@@ -208,6 +213,12 @@ class TForm13 : public forms::Form, public MatrixPageListener {
   // sign), 1 its cofactor, 2 the whole matrix's determinant, shown in
   // TForm14 (without the error box); the matrix does not change.
   void ShowElementDeterminant(int code);
+  // The computation of RadioGroup2 (0 the inverse, 1 the triangular, 2 the
+  // diagonal form) on the current matrix, undoably, each step written to
+  // OperationLog (without the error box). A failure leaves the matrix, the
+  // undo copy already pushed and the sentences written so far (latest
+  // first).
+  void RunSequentialComputation();
   // Frees the current matrix; all four pointers become null.
   void FreeCurrentMatrix();
   // Pops and frees every copy of the four undo stacks.

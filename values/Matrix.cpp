@@ -1189,7 +1189,7 @@ void Matrix<T>::SwapRows(int i, int j) {
 }
 
 template <class T>
-Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly) const {
+Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
   Matrix w(*this);
   // A negative tolerance would pass every zero pivot.
@@ -1201,12 +1201,14 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly) const {
       while (j < r && !(Size(w.table[j][i]) > tol)) ++j;
       if (j == r) continue;  // no usable pivot: column i stays as it is
       w.SwapRows(i, j);
+      if (steps) steps->Exchanged(i, j);
     }
     const T* pivotRow = w.table[i];
     for (int j = i + 1; j < r; ++j) {
       const T f = Div(w.table[j][i], pivotRow[i]);
       T* row = w.table[j];
       for (int k = i; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+      if (steps) steps->Subtracted(j, i, f);
     }
   }
   if (triangularOnly) return w;
@@ -1220,6 +1222,7 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly) const {
       const T f = Div(w.table[i][d], pivotRow[d]);
       T* row = w.table[i];
       for (int k = d; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+      if (steps) steps->Subtracted(i, d, f);
     }
   }
   return w;

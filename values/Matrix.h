@@ -42,6 +42,17 @@ inline constexpr std::size_t MaxFormulaMatrixNodes = 4000000;
 inline constexpr const char* FormulaMatrixTooLargeMessage =
     "Размер матрицы слишком велик для символьных вычислений";
 
+// Told of each row operation of an elimination as it is made (rows
+// 0-based): an exchange of rows i and k, and row `target` less `factor`
+// times row `source`.
+template <class T>
+class EliminationSteps {
+ public:
+  virtual ~EliminationSteps() = default;
+  virtual void Exchanged(int i, int k) = 0;
+  virtual void Subtracted(int target, int source, const T& factor) = 0;
+};
+
 template <class T>
 class Matrix {
  public:
@@ -118,8 +129,9 @@ class Matrix {
   void SwapRows(int i, int j);
   // Gaussian elimination on a copy: triangular form, or with
   // triangularOnly false also the backward pass to diagonal form. Pivots
-  // are not scaled; a column without a usable pivot is skipped.
-  Matrix Eliminate(double tolerance, bool triangularOnly) const;
+  // are not scaled; a column without a usable pivot is skipped. `steps`,
+  // when given, is told of every row operation.
+  Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".
   Matrix Transpose() const;

@@ -1,0 +1,188 @@
+// The workbench's "Последовательные вычисления" as a user runs them: the
+// inverse by the adjugate and the triangular and diagonal forms, the
+// sentences in "Список операций" word for word, the result in the matrix
+// and the grid, the undo, and the failures with the log they leave.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "mainwindow/tests/WorkbenchFixture.h"
+#include "matrixtools/OpList.h"
+#include "matrixtools/StepLog.h"
+#include "values/Matrix.h"
+
+namespace {
+
+constexpr const char* kSequenceCaption = "Ошибка при выполнении последовательности вычислений";
+constexpr const char* kSingular = "Обратная матрица не существует, т.к. определитель исходной равен нулю";
+constexpr const char* kNotSquare =
+    "Число столбцов матрицы не совпадает с числом строк. Вычисление определителя невозможно";
+
+class WorkbenchStepsTest : public WorkbenchFixture {
+ protected:
+  void SetUp() override {
+    WorkbenchFixture::SetUp();
+    ComparisonTolerance = 1e-255;
+  }
+  static void Run(int which) {
+    Form13->RadioGroup2->SetItemIndex(which);
+    Form15->ListBox1->Clear();
+    Form13->Button16->click();
+  }
+  static Lines List() { return Items(Form15->ListBox1); }
+};
+
+TEST_F(WorkbenchStepsTest, InverseWithItsSentences) {
+  for (const bool fromZero : {false, true}) {
+    Open(0);
+    Fill({{"1", "2"}, {"3", "4"}});
+    NumberFromZero = fromZero;
+    Run(0);
+    const std::string a = fromZero ? "0" : "1", b = fromZero ? "1" : "2";
+    EXPECT_EQ(List(), (Lines{"Вычислить определитель исходной матрицы",
+                             "Проверить определитель на равенство нулю", "Минор (" + a + "," + a + ") = 4",
+                             "Минор (" + a + "," + b + ") = -3", "Минор (" + b + "," + a + ") = -2",
+                             "Минор (" + b + "," + b + ") = 1", "Заполняем матрицу значениями миноров",
+                             "Транспонируем матрицу", "Умножаем полученную матрицу A на 1/det(A)"}));
+    EXPECT_TRUE(Form15->isVisible());
+    EXPECT_EQ(Cells(), (Grid{{"-2", "1"}, {"1,5", "-0,5"}}));
+    EXPECT_TRUE(Form13->Button10->isEnabled());
+    // The list shows the log again, unchanged.
+    Form15->ListBox1->Clear();
+    Form13->Button17->click();
+    EXPECT_EQ(List().size(), 9u);
+    Form13->Button10->click();
+    EXPECT_EQ(Form13->RealMatrix->table[1][0], 3);
+    NumberFromZero = 0;
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(WorkbenchStepsTest, RefusedInversesKeepTheMatrixAndTheLogSoFar) {
+  Open(0);
+  Fill({{"1", "2"}, {"2", "4"}});
+  Run(0);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{kSequenceCaption, kSingular}}));
+  EXPECT_TRUE(List().empty());  // not opened
+  EXPECT_EQ(Cells(), (Grid{{"1", "2"}, {"2", "4"}}));
+  EXPECT_EQ(Form13->RealUndo.count, 2);  // the record and the run's copy
+  Form13->Button17->click();
+  EXPECT_EQ(List(), (Lines{kSingular, "Проверить определитель на равенство нулю",
+                           "Вычислить определитель исходной матрицы"}));
+
+  Fill({{"1", "2", "3"}, {"4", "5", "6"}});
+  Run(0);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{kSequenceCaption, kNotSquare}}));
+  Form13->Button17->click();
+  EXPECT_TRUE(List().empty());
+
+  // Complex [[i]]: its modulus is not zero, so it has an inverse.
+  Open(2);
+  Fill({{"0+1i"}});
+  Run(0);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Form13->ComplexMatrix->table[0][0], std::complex<double>(0, -1));
+}
+
+TEST_F(WorkbenchStepsTest, IntegerInversesOnlyForADeterminantOfPlusOrMinusOne) {
+  Open(1);
+  Fill({{"2", "1"}, {"1", "1"}});
+  Run(0);
+  EXPECT_EQ(Cells(), (Grid{{"1", "-1"}, {"-1", "2"}}));
+  Fill({{"2", "0"}, {"0", "2"}});
+  Run(0);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{kSequenceCaption, NotIntegerInverseMessage}}));
+  EXPECT_EQ(Cells(), (Grid{{"2", "0"}, {"0", "2"}}));
+  Form13->Button17->click();
+  EXPECT_EQ(List()[0], NotIntegerInverseMessage);
+  EXPECT_EQ(List()[1], "Проверить определитель на равенство нулю");
+  // A 1 x 1 matrix: its reciprocal.
+  Fill({{"-1"}});
+  Run(0);
+  EXPECT_EQ(Cells(), (Grid{{"-1"}}));
+}
+
+TEST_F(WorkbenchStepsTest, EquivalentFormsWithTheirSentences) {
+  struct Case {
+    int which;
+    Grid source, result;
+    Lines sentences;
+  };
+  for (const auto& c : std::vector<Case>{
+           {1, {{"0", "1"}, {"1", "1"}}, {{"1", "1"}, {"0", "1"}},
+            {"Меняем местами строки 1 и 2", "Вычитаем из строки 2 строку 1, умноженную на 0"}},
+           {1, {{"0", "0", "1"}, {"1", "0", "0"}, {"0", "1", "0"}}, {{"1", "0", "0"}, {"0", "1", "0"}, {"0", "0", "1"}},
+            {"Меняем местами строки 1 и 2", "Вычитаем из строки 2 строку 1, умноженную на 0",
+             "Вычитаем из строки 3 строку 1, умноженную на 0", "Меняем местами строки 2 и 3",
+             "Вычитаем из строки 3 строку 2, умноженную на 0"}},
+           {2, {{"2", "1"}, {"4", "3"}}, {{"2", "0"}, {"0", "1"}},
+            {"Вычитаем из строки 2 строку 1, умноженную на 2", "Вычитаем из строки 1 строку 2, умноженную на 1"}},
+           {2, {{"1", "2"}, {"2", "4"}}, {{"1", "2"}, {"0", "0"}},
+            {"Вычитаем из строки 2 строку 1, умноженную на 2"}},
+           {1, {{"5", "6", "7"}}, {{"5", "6", "7"}}, {}}}) {
+    SCOPED_TRACE(c.sentences.size());
+    Open(0);
+    Fill(c.source);
+    Run(c.which);
+    EXPECT_EQ(List(), c.sentences);
+    EXPECT_EQ(Cells(), c.result);
+    EXPECT_TRUE(Boxes().empty());
+  }
+}
+
+TEST_F(WorkbenchStepsTest, TheLoggedEliminationIsTheAlgebrasOwn) {
+  // Integer division truncates, so rows are not always cleared.
+  Matrix<int> m(2, 2);
+  m.table[0][0] = 2, m.table[0][1] = 1, m.table[1][0] = 3, m.table[1][1] = 1;
+  Stack<std::string> log;
+  const Matrix<int> logged = EliminateWithSteps(m, 1e-255, true, log);
+  const Matrix<int> plain = m.Eliminate(1e-255, true);
+  EXPECT_EQ(logged.table[1][0], 1);
+  EXPECT_TRUE(logged == plain);
+  // A 4 x 2 real matrix: pivots in the two columns only.
+  Matrix<double> tall(4, 2);
+  for (int i = 0; i < 4; ++i) tall.table[i][0] = i + 1, tall.table[i][1] = (i + 2) * (i + 1);
+  Stack<std::string> tallLog;
+  EXPECT_TRUE(EliminateWithSteps(tall, 1e-255, false, tallLog) == tall.Eliminate(1e-255, false));
+  EXPECT_EQ(tallLog.count, 3 + 2 + 1);  // below column 1, below column 2, above column 2
+}
+
+TEST_F(WorkbenchStepsTest, LargeNumericInversesTakeTheirCofactorsFromOneInverse) {
+  // 8 x 8 with determinant 1: the identity plus ones above the diagonal.
+  for (const int type : {0, 1}) {
+    Open(type);
+    Grid g(8, std::vector<std::string>(8, "0"));
+    for (int i = 0; i < 8; ++i)
+      for (int j = i; j < 8; ++j) g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = "1";
+    Fill(g);
+    Run(0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(List().size(), 2u + 64u + 3u);
+    // The inverse: 1 on the diagonal, -1 just above it.
+    const Grid cells = Cells();
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)],
+                  i == j ? "1" : (j == i + 1 ? "-1" : "0"))
+            << i << " " << j;
+  }
+}
+
+TEST_F(WorkbenchStepsTest, WithoutAMatrixAnEmptyList) {
+  Open(3);
+  Form13->OperationLog.Push("old");
+  Run(2);
+  EXPECT_TRUE(Form15->isVisible());
+  EXPECT_TRUE(List().empty());
+  EXPECT_FALSE(Form13->Button10->isEnabled());
+  EXPECT_TRUE(Boxes().empty());
+  // A formula inverse as the algebra builds it.
+  Fill({{"a"}});
+  Run(0);
+  EXPECT_EQ(List().size(), 6u);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace

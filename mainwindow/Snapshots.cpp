@@ -42,7 +42,9 @@
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
+#include "matrixtools/SequentialResult.h"
 #include "values/MParamether.h"
 
 namespace {
@@ -302,6 +304,21 @@ void TakeStates(Snapshots& snapshots) {
   Form13->Edit1->SetText("4");
   Form13->Edit2->SetText("5");
   snapshots.TakeAs(Form13, "TForm13-матрица");
+  // A cofactor in the result window and a diagonal form's steps in the
+  // list of operations.
+  delete Form13->RealMatrix;
+  Form13->RealMatrix = new Matrix<double>(3, 3, 1.5);
+  for (int i = 0; i < 3; ++i) Form13->RealMatrix->table[i][i] = i + 2;
+  Form13->ShowCurrentMatrix();
+  Form13->Edit10->SetText("1");
+  Form13->Edit12->SetText("2");
+  Form13->Button8Click(Form13->Button8);
+  snapshots.TakeAs(Form14, "TForm14-минор");
+  Form13->RadioGroup2->SetItemIndex(2);
+  Form13->Button16Click(Form13->Button16);
+  snapshots.TakeAs(Form15, "TForm15-шаги");
+  Form14->hide();
+  Form15->hide();
   Form13->hide();
   Form1->hide();
 }

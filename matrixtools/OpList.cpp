@@ -9,5 +9,6 @@ TForm15::TForm15(QWidget* Owner) : forms::Form(Owner, Qt::Tool) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   ListBox1 = new forms::ListBox(column);
-  resize(420, 300);
+  // Wide enough for a subtraction sentence with a long factor at 120 dpi.
+  resize(580, 300);
 }

@@ -12,6 +12,13 @@
 //   matrix (row 1 += row 2, row 2 += row 1), with the simplification off
 //   (the cells grow about 1.6-fold a step until the node limit refuses)
 //   and on.
+// - StepInverse200x200, StepDiagonal200x200: the step-logged inverse and
+//   diagonal form of a 200 x 200 real matrix, the log written (counter:
+//   its sentences); FillList_Diagonal200x200: "Список операций" filled
+//   with that log.
+// - FormulaDeterminant/6, /8: "Определитель" of a 6 x 6 and an 8 x 8
+//   formula matrix of cells a+1, a+2, ..., b+1, ... with the settings' default simplification,
+//   the value shown in the result window (counter: its length).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,7 +28,10 @@
 #include "WindowBench.h"
 #include "engine/Tables.h"
 #include "forms/Testing.h"
+#include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
+#include "matrixtools/SequentialResult.h"
+#include "matrixtools/StepLog.h"
 #include "settings/Properties.h"
 #include "values/MParamether.h"
 
@@ -37,6 +47,8 @@ TForm13& Workbench() {
   InitEngineLists();
   Form2 = new TForm2();
   Form13 = window = new TForm13();
+  Form14 = new TForm14();
+  Form15 = new TForm15();
   return *window;
 }
 
@@ -161,8 +173,60 @@ void BM_Alternate30Formula3x3(benchmark::State& state) {
   Form2->SimplifyMatrixElements = false;
 }
 
+void BM_StepInverse200x200(benchmark::State& state) {
+  const Matrix<double> m = Random(200, 200);
+  Stack<std::string> log;
+  for (auto _ : state) {
+    log.Clear();
+    benchmark::DoNotOptimize(InverseWithSteps(m, 1e-255, log));
+  }
+  state.counters["sentences"] = log.count;
+}
+
+void BM_StepDiagonal200x200(benchmark::State& state) {
+  const Matrix<double> m = Random(200, 200);
+  Stack<std::string> log;
+  for (auto _ : state) {
+    log.Clear();
+    benchmark::DoNotOptimize(EliminateWithSteps(m, 1e-255, false, log));
+  }
+  state.counters["sentences"] = log.count;
+}
+
+void BM_FillList_Diagonal200x200(benchmark::State& state) {
+  TForm13& w = Workbench();
+  const Matrix<double> m = Random(200, 200);
+  w.OperationLog.Clear();
+  const Matrix<double> diagonal = EliminateWithSteps(m, 1e-255, false, w.OperationLog);
+  w.OperationLog.Reverse();
+  for (auto _ : state) w.Button17Click(w.Button17);
+  state.counters["lines"] = Form15->ListBox1->Count();
+  Form15->hide();
+}
+
+void BM_FormulaDeterminant(benchmark::State& state) {
+  TForm13& w = Workbench();
+  const int n = static_cast<int>(state.range(0));
+  forms::testing::ScriptedDialogs boxes;
+  auto* m = new Matrix<Formula>(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      m->table[i][j] = Formula((std::string(1, static_cast<char>('a' + i)) + "+" + std::to_string(j + 1)).c_str());
+  Open(w, 3, m);
+  w.Edit10->SetText("1");
+  w.Edit12->SetText("1");
+  for (auto _ : state) w.Button13Click(w.Button13);
+  state.counters["text_length"] = static_cast<double>(Form14->Edit1->Text().size());
+  state.counters["boxes"] = static_cast<double>(boxes.shown.size());
+  w.hide();
+}
+
 }  // namespace
 
+BENCHMARK(BM_StepInverse200x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepDiagonal200x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillList_Diagonal200x200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaDeterminant)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddRow200x200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddRow200x200AndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resize25Undo20_500x500)->Unit(benchmark::kMillisecond);

@@ -139,6 +139,17 @@ TEST_F(WorkbenchFileTest, AFailedOrCancelledLoadChangesNothingAndPushesNothing) 
   EXPECT_EQ(Form13->FunctionalUndo.count, 1);
 }
 
+TEST_F(WorkbenchFileTest, ALongCellLineIsReadWhole) {
+  std::string cell = "x";
+  for (int k = 0; k < 1500; ++k) cell += "+x";  // 3001 characters
+  Write("long.umf", "1\r\n1\r\n" + cell + "\r\n");
+  Open(3);
+  Load("long.umf");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Cells(), (Grid{{cell}}));
+  EXPECT_EQ(FormulaNodes(*Form13->FunctionalMatrix), 3001u);
+}
+
 TEST_F(WorkbenchFileTest, ALoadOfNoRowsHidesTheGrid) {
   Write("z.umf", "0\r\n3\r\n");
   Open(0);

@@ -11,6 +11,7 @@
 #include "mainwindow/tests/WorkbenchFixture.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/StepLog.h"
+#include "platform/AException.h"
 #include "values/Matrix.h"
 
 namespace {
@@ -183,6 +184,33 @@ TEST_F(WorkbenchStepsTest, WithoutAMatrixAnEmptyList) {
   Run(0);
   EXPECT_EQ(List().size(), 6u);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// Formula trees grow about fourfold a pivot: the elimination and the
+// inverse stop at the formula matrix limit, changing nothing.
+TEST_F(WorkbenchStepsTest, FormulaRunsStayWithinTheNodeLimit) {
+  Open(3);
+  Grid g(14, std::vector<std::string>(14));
+  for (int i = 0; i < 14; ++i)
+    for (int j = 0; j < 14; ++j)
+      g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          std::string(1, static_cast<char>('a' + i)) + "+" + std::to_string(j + 1);
+  Fill(g);
+  Run(2);
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{kSequenceCaption, FormulaMatrixTooLargeMessage}}));
+  EXPECT_EQ(Form13->FunctionalMatrix->rows, 14);
+  EXPECT_EQ(FormulaNodes(*Form13->FunctionalMatrix), 14u * 14u * 3u);
+
+  Matrix<Formula> eight(8, 8);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) eight.table[i][j] = Formula(g[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)].c_str());
+  Stack<std::string> log;
+  try {
+    const Matrix<Formula> inverse = InverseWithSteps(eight, 1e-255, log);
+    EXPECT_LE(FormulaNodes(inverse), MaxFormulaMatrixNodes);
+  } catch (const AException& e) {
+    EXPECT_EQ(e.message, FormulaMatrixTooLargeMessage);
+  }
 }
 
 }  // namespace

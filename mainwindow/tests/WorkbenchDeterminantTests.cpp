@@ -123,7 +123,8 @@ TEST_F(WorkbenchDeterminantTest, FormulaValuesWithAndWithoutTheSimplification) {
   EXPECT_EQ(Element(Form13->Button7, "1", "2"), "c");
   const std::string cofactor = Element(Form13->Button8, "1", "2");
   EXPECT_NE(cofactor.find('c'), std::string::npos);
-  EXPECT_NE(cofactor.find('*'), std::string::npos);  // a product over -1, unsimplified
+  EXPECT_NE(cofactor.find('*'), std::string::npos) << cofactor;  // a product over -1, unsimplified
+  EXPECT_EQ(cofactor, "(-1)*c");
   const std::string det = Element(Form13->Button13, "1", "1");
   EXPECT_NE(det.find("a*d"), std::string::npos) << det;
   Form2->SimplifyMatrixElements = true;

@@ -785,15 +785,9 @@ void TForm13::SpeedButton3Click(QObject*) {
     forms::SaveDialog& dialog = Form2->SaveDialog1;
     dialog.FileName.clear();
     if (!dialog.Execute()) return;
-    std::unique_ptr<HtmlFile> file(HtmlOpen(dialog.FileName));
-    if (!file) throw AException(UserMatrixNotCreated);
-    HtmlBeginDocument(*file, "Матрица - Vexora", false, "");
-    HtmlHeading(*file, "h3", "center", "Матрица");
     const forms::StringGrid* grid = StringGrid1;
-    HtmlGridTable(*file, "left", "top", 100, 2, grid->ColCount(), grid->RowCount(),
-                  [grid](int col, int row) { return grid->Cell(col, row); });
-    HtmlEndDocument(*file);
-    HtmlClose(file.release());
+    HtmlGridPage(dialog.FileName, "Матрица - Vexora", "Матрица", grid->ColCount(),
+                 grid->RowCount(), [grid](int col, int row) { return grid->Cell(col, row); });
   });
 }
 

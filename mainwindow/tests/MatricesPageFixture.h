@@ -13,6 +13,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/DeliveredFolderTest.h"
+#include "matrixtools/ChMatr.h"
 #include "matrixtools/MatrixPageListener.h"
 #include "platform/FloatFormat.h"
 #include "platform/Utf8.h"
@@ -93,3 +94,29 @@ class MatricesPageTest : public DeliveredFolderTest {
   RecordingListener listener;
 };
 
+// The page with the matrix editor opened on one of its parameters.
+class MatrixEditorFixture : public MatricesPageTest {
+ protected:
+  using Grid = std::vector<std::vector<std::string>>;
+
+  // Translates "A+B" under the type and opens the editor on B.
+  static void OpenOnB(int type = 0) {
+    Translate("A+B", type);
+    Form1->ListBox3->SetItemIndex(1);
+    Form1->Button10->click();
+    ASSERT_TRUE(Form9->isVisible());
+  }
+  static void Apply(const std::string& rows, const std::string& cols) {
+    Form9->Edit1->SetText(rows);
+    Form9->Edit2->SetText(cols);
+    Form9->Button6->click();
+  }
+  static Grid Cells() {
+    const forms::StringGrid& g = *Form9->StringGrid1;
+    Grid cells(static_cast<std::size_t>(g.RowCount()));
+    for (int r = 0; r < g.RowCount(); ++r)
+      for (int c = 0; c < g.ColCount(); ++c) cells[static_cast<std::size_t>(r)].push_back(g.Cell(c, r));
+    return cells;
+  }
+  static bool GridShown() { return Form9->StringGrid1->isVisibleTo(Form9); }
+};

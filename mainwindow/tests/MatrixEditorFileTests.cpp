@@ -15,39 +15,18 @@
 
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
 
 constexpr const char* kLoadCaption = "Ошибка при загрузке матрицы";
 constexpr const char* kSaveCaption = "Ошибка при сохранении матрицы";
 constexpr const char* kFilter = "Файлы пользовательских матриц (*.umf)|*.umf|Текстовые файлы|*.txt";
 
-class MatrixEditorFileTest : public MatricesPageTest {
+class MatrixEditorFileTest : public MatrixEditorFixture {
  protected:
-  // Translates "A+B" under the type and opens the editor on B.
-  static void OpenOnB(int type = 0) {
-    Translate("A+B", type);
-    Form1->ListBox3->SetItemIndex(1);
-    Form1->Button10->click();
-    ASSERT_TRUE(Form9->isVisible());
-  }
-  static void Apply(const std::string& rows, const std::string& cols) {
-    Form9->Edit1->SetText(rows);
-    Form9->Edit2->SetText(cols);
-    Form9->Button6->click();
-  }
-  static Grid Cells() {
-    const forms::StringGrid& g = *Form9->StringGrid1;
-    Grid cells(static_cast<std::size_t>(g.RowCount()));
-    for (int r = 0; r < g.RowCount(); ++r)
-      for (int c = 0; c < g.ColCount(); ++c) cells[static_cast<std::size_t>(r)].push_back(g.Cell(c, r));
-    return cells;
-  }
   static void TypeCells(const Grid& cells) {
     for (std::size_t r = 0; r < cells.size(); ++r)
       for (std::size_t c = 0; c < cells[r].size(); ++c)
         Form9->StringGrid1->SetCell(static_cast<int>(c), static_cast<int>(r), cells[r][c]);
   }
-  static bool GridShown() { return Form9->StringGrid1->isVisibleTo(Form9); }
   // Saves through the dialog into the file of the base folder.
   void Save(const std::string& name) {
     dialogs->files.push_back(File(name));

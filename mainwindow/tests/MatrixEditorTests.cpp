@@ -22,29 +22,9 @@
 
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
 
-class MatrixEditorTest : public MatricesPageTest {
+class MatrixEditorTest : public MatrixEditorFixture {
  protected:
-  // Translates "A+B" under the type and opens the editor on B.
-  static void OpenOnB(int type = 0) {
-    Translate("A+B", type);
-    Form1->ListBox3->SetItemIndex(1);
-    Form1->Button10->click();
-    ASSERT_TRUE(Form9->isVisible());
-  }
-  static void Apply(const std::string& rows, const std::string& cols) {
-    Form9->Edit1->SetText(rows);
-    Form9->Edit2->SetText(cols);
-    Form9->Button6->click();
-  }
-  static Grid Cells() {
-    const forms::StringGrid& g = *Form9->StringGrid1;
-    Grid cells(static_cast<std::size_t>(g.RowCount()));
-    for (int r = 0; r < g.RowCount(); ++r)
-      for (int c = 0; c < g.ColCount(); ++c) cells[static_cast<std::size_t>(r)].push_back(g.Cell(c, r));
-    return cells;
-  }
   static void Type(int col, int row, const std::string& text) {
     Form9->StringGrid1->SetCell(col, row, text);
   }
@@ -55,7 +35,6 @@ class MatrixEditorTest : public MatricesPageTest {
     Form9->PopupMenu1->hide();
     item->trigger();
   }
-  static bool GridShown() { return Form9->StringGrid1->isVisibleTo(Form9); }
 };
 
 const char* kResizeCaption = "Ошибка при изменении размеров матрицы";

@@ -437,6 +437,7 @@ void TForm1::FormShow(QObject*) {
     Form17->ParameterNames = ListBox3;
     Form17->ParameterDescriptions = ListBox4;
     Form17->TypeSelector = ComboBox1;
+    AddMatrixPageListener(Form17);
   }
   if (Form18) Form18->TypeSelector = ComboBox1;
   if (Form12) Form12->TypeSelector = ComboBox1;

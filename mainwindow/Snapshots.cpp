@@ -42,6 +42,7 @@
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/Compare.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
 #include "matrixtools/SequentialResult.h"
@@ -274,6 +275,10 @@ void TakeStates(Snapshots& snapshots) {
   Form1->Button8Click(Form1->Button8);
   Form1->ListBox3->SetItemIndex(0);
   snapshots.TakeAs(Form1, "TForm1-Матрицы-транслировано");
+  // The comparisons with the translated parameters listed.
+  Form17->ListBox1->SetItemIndex(0);
+  Form17->ListBox2->SetItemIndex(2);
+  snapshots.TakeAs(Form17, "TForm17-параметры");
   Form1->Button10Click(Form1->Button10);
   Form9->Edit1->SetText("4");
   Form9->Edit2->SetText("5");

@@ -336,6 +336,14 @@ TEST_F(MatrixComparisonTest, SelectorLockedWhileShownAndCloseHides) {
   EXPECT_TRUE(Form1->ComboBox1->isEnabled());
   Form17->Open();
   EXPECT_FALSE(Form1->ComboBox1->isEnabled());
+  // Tab runs from the first list to the second and down the buttons.
+  EXPECT_EQ(Form17->focusWidget(), Form17->ListBox1);
+  std::vector<QWidget*> tabs;
+  for (QWidget* w = Form17->ListBox1; tabs.size() < 7; w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) tabs.push_back(w);
+  EXPECT_EQ(tabs, (std::vector<QWidget*>{Form17->ListBox1, Form17->ListBox2, Form17->Button1,
+                                         Form17->Button2, Form17->Button3, Form17->Button5,
+                                         Form17->Button4}));
   Form17->Button4->click();
   EXPECT_FALSE(Form17->isVisible());
   EXPECT_TRUE(Form1->ComboBox1->isEnabled());

@@ -141,6 +141,9 @@ class TForm1 : public QMainWindow {
   forms::Button* Button10;     // "Изменить значение (матрица)"
   forms::Button* Button11;     // "Изменить значение (константа)"
   forms::Edit* Edit4;          // "Численный результат"
+  // The matrix tools: "Последовательные вычисления", "Сравнения",
+  // "Системы линейных уравнений".
+  forms::Button *Button12, *Button13, *Button15;
 
   // ---- the random-variables page (mainwindow/RandomVariablesPage.cpp)
   // The sample: one value per line, no wrapping.
@@ -480,6 +483,14 @@ class TForm1 : public QMainWindow {
   // the chosen parameter.
   void Button10Click(QObject* Sender);
   void Button11Click(QObject* Sender);
+  // The matrix tools set up from the page and shown: the workbench
+  // (Button12) and the linear-systems window (Button15) with the element
+  // type and a copy of the chosen parameter's matrix (the linear systems
+  // only a square one); the comparisons (Button13) only shown. A set-up of
+  // a shown window first does what hiding it does.
+  void Button12Click(QObject* Sender);
+  void Button13Click(QObject* Sender);
+  void Button15Click(QObject* Sender);
   // Choosing a row in one list chooses it in the other.
   void ListBox3Click(QObject* Sender);
   void ListBox4Click(QObject* Sender);

@@ -20,8 +20,11 @@
 #include "mainwindow/MainForm.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/Compare.h"
+#include "matrixtools/Equations.h"
 #include "matrixtools/MatrixCells.h"
 #include "matrixtools/MatrixPageListener.h"
+#include "matrixtools/Sequence.h"
 #include "platform/AException.h"
 #include "platform/Utf8.h"
 #include "settings/ChConst.h"
@@ -156,6 +159,67 @@ void ShowResult(const Matrix<Formula>& matrix, const std::string& type) {
   FormN->ShowMatrix(simplified, type);
 }
 
+constexpr const char* kToolCaption = "Ошибка при инициализации системы последовательных вычислений";
+
+// The workbench's messages for a chosen parameter without the list of the
+// type, by element type.
+constexpr const char* kWorkbenchMissingList[] = {
+    "Параметр отсутствует в списке вещественных параметров. Перетранслируйте выражение или "
+    "измените тип элементов",
+    "Параметр отсутствует в списке целочисленных параметров. Перетранслируйте выражение или "
+    "измените тип элементов",
+    "Параметр отсутствует в списке комплексных параметров. Перетранслируйте выражение или "
+    "измените тип элементов",
+    "Параметр отсутствует в списке функциональных параметров. Перетранслируйте выражение или "
+    "измените тип элементов",
+};
+constexpr const char* kSystemMissingList = "Параметр отсутствует в списке. Перетранслируйте выражение";
+
+// The matrix slot and the list slot of the workbench for a list's type.
+Matrix<double>*& WorkbenchMatrix(TForm13& w, MDpvec*) { return w.RealMatrix; }
+Matrix<int>*& WorkbenchMatrix(TForm13& w, MIpvec*) { return w.IntegerMatrix; }
+Matrix<std::complex<double>>*& WorkbenchMatrix(TForm13& w, MCpvec*) { return w.ComplexMatrix; }
+Matrix<Formula>*& WorkbenchMatrix(TForm13& w, MFpvec*) { return w.FunctionalMatrix; }
+MDpvec*& WorkbenchList(TForm13& w, MDpvec*) { return w.RealParameterList; }
+MIpvec*& WorkbenchList(TForm13& w, MIpvec*) { return w.IntegerParameterList; }
+MCpvec*& WorkbenchList(TForm13& w, MCpvec*) { return w.ComplexParameterList; }
+MFpvec*& WorkbenchList(TForm13& w, MFpvec*) { return w.FunctionalParameterList; }
+Matrix<double>*& SystemMatrix(TForm18& w, MDpvec*) { return w.RealMatrix; }
+Matrix<int>*& SystemMatrix(TForm18& w, MIpvec*) { return w.IntegerMatrix; }
+Matrix<std::complex<double>>*& SystemMatrix(TForm18& w, MCpvec*) { return w.ComplexMatrix; }
+Matrix<Formula>*& SystemMatrix(TForm18& w, MFpvec*) { return w.FunctionalMatrix; }
+
+// The matrix of the parameter at `row` of the list (row -1: none chosen),
+// or null when it holds none; a chosen row without its entry is refused
+// with `missing`.
+template <class T>
+const Matrix<T>* ChosenMatrix(const std::vector<MParam<T>>* list, int row, const char* missing) {
+  if (row < 0) return nullptr;
+  if (list == nullptr || row >= static_cast<int>(list->size())) throw AException(missing);
+  const MParamether<T>& value = (*list)[static_cast<std::size_t>(row)].value;
+  return value.IsMatrix() ? value.matrix : nullptr;
+}
+
+// A set-up of a shown window replaces what it holds as a hide and a show
+// would: the hide's freeing now, the show's rebuilding when the set-up
+// ends, whether it succeeds or fails.
+template <class Window>
+class ReopenShown {
+ public:
+  explicit ReopenShown(Window& w) : w_(w), shown_(w.isVisible()) {
+    if (shown_) w_.FormHide(&w_);
+  }
+  ~ReopenShown() {
+    if (shown_) w_.FormShow(&w_);
+  }
+  ReopenShown(const ReopenShown&) = delete;
+  ReopenShown& operator=(const ReopenShown&) = delete;
+
+ private:
+  Window& w_;
+  bool shown_;
+};
+
 // Thrown when there is no formula to evaluate (the last translation
 // failed): the guard below reports it as a computing failure.
 struct NoFormula {};
@@ -241,6 +305,12 @@ void TForm1::BuildMatricesPage() {
   Edit4 = new forms::Edit;
   forms::AddCaptioned(page, "Численный результат", Edit4);
 
+  auto* tools = forms::NewRow(page);
+  Button12 = new forms::Button("Последовательные вычисления", tools);
+  Button13 = new forms::Button("Сравнения", tools);
+  Button15 = new forms::Button("Системы линейных уравнений", tools);
+  tools->addStretch(1);
+
   forms::OnClick(Button8, this, &TForm1::Button8Click);
   forms::OnDoubleClick(Edit3, this, &TForm1::Button8Click);
   forms::OnClick(ListBox3, this, &TForm1::ListBox3Click);
@@ -250,6 +320,9 @@ void TForm1::BuildMatricesPage() {
   forms::OnDoubleClick(ListBox3, this, &TForm1::Button10Click);
   forms::OnDoubleClick(ListBox4, this, &TForm1::Button10Click);
   forms::OnClick(Button11, this, &TForm1::Button11Click);
+  forms::OnClick(Button12, this, &TForm1::Button12Click);
+  forms::OnClick(Button13, this, &TForm1::Button13Click);
+  forms::OnClick(Button15, this, &TForm1::Button15Click);
 }
 
 void TForm1::AddMatrixPageListener(MatrixPageListener* listener) {
@@ -397,3 +470,64 @@ void TForm1::Button11Click(QObject*) {
 void TForm1::ListBox3Click(QObject*) { ListBox4->SetItemIndex(ListBox3->ItemIndex()); }
 
 void TForm1::ListBox4Click(QObject*) { ListBox3->SetItemIndex(ListBox4->ItemIndex()); }
+
+// ==================================================================== the matrix tools
+
+void TForm1::Button12Click(QObject*) {
+  if (!Form13) return;
+  TForm13& w = *Form13;
+  const bool ready = forms::RunCommand({kToolCaption, kToolCaption}, [&] {
+    const int type = ComboBox1->ItemIndex();
+    const int row = ListBox3->ItemIndex();
+    ReopenShown<TForm13> reopen(w);
+    w.ElementType = type;
+    w.ParameterDescriptions = ListBox4;
+    w.Label21->SetCaption(ComboBox1->Text());
+    int rows = 0, cols = 0;
+    WithTypedList(type, [&](auto* list) {
+      const auto* chosen = ChosenMatrix(list, row, kWorkbenchMissingList[type]);
+      WorkbenchList(w, list) = list;
+      auto*& slot = WorkbenchMatrix(w, list);
+      delete slot;
+      slot = nullptr;
+      if (chosen) {
+        slot = new std::remove_cvref_t<decltype(*chosen)>(*chosen);
+        rows = chosen->rows;
+        cols = chosen->cols;
+      }
+    });
+    w.Edit1->SetText(std::to_string(rows));
+    w.Edit2->SetText(std::to_string(cols));
+  });
+  if (ready) w.Open();
+}
+
+void TForm1::Button13Click(QObject*) {
+  if (Form17) Form17->Open();
+}
+
+void TForm1::Button15Click(QObject*) {
+  if (!Form18) return;
+  TForm18& w = *Form18;
+  const bool ready = forms::RunCommand({kToolCaption, kToolCaption}, [&] {
+    const int type = ComboBox1->ItemIndex();
+    const int row = ListBox3->ItemIndex();
+    ReopenShown<TForm18> reopen(w);
+    w.ElementType = type;
+    w.Label6->SetCaption(ComboBox1->Text());
+    int rows = 0;
+    WithTypedList(type, [&](auto* list) {
+      const auto* chosen = ChosenMatrix(list, row, kSystemMissingList);
+      auto*& slot = SystemMatrix(w, list);
+      delete slot;
+      slot = nullptr;
+      // Only a square matrix is a system's coefficients.
+      if (chosen && chosen->rows == chosen->cols) {
+        slot = new std::remove_cvref_t<decltype(*chosen)>(*chosen);
+        rows = chosen->rows;
+      }
+    });
+    w.Edit1->SetText(std::to_string(rows));
+  });
+  if (ready) w.Open();
+}

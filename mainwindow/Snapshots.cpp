@@ -43,6 +43,8 @@
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
 #include "matrixtools/Compare.h"
+#include "matrixtools/CopyChange.h"
+#include "matrixtools/Equations.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
 #include "matrixtools/SequentialResult.h"
@@ -267,8 +269,9 @@ class Snapshots {
 };
 
 // States worth seeing beyond the windows as they open: the matrices page
-// with a translated expression, the matrix editor with a matrix, and the
-// result viewer with a complex result.
+// with a translated expression, the matrix editor with a matrix, the
+// result viewer with a complex result, the workbench, and the
+// linear-systems window with a solved system and its table window.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");
@@ -325,6 +328,21 @@ void TakeStates(Snapshots& snapshots) {
   Form14->hide();
   Form15->hide();
   Form13->hide();
+  // A 3 x 3 real system solved, and the table window opened to paste.
+  Form1->ListBox3->SetItemIndex(-1);
+  Form1->Button15Click(Form1->Button15);
+  Form18->Edit1->SetText("3");
+  Form18->Button6Click(Form18->Button6);
+  for (int i = 0; i < 3; ++i) {
+    Form18->StringGrid1->SetCell(i, i, std::to_string(i + 2));
+    Form18->StringGrid2->SetCell(0, i, "1,5");
+  }
+  Form18->Button3Click(Form18->Button3);
+  Form18->Button1Click(Form18->Button1);
+  snapshots.TakeAs(Form18, "TForm18-система");
+  Form18->SpeedButton1Click(Form18->SpeedButton1);
+  snapshots.TakeAs(Form30, "TForm30-вставить");
+  Form18->hide();
   Form1->hide();
 }
 

@@ -398,9 +398,9 @@ TEST_F(LinearSystemsTest, FormulaQuotientsAreSimplifiedWhenTheSettingsSaySo) {
   EXPECT_FALSE(Shown(Form18->StringGrid3));
 }
 
-// An integer determinant of 0 never passes, whatever the tolerance; a
-// fault of the integer quotient shows under its own caption, and the
-// coefficients stay as they were.
+// A determinant of 0 never passes, whatever the tolerance; a fault of the
+// integer quotient shows under its own caption, and the coefficients stay
+// as they were.
 TEST_F(LinearSystemsTest, IntegerZeroDeterminantsAndFaults) {
   ComparisonTolerance = -0.001;
   OpenEmpty(1);
@@ -417,6 +417,12 @@ TEST_F(LinearSystemsTest, IntegerZeroDeterminantsAndFaults) {
   EXPECT_EQ(Form18->IntegerMatrix->table[0][0], -1);
   EXPECT_EQ(Form18->IntegerMatrix->table[1][1], 1);
   EXPECT_EQ(Form18->IntegerMatrix->table[0][1], 0);
+  Form18->hide();
+
+  // So does a real determinant of exactly 0 under a tolerance of 0.
+  OpenEmpty(0);
+  Solve({{"1", "2"}, {"2", "4"}}, {"1", "1"});
+  EXPECT_EQ(Boxes(), (std::vector<Box>{{kSolveCaption, kNoSolution}}));
 }
 
 // ==================================================================== files
@@ -446,12 +452,34 @@ TEST_F(LinearSystemsTest, ALoadReadsASquareFileByTheElementType) {
   EXPECT_EQ(Real(), (std::vector<std::vector<double>>{{1, 2}, {3, 0}}));
   Form18->hide();
 
+  // Each cell parsed by the element type; the grid keeps the file's text.
+  Write("t.umf", "1\r\n1\r\n2,75\r\n");
+  OpenEmpty(1);
+  Load("t.umf");
+  ASSERT_NE(Form18->IntegerMatrix, nullptr);
+  EXPECT_EQ(Form18->IntegerMatrix->table[0][0], 2);
+  EXPECT_EQ(Coefficients(), Grid{{"2,75"}});
+  Form18->hide();
   OpenEmpty(2);
   Write("c.umf", "1\r\n1\r\n1+2i\r\n");
   Load("c.umf");
   ASSERT_NE(Form18->ComplexMatrix, nullptr);
   EXPECT_EQ(Form18->ComplexMatrix->table[0][0], std::complex<double>(1, 2));
+  Form18->hide();
+  OpenEmpty(3);
+  Write("f.umf", "1\r\n1\r\na*b\r\n");
+  Load("f.umf");
+  ASSERT_NE(Form18->FunctionalMatrix, nullptr);
+  EXPECT_EQ(FormulaToString(Form18->FunctionalMatrix->table[0][0]), "a*b");
   EXPECT_TRUE(Boxes().empty());
+
+  // A 0 x 0 file empties the system and hides the grids.
+  Write("empty.umf", "0\r\n0\r\n");
+  Load("empty.umf");
+  EXPECT_EQ(Form18->FunctionalMatrix->rows, 0);
+  EXPECT_EQ(Form18->Edit1->Text(), "0");
+  EXPECT_FALSE(Shown(Form18->StringGrid1));
+  EXPECT_FALSE(Shown(Form18->StringGrid2));
 }
 
 // A load that fails changes nothing: not square, short, a formula that

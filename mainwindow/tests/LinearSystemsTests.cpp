@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "engine/Globals.h"
 #include "engine/Text.h"
@@ -600,6 +602,27 @@ TEST_F(LinearSystemsTest, TheGridsFollowTheWindowsWidth) {
   EXPECT_GE(Form30->height(), TForm30::LeastHeight);
   EXPECT_TRUE(Form30->Button1->isDefault());
   EXPECT_TRUE(Form18->Button1->isDefault());
+}
+
+// Enter outside the cell editors runs "Вычислить"; in the table window it
+// runs "OK", and Esc closes it.
+TEST_F(LinearSystemsTest, TheKeys) {
+  OpenEmpty(0);
+  Apply("1");
+  Type({{"4"}}, {"2"});
+  Form18->Button3->click();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Form18->StringGrid2, &enter);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"0,5"}));
+
+  Form18->SpeedButton2->click();
+  Form30->RadioGroup1->SetItemIndex(1);
+  Form30->Button1->setFocus();
+  QApplication::sendEvent(Form30->RadioGroup1, &enter);
+  EXPECT_EQ(Form2->TableClipboard.cells, (Grid{{"2"}}));
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Form30, &escape);
+  EXPECT_FALSE(Form30->isVisible());
 }
 
 }  // namespace

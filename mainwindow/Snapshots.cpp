@@ -270,8 +270,9 @@ class Snapshots {
 
 // States worth seeing beyond the windows as they open: the matrices page
 // with a translated expression, the matrix editor with a matrix, the
-// result viewer with a complex result, the workbench, and the
-// linear-systems window with a solved system and its table window.
+// result viewer with a complex result, the workbench, the comparisons
+// with the parameters listed, and the linear-systems window with a
+// solved system and its table window.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");

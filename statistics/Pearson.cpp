@@ -1,0 +1,115 @@
+#include "statistics/Pearson.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/Decimal.h"
+
+namespace stats {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// z of the approximation at level alpha.
+double NormalQuantileApproximation(double alpha) {
+  if (alpha >= 0.95) return 14.7475 - 17.25 * alpha;
+  if (alpha >= 0.75) return 2.9425 - 4.83 * alpha;
+  if (alpha >= 0.25) return 1.348 - 2.696 * alpha;
+  if (alpha >= 0.05) return 1.8875 - 4.83 * alpha;
+  return 2.5025 - 17.25 * alpha;
+}
+
+}  // namespace
+
+std::optional<PercentPointTable> ReadPercentPoints(std::string_view text) {
+  PercentPointTable table(PercentRowCount);
+  std::size_t at = 0;
+  for (PercentPointRow& row : table) {
+    for (double& cell : row) {
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      std::size_t end = at;
+      while (end < text.size() && !IsBlank(text[end])) ++end;
+      const std::string_view word = text.substr(at, end - at);
+      if (word.empty()) return std::nullopt;
+      std::size_t consumed = 0;
+      cell = vx::ReadDecimalNearest(word, &consumed);
+      if (consumed != word.size() || !std::isfinite(cell)) return std::nullopt;
+      at = end;
+    }
+  }
+  return table;
+}
+
+double LargeRPercentPoint(double r, double alpha) {
+  const double z = NormalQuantileApproximation(alpha);
+  return std::sqrt(2 * r) * z + (r - 0.6666666667) + 0.6666666667 * z * z;
+}
+
+PercentPointLookup LookUpPercentPoint(const PercentPointTable& table, std::int64_t r, double v) {
+  const PercentPointRow& levels = table[0];
+  int column = 0;
+  for (; column < PercentLevelCount; ++column) {
+    const double point = r < PercentRowCount
+                             ? table[static_cast<std::size_t>(r)][column]
+                             : LargeRPercentPoint(static_cast<double>(r), levels[column]);
+    if (v <= point) break;
+  }
+  PercentPointLookup lookup;
+  lookup.Column = column;
+  lookup.Current = column < PercentLevelCount ? levels[column] : 0;
+  lookup.Previous = column > 0 ? levels[column - 1] : 1;
+  return lookup;
+}
+
+Verdict PearsonVerdict(const PercentPointLookup& lookup, double p) {
+  if (lookup.Current >= p) return Verdict::Stands;
+  if (lookup.Previous <= p) return Verdict::Rejected;
+  return Verdict::Undecided;
+}
+
+double PearsonStatistic(std::span<const double> sample, const Bins& bins, Hypothesis h) {
+  const std::vector<std::size_t> counts = CountBins(bins, sample);
+  const double n = static_cast<double>(sample.size());
+  double sum = 0;
+  if (h.Distribution == Uniform) {
+    // The equal probability of a bin, 1 / k; a range beyond the largest
+    // double has no finite length to divide by.
+    const double range = bins.Max - bins.Min;
+    const double q = std::isfinite(range) ? bins.Width / range : 1.0 / bins.Count;
+    for (const std::size_t c : counts) sum += static_cast<double>(c) * static_cast<double>(c);
+    return sum / (n * q) - n;
+  }
+  h.Min = bins.Min;
+  h.Max = bins.Max;
+  const double width = bins.Width;
+  // F at the left end of the current bin, carried to the next.
+  double left = h.Distribution == Exponential || h.Distribution == Cauchy
+                    ? 0
+                    : HypothesisCdf(h, bins.Edge(0));
+  for (std::int32_t i = 0; i < bins.Count; ++i) {
+    const double x = bins.Edge(i), next = bins.Edge(i + 1);
+    double p;
+    switch (h.Distribution) {
+      case Exponential:
+        p = std::exp(-x / h.Mean) * (1 - std::exp(-width / h.Mean));
+        break;
+      case Cauchy:
+        p = (std::atan(next) - std::atan(x)) / std::numbers::pi;
+        break;
+      default: {
+        const double right = HypothesisCdf(h, next);
+        p = right - left;
+        left = right;
+      }
+    }
+    const double c = static_cast<double>(counts[static_cast<std::size_t>(i)]);
+    // The term of an empty bin tends to 0 with its count, whatever p(i).
+    if (c > 0) sum += c * c / p;
+  }
+  return sum / n - n;
+}
+
+}  // namespace stats

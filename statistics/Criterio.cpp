@@ -1,5 +1,7 @@
 #include "statistics/Criterio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -15,8 +17,13 @@
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
 #include "platform/AException.h"
+#include "platform/CConv.h"
 #include "platform/Decimal.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "settings/Properties.h"
+#include "settings/SettingsValues.h"
+#include "statistics/Pearson.h"
 
 TForm28* Form28 = nullptr;
 
@@ -26,6 +33,11 @@ constexpr const char* kTestCaption = "Ошибка при проверке ги�
 constexpr const char* kSmallSampleWarning =
     "Число элементов слишком мало. Результат может быть недостаточно точным";
 constexpr const char* kWarningCaption = "Предупреждение";
+constexpr const char* kFirstRun =
+    "Вычисления проводятся первый раз и будут продолжаться немного дольше, т.к. загружается "
+    "таблица процентных точек распределения";
+// The most intervals the Pearson test takes.
+constexpr std::int32_t kMaxIntervals = 1000000;
 
 // A typed real: a decimal comma allowed, the longest leading number, 0 for
 // none; `empty` for an empty field.
@@ -115,7 +127,9 @@ void TForm28::BuildControls() {
     pearson->addWidget(label, row, 1, Qt::AlignRight);
     pearson->addWidget(pearsonRows[row].second, row, 2);
   }
-  pearson->setRowStretch(2, 1);
+  Button1 = new forms::Button("Проверка гипотезы");
+  pearson->addWidget(Button1, 2, 0, 1, 3, Qt::AlignLeft);
+  pearson->setRowStretch(3, 1);
   pearson->setHorizontalSpacing(12);
   auto* kolmogorov = forms::GroupColumn("Критерий Колмогорова", tests);
   new forms::Label("N = ", kolmogorov);
@@ -160,6 +174,7 @@ void TForm28::BuildControls() {
   forms::OnChange(Edit15, this, &TForm28::Edit15Change);
   forms::OnChange(ComboBox6, this, &TForm28::ComboBox6Change);
   forms::OnChange(Edit3, this, &TForm28::Edit3Change);
+  forms::OnClick(Button1, this, &TForm28::Button1Click);
   forms::OnClick(Button2, this, &TForm28::Button2Click);
   forms::OnClick(Button3, this, &TForm28::Button3Click);
   forms::OnClick(Button4, this, &TForm28::Button4Click);
@@ -232,6 +247,96 @@ stats::Hypothesis TForm28::CurrentHypothesis() const {
   h.UserCdf = &UserCdf;
   h.UserCdfVariable = UserCdfVariable;
   return h;
+}
+
+void TForm28::LoadPercentPoints() {
+  forms::Dialogs().Notice(kFirstRun);
+  const std::string path = vx::ProgramPath(StartFolder, stats::PercentPointFile);
+  vx::TextDamage damage = vx::TextDamage::None;
+  const std::optional<std::string> text = vx::ReadTextFile(path, &damage);
+  if (!text && damage == vx::TextDamage::None) {
+    // The missing table is created empty; a file that is there but cannot
+    // be read is never replaced.
+    vx::WriteNewTextFile(path, "");
+    throw AException(stats::TableMissingMessage);
+  }
+  std::optional<stats::PercentPointTable> table;
+  if (text) table = stats::ReadPercentPoints(*text);
+  if (!table) throw AException(stats::TableDamagedMessage);
+  PercentPoints = std::move(*table);
+  TableNotLoaded = 0;
+}
+
+void TForm28::ShowPercentPoints(double v, std::int64_t r, double p) {
+  const stats::PercentPointLookup at = stats::LookUpPercentPoint(PercentPoints, r, v);
+  const std::string current = DoubleToText(at.Current), previous = DoubleToText(at.Previous);
+  const std::string level = DoubleToText(p);
+  Edit5->SetText("( " + previous + " ; " + current + " ]");
+  const double s = std::max(std::fabs(0.5 - at.Current), std::fabs(0.5 - at.Previous));
+  Edit6->SetText(DoubleToText((0.5 - s) * 200) + "%");
+  switch (stats::PearsonVerdict(at, p)) {
+    case stats::Verdict::Stands:
+      Edit7->SetText("Гипотеза не отвергается, т.к. " + current + " >= " + level);
+      break;
+    case stats::Verdict::Rejected:
+      Edit7->SetText("Гипотеза отвергается, т.к. " + previous + " <= " + level);
+      break;
+    case stats::Verdict::Undecided:
+      Edit7->SetText("Ничего нельзя сказать, т.к. " + current + " < " + level + " < " + previous);
+      break;
+  }
+}
+
+void TForm28::Button1Click(QObject*) {
+  forms::RunCommand({kTestCaption, kTestCaption, "Ошибка вычислений"}, [this] {
+    // The sample is released however the test ends.
+    struct Release {
+      TForm28* form;
+      ~Release() { form->ReleaseSample(); }
+    } release{this};
+    if (Edit3->Text().empty()) throw AException("Не задан уровень значимости");
+    const double p = ReadReal(Edit3, 0);
+    if (p < 0 || p > 1) throw AException("Недопустимый уровень значимости");
+    SignificanceLevel = p;
+    if (Edit2->Text().empty()) throw AException("Не задано k");
+    if (Edit1->Text().empty())
+      throw AException("Невозможно вычислить число степеней свободы, т.к. не задано m");
+    ParameterCount = vx::Atol32(Edit1->Text());
+    IntervalCount = vx::Atol32(Edit2->Text());
+    if (IntervalCount < 1) throw AException("k не может быть < 1");
+    if (IntervalCount > kMaxIntervals) throw AException("k не может быть > 1000000");
+
+    FetchSample();
+    if (SampleSize == 0) return;
+    WarnOfSmallSample();
+    const auto [least, largest] = std::minmax_element(Sample.begin(), Sample.end());
+    if (!(*largest > *least)) throw AException(stats::AllEqualMessage);
+    if (ParameterCount >= IntervalCount) {
+      ParameterCount = 1;
+      Edit1->SetText("1");
+    }
+    // Exact: a very negative m gives many degrees of freedom, never a wrap.
+    const std::int64_t r = std::int64_t{IntervalCount} - ParameterCount;
+    if (r < 1) throw AException("Число степеней свободы должно быть больше 0");
+
+    if (Distribution < stats::Uniform || Distribution > stats::UserDefined)
+      throw AException(stats::NoDistributionMessage);
+    if (Distribution == stats::UserDefined) {
+      const std::string text = Edit4->Text();
+      if (Form2 && Form2->CheckForbidden && (text.empty() || text[0] != '[') &&
+          !Form2->ForbiddenChars.empty())
+        CheckForbiddenChars(text, Form2->ForbiddenChars);
+      TranslateUserCdf();
+    }
+    const stats::Bins bins = stats::MakeBins(*least, *largest, IntervalCount);
+    const double v = stats::PearsonStatistic(Sample, bins, CurrentHypothesis());
+    Edit9->SetText(DoubleToText(v));
+    // F undefined on a bin that holds values: no level can be told.
+    if (std::isnan(v)) throw AException("Значение статистики V не определено");
+
+    if (TableNotLoaded) LoadPercentPoints();
+    ShowPercentPoints(v, r, p);
+  });
 }
 
 void TForm28::Button2Click(QObject*) {

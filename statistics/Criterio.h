@@ -29,6 +29,7 @@ class TForm28 : public forms::Form {
   forms::Edit* Edit8;  // "(1-p)*100% =", the confidence in percent
   forms::Edit* Edit1;  // the Pearson test's "m = "
   forms::Edit* Edit2;  // the Pearson test's "k = "
+  forms::Button* Button1;  // the Pearson test's "Проверка гипотезы"
   forms::Button* Button2;  // the Kolmogorov test's "Проверка гипотезы"
   // The statistics: "V  = ", "K+ = ", "K- = ".
   forms::Edit *Edit9, *Edit11, *Edit10;
@@ -71,6 +72,7 @@ class TForm28 : public forms::Form {
   void Edit15Change(QObject* Sender);  // Order
   void ComboBox6Change(QObject* Sender);
   void Edit3Change(QObject* Sender);
+  void Button1Click(QObject* Sender);  // the Pearson test
   void Button2Click(QObject* Sender);  // the Kolmogorov test
   void Button3Click(QObject* Sender);  // clear the fields
   void Button4Click(QObject* Sender);  // hide the window
@@ -85,6 +87,11 @@ class TForm28 : public forms::Form {
   void WarnOfSmallSample();
   // Edit4 translated into UserCdf and UserCdfVariable.
   void TranslateUserCdf();
+  // The first-run notice, then PercentPoints read from StartFolder's
+  // System/Pirson.pro; a failed load keeps no part of it.
+  void LoadPercentPoints();
+  // Edit5, Edit6 and Edit7 from V under r degrees of freedom at level p.
+  void ShowPercentPoints(double v, std::int64_t r, double p);
   // The distribution and parameters of the members.
   stats::Hypothesis CurrentHypothesis() const;
 };

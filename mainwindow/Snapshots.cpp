@@ -48,6 +48,8 @@
 #include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
 #include "matrixtools/SequentialResult.h"
+#include "platform/Paths.h"
+#include "statistics/Criterio.h"
 #include "values/MParamether.h"
 
 namespace {
@@ -271,8 +273,9 @@ class Snapshots {
 // States worth seeing beyond the windows as they open: the matrices page
 // with a translated expression, the matrix editor with a matrix, the
 // result viewer with a complex result, the workbench, the comparisons
-// with the parameters listed, and the linear-systems window with a
-// solved system and its table window.
+// with the parameters listed, the linear-systems window with a solved
+// system and its table window, and the hypothesis tests with a Pearson
+// verdict.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");
@@ -344,6 +347,21 @@ void TakeStates(Snapshots& snapshots) {
   Form18->SpeedButton1Click(Form18->SpeedButton1);
   snapshots.TakeAs(Form30, "TForm30-вставить");
   Form18->hide();
+  // The hypothesis tests with the Pearson test's longest kind of verdict.
+  std::filesystem::copy_file(VEXORA_PERCENT_POINTS_FILE,
+                             vx::ProgramPath(Form28->StartFolder, "\\System\\Pirson.pro"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::vector<double> sample(60, 0.0);
+  sample.insert(sample.end(), 40, 1.0);
+  Form28->OnReadSample = [sample] { return sample; };
+  Form28->Open();
+  Form28->Edit3->SetText("0,03");
+  Form28->Edit2->SetText("2");
+  Form28->Edit1->SetText("1");
+  Form28->Button1Click(Form28->Button1);
+  Form28->Button2Click(Form28->Button2);
+  snapshots.TakeAs(Form28, "TForm28-Пирсон");
+  Form28->hide();
   Form1->hide();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -48,10 +49,16 @@ double ReadReal(const forms::Edit* field, double empty) {
   return vx::ReadDecimal(text);
 }
 
-// A result field: written by the window, read by the user.
+// A result field: written by the window, read by the user. It shows the
+// start of what is written, and the whole text as its tip when the text is
+// longer than the field.
 forms::Edit* ResultEdit() {
   auto* edit = new forms::Edit;
   edit->setReadOnly(true);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+    edit->setCursorPosition(0);
+    edit->setToolTip(text);
+  });
   return edit;
 }
 
@@ -137,17 +144,29 @@ void TForm28::BuildControls() {
   kolmogorov->addStretch();
 
   // The results.
-  auto* results = new QHBoxLayout(new forms::GroupBox("Результат", column));
+  // The statistics in two rows above the percent points, which take the
+  // whole width, so that a long verdict stays readable.
+  auto* results = new QVBoxLayout(new forms::GroupBox("Результат", column));
   auto* statistics = forms::GroupGrid("Статистики", results);
   Edit9 = ResultEdit();
   Edit11 = ResultEdit();
   Edit10 = ResultEdit();
-  statistics->addWidget(new forms::Label("Пирсона"), 0, 0, 1, 2);
-  forms::AddRow(statistics, 1, "V  = ", Edit9);
-  statistics->addWidget(new forms::Label("Колмогорова"), 2, 0, 1, 2);
-  forms::AddRow(statistics, 3, "K+ = ", Edit11);
-  forms::AddRow(statistics, 4, "K- = ", Edit10);
-  statistics->setRowStretch(5, 1);
+  const struct {
+    int row, column;
+    const char* caption;
+    forms::Edit* field;
+  } statisticFields[] = {{0, 1, "V  = ", Edit9}, {1, 1, "K+ = ", Edit11}, {1, 3, "K- = ", Edit10}};
+  statistics->addWidget(new forms::Label("Пирсона"), 0, 0);
+  statistics->addWidget(new forms::Label("Колмогорова"), 1, 0);
+  for (const auto& f : statisticFields) {
+    auto* label = new forms::Label(f.caption);
+    label->setBuddy(f.field);
+    statistics->addWidget(label, f.row, f.column);
+    statistics->addWidget(f.field, f.row, f.column + 1);
+  }
+  statistics->setColumnStretch(2, 1);
+  statistics->setColumnStretch(4, 1);
+  statistics->setHorizontalSpacing(8);
   auto* points = forms::GroupColumn("Процентные точки критерия Пирсона", results);
   Edit5 = ResultEdit();
   Edit6 = ResultEdit();
@@ -155,7 +174,6 @@ void TForm28::BuildControls() {
   forms::AddCaptioned(points, "Достигаемый уровень значимости p (в интервале)", Edit5);
   forms::AddCaptioned(points, "Степень надёжности D = ( 0.5 - | 0.5 - p | )* 2 * 100%", Edit6);
   forms::AddCaptioned(points, "Удовлетворимость при заданном уровне p", Edit7);
-  results->setStretch(1, 1);
 
   auto* buttons = new QHBoxLayout;
   column->addLayout(buttons);
@@ -164,6 +182,14 @@ void TForm28::BuildControls() {
   Button4 = new forms::Button("Закрыть", buttons);
   Button4->SetCancel(true);
   Button2->setDefault(true);
+  // Enter in the Pearson test's fields runs that test; elsewhere the
+  // Kolmogorov test.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || now->window() != this) return;
+    const bool pearson = now == Edit2 || now == Edit1 || now == Button1;
+    Button1->setDefault(pearson);
+    Button2->setDefault(!pearson);
+  });
 
   forms::SetLeastSize(this, QSize(502, 349));
 

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "engine/Tables.h"
 #include "platform/FloatFormat.h"
 #include "settings/BaseFolderTest.h"
@@ -414,6 +417,25 @@ TEST_F(PearsonWindow, UserFunctionCheckedForForbiddenCharacters) {
     form->Edit4->SetText(c.text);
     Run("0,05", "2", "1");
     for (const Shown& e : Errors()) EXPECT_NE(e.text.rfind("Недопустимый символ", 0), 0u) << c.text;
+  }
+}
+
+TEST_F(PearsonWindow, EnterInThePearsonFieldsRunsThePearsonTest) {
+  SetSample(TwoCounts(60, 40));
+  form->Edit3->SetText("0,05");
+  form->Edit2->SetText("2");
+  form->activateWindow();
+  for (forms::Edit* field : {form->Edit2, form->Edit1, form->Edit3}) {
+    form->Edit9->SetText("");
+    form->Edit11->SetText("");
+    field->setFocus();
+    QApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    // The p field belongs to both tests: Enter there runs the Kolmogorov one.
+    const bool pearson = field != form->Edit3;
+    EXPECT_EQ(form->Edit9->Text(), pearson ? "4" : "") << field->objectName().toStdString();
+    EXPECT_EQ(form->Edit11->Text().empty(), pearson);
   }
 }
 

@@ -62,6 +62,20 @@ TEST_F(Launcher, SeedsTheBaseFolderWithoutReplacingAnything) {
   EXPECT_EQ(User("System/Primes.pro"), "2\n");
 }
 
+// A generated table the program created empty while it was missing is
+// filled at the next start; the delivered files are not, even when empty.
+TEST_F(Launcher, FillsAnEmptyGeneratedTable) {
+  base.MakeFolder("data/vexora/System");
+  Write("repo/build/System/Pirson.pro", "0.999 0.995\n");
+  Write("data/vexora/System/Pirson.pro", "");
+  Write("data/vexora/System/Primes.pro", "2\n");
+  Write("data/vexora/System/UserFun.pro", "");
+  ASSERT_EQ(Launch(), 0);
+  EXPECT_EQ(User("System/Pirson.pro"), "0.999 0.995\n");
+  EXPECT_EQ(User("System/Primes.pro"), "2\n");
+  EXPECT_EQ(User("System/UserFun.pro"), "");
+}
+
 // A build tree without generated files still starts.
 TEST_F(Launcher, StartsWithoutGeneratedFiles) {
   fs::remove_all(base.File("repo/build/System"));

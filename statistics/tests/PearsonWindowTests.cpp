@@ -9,8 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -417,6 +420,32 @@ TEST_F(PearsonWindow, UserFunctionCheckedForForbiddenCharacters) {
     form->Edit4->SetText(c.text);
     Run("0,05", "2", "1");
     for (const Shown& e : Errors()) EXPECT_NE(e.text.rfind("Недопустимый символ", 0), 0u) << c.text;
+  }
+}
+
+TEST_F(PearsonWindow, FailuresOfTheSampleSourceByKind) {
+  const struct {
+    std::function<void()> fail;
+    const char* caption;
+    const char* text;
+  } sources[] = {
+      {[] { throw std::bad_alloc(); }, "Ошибка при выделении памяти", nullptr},
+      {[] { throw std::runtime_error("сбой"); }, kCaption, "сбой"},
+      {[] { throw 0; }, kCaption, "Ошибка вычислений"},
+  };
+  for (const auto& s : sources) {
+    dialogs->Clear();
+    form->OnReadSample = [&s]() -> std::vector<double> {
+      s.fail();
+      return {};
+    };
+    Run("0,05", "2", "1");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].caption, s.caption);
+    if (s.text) {
+      EXPECT_EQ(Errors()[0].text, s.text);
+    }
+    EXPECT_TRUE(form->Sample.empty());
   }
 }
 

@@ -50,8 +50,8 @@ double ReadReal(const forms::Edit* field, double empty) {
 }
 
 // A result field: written by the window, read by the user. It shows the
-// start of what is written, and the whole text as its tip when the text is
-// longer than the field.
+// start of what is written, and the whole text as its tip (for a text
+// longer than the field).
 forms::Edit* ResultEdit() {
   auto* edit = new forms::Edit;
   edit->setReadOnly(true);

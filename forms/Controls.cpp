@@ -170,6 +170,17 @@ void Form::showEvent(QShowEvent* event) {
   emit Shown();
 }
 
+void HoldDisabled(QWidget* control, const QObject* holder, bool hold) {
+  if (control == nullptr) return;
+  static constexpr char kHolders[] = "forms.holders";
+  QVariantList holders = control->property(kHolders).toList();
+  const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(holder));
+  holders.removeAll(key);
+  if (hold) holders.append(key);
+  control->setProperty(kHolders, holders);
+  control->setEnabled(holders.isEmpty());
+}
+
 bool ClickDefaultButton(QWidget* window) {
   // A focused button takes its own Enter; otherwise the default button.
   auto* focused = qobject_cast<QPushButton*>(window->focusWidget());

@@ -102,6 +102,11 @@ class Form : public QWidget {
 // there is neither.
 bool ClickDefaultButton(QWidget* window);
 
+// A control that several windows disable while they are shown (the main
+// window's element type): disabled while at least one holder holds it,
+// enabled again only when the last holder lets go.
+void HoldDisabled(QWidget* control, const QObject* holder, bool hold);
+
 // Where a window goes in a work area: `size` (its own area) shrunk so that
 // it fits with its frame, and `position` (the top-left of its frame) moved
 // so that the whole frame lies inside; centred over `over` first when it is

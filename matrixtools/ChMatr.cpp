@@ -235,7 +235,7 @@ void TForm9::ShowMatrixInGrid() {
 
 void TForm9::FormShow(QObject*) {
   forms::RunCommand({kShowCaption, kShowCaption}, [this] {
-    if (TypeSelector) TypeSelector->setEnabled(false);
+    forms::HoldDisabled(TypeSelector, this, true);
     if (Form2) {
       StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
       StringGrid1->SetDefaultColWidth(Form2->CellWidth);
@@ -246,7 +246,7 @@ void TForm9::FormShow(QObject*) {
 
 void TForm9::FormHide(QObject*) {
   forms::RunCommand({kHideCaption, kHideCaption}, [this] {
-    if (TypeSelector) TypeSelector->setEnabled(true);
+    forms::HoldDisabled(TypeSelector, this, false);
     FreeWorkingMatrix();
     StringGrid1->SetRowCount(0);
     StringGrid1->SetColCount(0);

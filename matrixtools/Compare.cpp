@@ -199,11 +199,11 @@ void TForm17::ListBox2DblClick(QObject*) { OpenEditorFor(ListBox2); }
 // ==================================================================== show, hide
 
 void TForm17::FormShow(QObject*) {
-  if (TypeSelector) TypeSelector->setEnabled(false);
+  forms::HoldDisabled(TypeSelector, this, true);
 }
 
 void TForm17::FormHide(QObject*) {
-  if (TypeSelector) TypeSelector->setEnabled(true);
+  forms::HoldDisabled(TypeSelector, this, false);
 }
 
 // ==================================================================== the matrices page's translations

@@ -257,7 +257,7 @@ void TForm18::FreeCoefficients() {
 
 void TForm18::FormShow(QObject*) {
   forms::RunCommand({kShowCaption, kShowCaption}, [this] {
-    if (TypeSelector) TypeSelector->setEnabled(false);
+    forms::HoldDisabled(TypeSelector, this, true);
     if (Form2)
       for (forms::StringGrid* grid : {StringGrid1, StringGrid2, StringGrid3})
         grid->SetDefaultColWidth(Form2->CellWidth);
@@ -267,7 +267,7 @@ void TForm18::FormShow(QObject*) {
 
 void TForm18::FormHide(QObject*) {
   forms::RunCommand({kHideCaption, kHideCaption}, [this] {
-    if (TypeSelector) TypeSelector->setEnabled(true);
+    forms::HoldDisabled(TypeSelector, this, false);
     if (Form30) Form30->hide();
     FreeCoefficients();
     StringGrid1->SetColCount(0);

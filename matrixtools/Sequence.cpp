@@ -442,7 +442,7 @@ void TForm13::ClearUndo() {
 
 void TForm13::FormShow(QObject*) {
   forms::RunCommand({kShowCaption, kShowCaption}, [this] {
-    if (TypeSelector) TypeSelector->setEnabled(false);
+    forms::HoldDisabled(TypeSelector, this, true);
     if (Form2) {
       StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
       StringGrid1->SetDefaultColWidth(Form2->CellWidth);
@@ -453,7 +453,7 @@ void TForm13::FormShow(QObject*) {
 
 void TForm13::FormHide(QObject*) {
   forms::RunCommand({kHideCaption, kHideCaption}, [this] {
-    if (TypeSelector) TypeSelector->setEnabled(true);
+    forms::HoldDisabled(TypeSelector, this, false);
     FreeCurrentMatrix();
     StringGrid1->SetColCount(0);
     StringGrid1->SetRowCount(0);

@@ -79,11 +79,11 @@ TForm12::TForm12(QWidget* Owner)
 }
 
 void TForm12::FormShow(QObject*) {
-  if (TypeSelector != nullptr) TypeSelector->setEnabled(false);
+  forms::HoldDisabled(TypeSelector, this, true);
 }
 
 void TForm12::FormHide(QObject*) {
-  if (TypeSelector != nullptr) TypeSelector->setEnabled(true);
+  forms::HoldDisabled(TypeSelector, this, false);
 }
 
 void TForm12::Button1Click(QObject*) {

@@ -309,3 +309,18 @@ TEST_F(ControlsTest, AnEditTellsClicksAndDoubleClicks) {
   mouse(QEvent::MouseButtonDblClick, {5, 5});
   EXPECT_EQ(doubleClicks, 1);
 }
+
+TEST_F(ControlsTest, AHeldControlStaysDisabledUntilTheLastHolderLetsGo) {
+  QWidget control, first, second;
+  forms::HoldDisabled(&control, &first, true);
+  forms::HoldDisabled(&control, &second, true);
+  forms::HoldDisabled(&control, &second, true);  // holding twice is holding once
+  EXPECT_FALSE(control.isEnabled());
+  forms::HoldDisabled(&control, &first, false);
+  EXPECT_FALSE(control.isEnabled());
+  forms::HoldDisabled(&control, &first, false);  // letting go twice changes nothing
+  EXPECT_FALSE(control.isEnabled());
+  forms::HoldDisabled(&control, &second, false);
+  EXPECT_TRUE(control.isEnabled());
+  forms::HoldDisabled(nullptr, &first, true);  // no control: nothing happens
+}

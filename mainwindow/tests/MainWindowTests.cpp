@@ -266,6 +266,24 @@ TEST_F(MainWindowTest, TheFirstShowWiresTheToolWindows) {
   }
 }
 
+// The windows that show data of one element type hold the type selector
+// off together: it comes back only when the last of them hides.
+TEST_F(MainWindowTest, TheTypeSelectorComesBackWhenTheLastTypedWindowHides) {
+  Start();
+  Form1->show();
+  NoBoxes();
+  const std::vector<QWidget*> typed = {Form9, Form12, Form13, Form17, Form18};
+  for (QWidget* window : typed) {
+    window->show();
+    EXPECT_FALSE(Form1->ComboBox1->isEnabled());
+  }
+  for (QWidget* window : typed) {
+    EXPECT_FALSE(Form1->ComboBox1->isEnabled());
+    window->hide();
+  }
+  EXPECT_TRUE(Form1->ComboBox1->isEnabled());
+}
+
 // The window takes the settings' colour at its first show and again each
 // time it becomes active.
 TEST_F(MainWindowTest, TheColourOfTheSettingsAtShowAndAtEachActivation) {

@@ -101,8 +101,6 @@ void TForm1::BuildFunctionsPage() {
     *grid[k].button = new forms::Button(grid[k].caption);
     commands->addWidget(*grid[k].button, k / 3, k % 3);
   }
-  // The Jacobian window is not built yet.
-  Button144->setEnabled(false);
 
   forms::OnClick(Button1, this, &TForm1::Button1Click);
   forms::OnDoubleClick(Edit1, this, &TForm1::Button1Click);

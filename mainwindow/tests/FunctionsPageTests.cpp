@@ -24,6 +24,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/DeliveredFolderTest.h"
+#include "matrixtools/Jacobi.h"
 #include "platform/FloatControl.h"
 #include "settings/ChPar.h"
 #include "settings/Properties.h"
@@ -460,9 +461,16 @@ TEST_F(FunctionsPageTest, TheGraphOfTheField) {
                                         "функции"}}));
 }
 
-// Buttons whose windows are not built yet are disabled.
-TEST_F(FunctionsPageTest, TheJacobianWaitsForItsWindow) {
-  EXPECT_FALSE(Form1->Button144->isEnabled());
+// "Якобиан" opens the Jacobian window and hands nothing over.
+TEST_F(FunctionsPageTest, TheJacobianKeyOpensItsWindow) {
+  EXPECT_TRUE(Form1->Button144->isEnabled());
+  Form29->hide();
+  Translate("x*y");
+  Form1->Button144->click();
+  EXPECT_TRUE(Form29->isVisible());
+  EXPECT_EQ(Form29->focusWidget(), Form29->Memo2);  // the first field
+  EXPECT_TRUE(Form29->Memo1->Text().empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

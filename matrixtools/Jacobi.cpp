@@ -77,6 +77,12 @@ class MatrixNodes {
   std::size_t count_ = 0;
 };
 
+// The determinant's text into the field, shown from its beginning.
+void ShowText(forms::Edit& edit, const std::string& text) {
+  edit.SetText(text);
+  edit.setCursorPosition(0);
+}
+
 // Empties the window's lists when a command ends, however it ends.
 class ListsReset {
  public:
@@ -199,19 +205,19 @@ void TForm29::BuildJacobi(int mode) {
       }
       if (simplifyShown) {
         try {
-          Edit1->SetText(FormulaToAnsiString(Simplified(det, s)));
+          ShowText(*Edit1, FormulaToAnsiString(Simplified(det, s)));
         } catch (const AException&) {
-          Edit1->SetText(FormulaToAnsiString(det));
+          ShowText(*Edit1, FormulaToAnsiString(det));
           throw;
         } catch (const std::exception&) {
-          Edit1->SetText(FormulaToAnsiString(det));
+          ShowText(*Edit1, FormulaToAnsiString(det));
           throw;
         } catch (...) {
-          Edit1->SetText(FormulaToAnsiString(det));
+          ShowText(*Edit1, FormulaToAnsiString(det));
           throw AException("Ошибка при упрощении определителя");
         }
       } else {
-        Edit1->SetText(FormulaToAnsiString(det));
+        ShowText(*Edit1, FormulaToAnsiString(det));
       }
     }
 

@@ -375,6 +375,7 @@ TEST_F(JacobianTest, ALongDeterminantStandsWhole) {
   ASSERT_TRUE(Boxes().empty());
   const std::string text = Form29->Edit1->Text();
   EXPECT_GT(text.size(), 32767u);
+  EXPECT_EQ(Form29->Edit1->cursorPosition(), 0);  // shown from its beginning
   std::string parsed = text;
   Formula det;
   ParseFormula(det, parsed);
@@ -430,6 +431,18 @@ TEST_F(JacobianTest, OpeningAndKeys) {
   EXPECT_TRUE(item->isEnabled());
   item->trigger();
   EXPECT_TRUE(Form29->isVisible());
+
+  // Tab goes from the variables to the functions, the field and the two
+  // buttons; a list takes no tab character.
+  EXPECT_EQ(Form29->focusWidget(), Form29->Memo2);
+  const std::vector<QWidget*> order = {Form29->Memo1, Form29->Edit1, Form29->Button1,
+                                       Form29->Button2, Form29->Memo2};
+  for (QWidget* next : order) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(Form29->focusWidget(), &tab);
+    EXPECT_EQ(Form29->focusWidget(), next);
+  }
+  EXPECT_TRUE(Form29->Memo2->Text().empty());
 
   Type({"x"}, {"x^2"});
   Form29->Edit1->setFocus();

@@ -1,0 +1,80 @@
+// The window "Якобиан", offscreen, with the delivered settings:
+// - Jacobian/n: "Якобиан" for n = 3 .. 8 polynomial functions of n
+//   variables, every derivative a polynomial term (function k is the sum
+//   over the variables x_j of (j+k+1)*x_j^(1+(j+k)%3) and x_k*x_(k+1)):
+//   the derivatives, the determinant by cofactor expansion, both
+//   simplified, the determinant's text into the window's field and the
+//   matrix into the viewer. Counters: the text's length, the boxes shown
+//   (0: no failure), the resident memory before and its peak during the
+//   runs (the peak is reset before each size).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "WindowBench.h"
+#include "engine/Tables.h"
+#include "forms/Testing.h"
+#include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/Jacobi.h"
+#include "settings/Properties.h"
+
+namespace {
+
+TForm29& Window() {
+  static TForm29* window = nullptr;
+  if (window) return *window;
+  PrepareWindowBench();
+  InitEngineLists();
+  Form2 = new TForm2();
+  FormN = new TFormN();
+  Form29 = window = new TForm29();
+  return *window;
+}
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double StatusMiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The peak resident memory starts again from the present.
+void ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+void BM_Jacobian(benchmark::State& state) {
+  TForm29& w = Window();
+  const int n = static_cast<int>(state.range(0));
+  const char letters[] = "abcdfghk";  // not the constants p and e
+  std::vector<std::string> variables, functions;
+  for (int k = 0; k < n; ++k) variables.emplace_back(1, letters[k]);
+  for (int k = 0; k < n; ++k) {
+    std::string f;
+    for (int j = 0; j < n; ++j)
+      f += std::to_string(j + k + 1) + "*" + variables[j] + "^" + std::to_string(1 + (j + k) % 3) + "+";
+    f += variables[k] + "*" + variables[(k + 1) % n];
+    functions.push_back(f);
+  }
+  w.Memo2->SetLines(variables);
+  w.Memo1->SetLines(functions);
+  forms::testing::ScriptedDialogs boxes;
+  const double before = StatusMiB("VmRSS");
+  ResetPeak();
+  for (auto _ : state) w.Button2Click(w.Button2);
+  state.counters["text_length"] = static_cast<double>(w.Edit1->Text().size());
+  state.counters["boxes"] = static_cast<double>(boxes.shown.size());
+  state.counters["resident_MiB"] = before;
+  state.counters["peak_MiB"] = StatusMiB("VmHWM");
+  FormN->hide();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Jacobian)->DenseRange(3, 8)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,7 @@
 #include "matrixtools/Compare.h"
 #include "matrixtools/CopyChange.h"
 #include "matrixtools/Equations.h"
+#include "matrixtools/Jacobi.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
 #include "matrixtools/SequentialResult.h"
@@ -274,8 +275,8 @@ class Snapshots {
 // with a translated expression, the matrix editor with a matrix, the
 // result viewer with a complex result, the workbench, the comparisons
 // with the parameters listed, the linear-systems window with a solved
-// system and its table window, and the hypothesis tests with a Pearson
-// verdict.
+// system and its table window, the hypothesis tests with a Pearson
+// verdict, and a Jacobian.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");
@@ -362,6 +363,15 @@ void TakeStates(Snapshots& snapshots) {
   Form28->Button2Click(Form28->Button2);
   snapshots.TakeAs(Form28, "TForm28-Пирсон");
   Form28->hide();
+  // A Jacobian of three functions and its matrix in the viewer.
+  Form29->Open();
+  Form29->Memo2->SetLines({"r", "f", "t"});
+  Form29->Memo1->SetLines({"r*cos(f)*sin(t)", "r*sin(f)*sin(t)", "r*cos(t)"});
+  Form29->Button2Click(Form29->Button2);
+  snapshots.TakeAs(Form29, "TForm29-якобиан");
+  snapshots.TakeAs(FormN, "TFormN-якобиан");
+  FormN->hide();
+  Form29->hide();
   Form1->hide();
 }
 

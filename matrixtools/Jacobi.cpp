@@ -147,9 +147,6 @@ TForm29::TForm29(QWidget* Owner) : forms::Form(Owner, Qt::Window | Qt::MSWindows
 
 void TForm29::BuildJacobi(int mode) {
   const ListsReset reset(*this);
-  Variables.clear();
-  Equations.clear();
-  VariableCount = EquationCount = 0;
 
   for (const std::string& line : Memo2->Lines()) {
     if (line.empty()) continue;

@@ -5,8 +5,9 @@
 //   the derivatives, the determinant by cofactor expansion, both
 //   simplified, the determinant's text into the window's field and the
 //   matrix into the viewer. Counters: the text's length, the boxes shown
-//   (0: no failure), the resident memory before and its peak during the
-//   runs (the peak is reset before each size).
+//   (0: no failure), the resident memory of the process before its first
+//   Jacobian and the peak during the runs of the size (reset before each
+//   run of the benchmark; freed nodes stay with the engine's node pool).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,12 +66,12 @@ void BM_Jacobian(benchmark::State& state) {
   w.Memo2->SetLines(variables);
   w.Memo1->SetLines(functions);
   forms::testing::ScriptedDialogs boxes;
-  const double before = StatusMiB("VmRSS");
+  static const double base = StatusMiB("VmRSS");
   ResetPeak();
   for (auto _ : state) w.Button2Click(w.Button2);
   state.counters["text_length"] = static_cast<double>(w.Edit1->Text().size());
   state.counters["boxes"] = static_cast<double>(boxes.shown.size());
-  state.counters["resident_MiB"] = before;
+  state.counters["base_MiB"] = base;
   state.counters["peak_MiB"] = StatusMiB("VmHWM");
   FormN->hide();
 }

@@ -293,6 +293,19 @@ void TakeStates(Snapshots& snapshots) {
   Form9->Edit1Change(Form9->Button6);
   Form9->StringGrid1->SetCell(1, 1, "2,5");
   snapshots.TakeAs(Form9, "TForm9-матрица");
+  // Filled: a standard fill chosen (the formula field disabled), then a
+  // formula.
+  Form9->Edit1->SetText("5");
+  Form9->Edit1Change(Form9->Button6);
+  Form9->ComboBox1->SetItemIndex(3);
+  Form9->Button7Click(Form9->Button7);
+  snapshots.TakeAs(Form9, "TForm9-магический-квадрат");
+  Form9->ComboBox1->SetItemIndex(5);
+  Form9->Edit4->SetText("sin(i)/(j+1)");
+  Form9->Button7Click(Form9->Button7);
+  snapshots.TakeAs(Form9, "TForm9-формула");
+  Form9->ComboBox1->SetItemIndex(-1);
+  Form9->Edit4->SetText("");
   Form9->hide();
   Form1->ComboBox1->SetItemIndex(2);
   Form1->Edit3->SetText("A*2");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QGridLayout>
@@ -14,10 +15,12 @@
 #include "engine/Globals.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
+#include "forms/Colors.h"
 #include "forms/Layouts.h"
 #include "matrixtools/AddEditDef.h"
 #include "matrixtools/FunList.h"
 #include "matrixtools/MatrixCells.h"
+#include "matrixtools/MatrixFills.h"
 #include "matrixtools/MatrixGrid.h"
 #include "matrixtools/UserMatrixDialogs.h"
 #include "platform/AException.h"
@@ -36,6 +39,12 @@ constexpr const char* kDefineCaption = "Ошибка при определени
 constexpr const char* kWriteCaption = "Ошибка при записи файла";
 constexpr const char* kLoadCaption = "Ошибка при загрузке матрицы";
 constexpr const char* kSaveCaption = "Ошибка при сохранении матрицы";
+constexpr const char* kFillCaption = "Ошибка при заполнении матрицы";
+
+// The items of "Стандартная": the standard fills in the order of
+// StandardFill, then the formula. The Hilbert item begins with a Latin C.
+const std::vector<std::string> kFillItems = {"Биномиальная", "Cегмент Гильберта", "Единичная",
+                                             "Магический квадрат", "Случайных элементов", "-"};
 
 constexpr const char* kNegativeCount = "Число строк или столбцов не может быть отрицательным";
 
@@ -115,6 +124,25 @@ void ReadUserMatrixFile(Matrix<T>*& matrix, UserMatrixText&& file, TForm9& w) {
   w.Edit2->SetText(std::to_string(cols));
 }
 
+// The fill chosen (a standard item, else the formula of `text`) of the
+// working matrix, an empty one made first when there is none.
+template <class T>
+void Fill(Matrix<T>*& matrix, int item, const std::string& text) {
+  if (matrix == nullptr) matrix = new Matrix<T>();
+  const int base = NumberFromZero ? 0 : 1;
+  if (item >= BinomialFill && item <= RandomFill) {
+    FillStandardMatrix(*matrix, item, base);
+    return;
+  }
+  DefinitionSimplification simplification;
+  if (Form2) {
+    simplification.on = Form2->SimplifyDefinitionFunctions;
+    simplification.mode = Form2->SimpleSimplification ? 0 : 1;
+    simplification.repeat = Form2->MultiPassSimplification ? 1 : 0;
+  }
+  FillByFormula(*matrix, text, base, simplification);
+}
+
 // The counts a save writes when the grid is hidden: the working matrix's.
 template <class T>
 void CountsOf(const Matrix<T>* matrix, int& rows, int& cols) {
@@ -146,20 +174,25 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   Label11 = new forms::Label("", type);
   type->addStretch(1);
 
+  // Each field under its caption, so that both take the column's width.
   GroupBox1 = new forms::GroupBox("Функция определения", right);
-  auto* fills = new QGridLayout(GroupBox1);
-  ComboBox1 = new forms::ComboBox(false);
-  Edit4 = new forms::Edit;
-  forms::AddRow(fills, 0, "Стандартная", ComboBox1);
-  forms::AddRow(fills, 1, "Пользовательская", Edit4);
-  Button9 = new forms::Button("Выбрать из списка");
-  Button8 = new forms::Button("Добавить в список");
-  Button7 = new forms::Button("Заполнить матрицу");
-  fills->addWidget(Button9, 2, 0, 1, 2);
-  fills->addWidget(Button8, 3, 0, 1, 2);
-  fills->addWidget(Button7, 4, 0, 1, 2);
-  // The fills come with their own window.
-  GroupBox1->setEnabled(false);
+  auto* fills = new QVBoxLayout(GroupBox1);
+  new forms::Label("Стандартная", fills);
+  ComboBox1 = new forms::ComboBox(false, fills);
+  ComboBox1->SetItems(kFillItems);
+  ComboBox1->SetItemIndex(-1);
+  // The column's width, not the longest item's, is the list's (the items
+  // drop down in full).
+  ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboBox1->setMinimumContentsLength(8);
+  new forms::Label("Пользовательская", fills);
+  Edit4 = new forms::Edit("", fills);
+  Button9 = new forms::Button("Выбрать из списка", fills);
+  Button8 = new forms::Button("Добавить в список", fills);
+  Button7 = new forms::Button("Заполнить матрицу", fills);
+  // The library of formulas comes with its own window.
+  Button9->setEnabled(false);
+  Button8->setEnabled(false);
 
   Button3 = new forms::Button("Загрузить из файла", right);
   Button4 = new forms::Button("Сохранить в файл", right);
@@ -189,13 +222,20 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   setTabOrder(Edit1, Edit2);
   setTabOrder(Edit2, Button6);
   setTabOrder(Button6, StringGrid1);
-  setTabOrder(StringGrid1, Button3);
+  setTabOrder(StringGrid1, ComboBox1);
+  setTabOrder(ComboBox1, Edit4);
+  setTabOrder(Edit4, Button9);
+  setTabOrder(Button9, Button8);
+  setTabOrder(Button8, Button7);
+  setTabOrder(Button7, Button3);
   setTabOrder(Button3, Button4);
   setTabOrder(Button4, Button1);
   setTabOrder(Button1, Button5);
 
-  setMinimumSize(LeastWidth, LeastHeight);
-  resize(LeastWidth, LeastHeight);
+  // A larger font may need more than the least size for the column of
+  // controls.
+  forms::SetLeastSize(this, {LeastWidth, LeastHeight});
+  resize(minimumSize());
 
   forms::OnShow(this, this, &TForm9::FormShow);
   forms::OnHide(this, this, &TForm9::FormHide);
@@ -212,6 +252,8 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(SpeedButton3, this, &TForm9::SpeedButton3Click);
   forms::OnClick(Button3, this, &TForm9::Button3Click);
   forms::OnClick(Button4, this, &TForm9::Button4Click);
+  forms::OnChange(ComboBox1, this, &TForm9::ComboBox1Change);
+  forms::OnClick(Button7, this, &TForm9::Button7Click);
 }
 
 TForm9::~TForm9() { FreeWorkingMatrix(); }
@@ -382,5 +424,23 @@ void TForm9::Button4Click(QObject*) {
     }
     if (!RunUserMatrixDialog(SaveDialog1)) return;
     WriteUserMatrixFile(SaveDialog1.FileName, text);
+  });
+}
+
+// ==================================================================== the fills
+
+void TForm9::ComboBox1Change(QObject*) {
+  const int item = ComboBox1->ItemIndex();
+  const bool formula = item < BinomialFill || item > RandomFill;
+  Edit4->setEnabled(formula);
+  Edit4->SetColor(formula ? forms::ColorWindow : forms::ColorButtonFace);
+}
+
+void TForm9::Button7Click(QObject*) {
+  forms::RunCommand({kFillCaption, kFillCaption}, [this] {
+    const int item = ComboBox1->ItemIndex();
+    const std::string text = Edit4->Text();
+    WithWorkingMatrix(*this, [&](auto*& matrix, auto*) { Fill(matrix, item, text); });
+    ShowMatrixInGrid();
   });
 }

@@ -62,11 +62,15 @@ class TForm9 : public forms::Form {
   forms::Label* Label4;   // the current cell's row, after "Строка"
   forms::Label* Label6;   // its column, after "Столбец"
   forms::Label* Label11;  // the element type's name, after "Тип элементов:"
-  // "Функция определения": the fills (not built yet, disabled).
+  // "Функция определения": the fills.
   forms::GroupBox* GroupBox1;
-  forms::ComboBox* ComboBox1;  // "Стандартная"
-  forms::Edit* Edit4;          // "Пользовательская"
-  forms::Button *Button9, *Button8, *Button7;
+  // "Стандартная": the standard fills, and "-" for the formula; nothing
+  // chosen at first (the formula too).
+  forms::ComboBox* ComboBox1;
+  forms::Edit* Edit4;  // "Пользовательская": the element-definition formula
+  // "Выбрать из списка", "Добавить в список": the library of formulas.
+  forms::Button *Button9, *Button8;
+  forms::Button* Button7;  // "Заполнить матрицу"
   forms::Button* Button1;  // "Определить", the default button
   forms::Button* Button5;  // "Отмена"
   // "Загрузить из файла", "Сохранить в файл": the user matrix file.
@@ -123,6 +127,14 @@ class TForm9 : public forms::Form {
   // "Сохранить в файл": the grid's counts and texts while it is shown,
   // else the working matrix's counts without cells.
   void Button4Click(QObject* Sender);
+  // The choice of the fill: Edit4 enabled (window colour) for the formula,
+  // disabled (button-face colour) for a standard fill.
+  void ComboBox1Change(QObject* Sender);
+  // "Заполнить матрицу": the working matrix (an empty one when there is
+  // none) filled by the chosen standard fill or by the formula of Edit4,
+  // rows and columns numbered as the settings say, and shown in the grid.
+  // A failure leaves the grid as it was.
+  void Button7Click(QObject* Sender);
 
   // Frees the working matrix and sets all four pointers to null.
   void FreeWorkingMatrix();

@@ -215,31 +215,9 @@ void TForm17::NamesCleared() {
   ListBox2->Clear();
 }
 
-void TForm17::ListsFreed() {
-  RealParameterList = nullptr;
-  IntegerParameterList = nullptr;
-  ComplexParameterList = nullptr;
-  FunctionalParameterList = nullptr;
-}
+void TForm17::ListsFreed() { ForgetParameterLists(*this); }
 
-void TForm17::ListBuilt(const TypedParameterLists& lists) {
-  switch (lists.ElementType) {
-    case 0:
-      RealParameterList = lists.Real;
-      break;
-    case 1:
-      IntegerParameterList = lists.Integer;
-      break;
-    case 2:
-      ComplexParameterList = lists.Complex;
-      break;
-    case 3:
-      FunctionalParameterList = lists.Functional;
-      break;
-    default:
-      break;
-  }
-}
+void TForm17::ListBuilt(const TypedParameterLists& lists) { KeepParameterList(*this, lists); }
 
 void TForm17::NameAdded(char32_t letter) {
   const std::string text = vx::CodePointToUtf8(letter);

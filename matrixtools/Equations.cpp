@@ -242,16 +242,7 @@ bool TForm18::eventFilter(QObject* watched, QEvent* event) {
   return forms::Form::eventFilter(watched, event);
 }
 
-void TForm18::FreeCoefficients() {
-  delete RealMatrix;
-  RealMatrix = nullptr;
-  delete IntegerMatrix;
-  IntegerMatrix = nullptr;
-  delete ComplexMatrix;
-  ComplexMatrix = nullptr;
-  delete FunctionalMatrix;
-  FunctionalMatrix = nullptr;
-}
+void TForm18::FreeCoefficients() { FreeTypedMatrices(*this); }
 
 // ==================================================================== show, hide, layout
 

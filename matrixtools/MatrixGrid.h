@@ -65,3 +65,17 @@ bool CellEditApplies(const Matrix<T>& m, int edit, int row, int col);
 // Callers check CellEditApplies first.
 template <class T>
 void EditAtCell(Matrix<T>& m, int edit, int row, int col, forms::StringGrid& grid);
+
+// Frees the four typed matrices a window owns (RealMatrix, IntegerMatrix,
+// ComplexMatrix, FunctionalMatrix) and clears their pointers.
+template <class Window>
+void FreeTypedMatrices(Window& window) {
+  delete window.RealMatrix;
+  window.RealMatrix = nullptr;
+  delete window.IntegerMatrix;
+  window.IntegerMatrix = nullptr;
+  delete window.ComplexMatrix;
+  window.ComplexMatrix = nullptr;
+  delete window.FunctionalMatrix;
+  window.FunctionalMatrix = nullptr;
+}

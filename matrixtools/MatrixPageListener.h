@@ -33,3 +33,34 @@ class MatrixPageListener {
   // One parameter of the new list, in list order.
   virtual void NameAdded(char32_t letter) = 0;
 };
+
+// The list pointers a listener copies from the page (RealParameterList …
+// FunctionalParameterList): all cleared when the lists are freed, the one
+// of the built type set when a list is built.
+template <class Window>
+void ForgetParameterLists(Window& window) {
+  window.RealParameterList = nullptr;
+  window.IntegerParameterList = nullptr;
+  window.ComplexParameterList = nullptr;
+  window.FunctionalParameterList = nullptr;
+}
+
+template <class Window>
+void KeepParameterList(Window& window, const TypedParameterLists& lists) {
+  switch (lists.ElementType) {
+    case 0:
+      window.RealParameterList = lists.Real;
+      break;
+    case 1:
+      window.IntegerParameterList = lists.Integer;
+      break;
+    case 2:
+      window.ComplexParameterList = lists.Complex;
+      break;
+    case 3:
+      window.FunctionalParameterList = lists.Functional;
+      break;
+    default:
+      break;
+  }
+}

@@ -416,16 +416,7 @@ void TForm13::ShowCurrentMatrix() {
   WithCurrent(*this, [this](auto* matrix, auto*, auto&) { ShowMatrixInGrid(*StringGrid1, matrix); });
 }
 
-void TForm13::FreeCurrentMatrix() {
-  delete RealMatrix;
-  RealMatrix = nullptr;
-  delete IntegerMatrix;
-  IntegerMatrix = nullptr;
-  delete ComplexMatrix;
-  ComplexMatrix = nullptr;
-  delete FunctionalMatrix;
-  FunctionalMatrix = nullptr;
-}
+void TForm13::FreeCurrentMatrix() { FreeTypedMatrices(*this); }
 
 void TForm13::ClearUndo() {
   auto clear = [this](auto& undo) {
@@ -797,30 +788,8 @@ void TForm13::TypeChosen(int elementType) { TranslatedType = elementType; }
 
 void TForm13::NamesCleared() { ListBox1->Clear(); }
 
-void TForm13::ListsFreed() {
-  RealParameterList = nullptr;
-  IntegerParameterList = nullptr;
-  ComplexParameterList = nullptr;
-  FunctionalParameterList = nullptr;
-}
+void TForm13::ListsFreed() { ForgetParameterLists(*this); }
 
-void TForm13::ListBuilt(const TypedParameterLists& lists) {
-  switch (lists.ElementType) {
-    case 0:
-      RealParameterList = lists.Real;
-      break;
-    case 1:
-      IntegerParameterList = lists.Integer;
-      break;
-    case 2:
-      ComplexParameterList = lists.Complex;
-      break;
-    case 3:
-      FunctionalParameterList = lists.Functional;
-      break;
-    default:
-      break;
-  }
-}
+void TForm13::ListBuilt(const TypedParameterLists& lists) { KeepParameterList(*this, lists); }
 
 void TForm13::NameAdded(char32_t letter) { ListBox1->AddItem(vx::CodePointToUtf8(letter)); }

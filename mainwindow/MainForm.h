@@ -340,6 +340,7 @@ class TForm1 : public QMainWindow {
   void N31Click(QObject* Sender);  // the graph window, focused; nothing drawn
   void N2Click(QObject* Sender);   // the memory-cell window, the focus left
   void N80Click(QObject* Sender);  // the converter's editor
+  void N129Click(QObject* Sender);  // the formula library, without "Выбрать"
   void N30Click(QObject* Sender);  // "О&кно" opens: RefreshWindowMenu
   void RefreshWindowMenu();
   // A window-list item: its window gets the focus (a hidden one is not

@@ -254,6 +254,8 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   forms::OnClick(Button4, this, &TForm9::Button4Click);
   forms::OnChange(ComboBox1, this, &TForm9::ComboBox1Change);
   forms::OnClick(Button7, this, &TForm9::Button7Click);
+  forms::OnClick(Button9, this, &TForm9::Button9Click);
+  forms::OnClick(Button8, this, &TForm9::Button8Click);
 }
 
 TForm9::~TForm9() { FreeWorkingMatrix(); }
@@ -443,4 +445,14 @@ void TForm9::Button7Click(QObject*) {
     WithWorkingMatrix(*this, [&](auto*& matrix, auto*) { Fill(matrix, item, text); });
     ShowMatrixInGrid();
   });
+}
+
+// ==================================================================== the formula library
+
+void TForm9::Button9Click(QObject*) {
+  if (Form11) Form11->OpenLibrary(true);
+}
+
+void TForm9::Button8Click(QObject*) {
+  if (Form10) Form10->OpenToAdd(Edit4->Text());
 }

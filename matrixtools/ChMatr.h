@@ -135,6 +135,11 @@ class TForm9 : public forms::Form {
   // rows and columns numbered as the settings say, and shown in the grid.
   // A failure leaves the grid as it was.
   void Button7Click(QObject* Sender);
+  // "Выбрать из списка": the library of element-definition formulas opened
+  // with its "Выбрать", which copies the chosen formula into Edit4.
+  void Button9Click(QObject* Sender);
+  // "Добавить в список": the library's add dialog opened on Edit4's text.
+  void Button8Click(QObject* Sender);
 
   // Frees the working matrix and sets all four pointers to null.
   void FreeWorkingMatrix();

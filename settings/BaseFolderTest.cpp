@@ -30,6 +30,9 @@ void BaseFolderTest::SetUp() {
   // The converter window reads its tables when it is created and reports
   // a missing file: an empty one holds no tables.
   Write("System/Converter.pro", "");
+  // So does the library of element-definition formulas: an empty one holds
+  // no formulas.
+  Write("System/MatrDef.pro", "");
   dialogs = std::make_unique<forms::testing::ScriptedDialogs>();
 }
 

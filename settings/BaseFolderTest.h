@@ -3,7 +3,8 @@
 // application object, ',' as the decimal separator, the program's title, a
 // fresh temporary base folder (the current directory) with Properties/
 // holding the delivered default.upf and defaultface.upf and a System/
-// holding only an empty Converter.pro (no converter tables), and scripted
+// holding only an empty Converter.pro (no converter tables) and an empty
+// MatrDef.pro (no element-definition formulas), and scripted
 // dialogs. Afterwards the globals the windows write
 // (separators, output format, tolerances, row numbering, screen metrics)
 // are put back.

@@ -188,7 +188,8 @@ TEST_F(ConverterTest, ADamagedFileIsNeverWrittenOverAndTheSessionGoesBeside) {
     EXPECT_EQ(Bytes("System/Converter.pro"), damaged);
     std::vector<std::string> beside;
     for (const auto& entry : std::filesystem::directory_iterator(File("System")))
-      if (entry.path().filename() != "Converter.pro") beside.push_back(entry.path().string());
+      if (entry.path().filename().string().rfind("Converter-", 0) == 0)
+        beside.push_back(entry.path().string());
     if (!edit) {
       EXPECT_EQ(Messages(), ::Messages{});
       EXPECT_TRUE(beside.empty());

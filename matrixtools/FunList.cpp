@@ -40,7 +40,8 @@ TForm11::~TForm11() { FormDestroy(this); }
 void TForm11::BuildControls() {
   auto* row = new QHBoxLayout(this);
   ListBox3 = new forms::ListBox(row);
-  ListBox3->setMinimumSize(260, 220);
+  // Wide enough for the delivered formulas; a longer one scrolls.
+  ListBox3->setMinimumSize(360, 260);
   auto* buttons = new QVBoxLayout;
   row->addLayout(buttons);
   Button1 = new forms::Button("Добавить", buttons);

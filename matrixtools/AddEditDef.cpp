@@ -14,6 +14,7 @@ TForm10* Form10 = nullptr;
 namespace {
 
 constexpr const char* kDuplicateText = "Такая функция уже есть в списке";
+constexpr const char* kLineBreakText = "Функция не может содержать перевод строки";
 
 }  // namespace
 
@@ -55,6 +56,8 @@ void TForm10::Button1Click(QObject*) {
     if (!Form11) return;
     const std::string text = Edit1->Text();
     userdefs::CheckStorable("Функция", text);
+    // The file keeps one formula a line: a line break would split it.
+    if (text.find_first_of("\r\n") != std::string::npos) throw AException(kLineBreakText);
     forms::ListBox* list = Form11->ListBox3;
     for (int k = list->Count() - 1; k >= 0; --k)
       if (list->Item(k) == text) throw AException(kDuplicateText);

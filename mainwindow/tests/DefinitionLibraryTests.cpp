@@ -224,6 +224,12 @@ TEST_F(DefinitionLibraryTest, ATextTheFileCannotHoldIsRefused) {
             (::Messages{{userdefs::UnstorableText("Функция", "√(i*j)"), kCheckCaption}}));
   EXPECT_TRUE(Form10->isVisible());
   EXPECT_EQ(List(), Lines{});
+  // A line break would make two formulas of one in the file.
+  Accept("i\nj");
+  Accept("i\r");
+  EXPECT_EQ(Messages(), (::Messages{{"Функция не может содержать перевод строки", kCheckCaption},
+                                    {"Функция не может содержать перевод строки", kCheckCaption}}));
+  EXPECT_EQ(List(), Lines{});
   // What Windows-1251 holds is taken.
   Accept("i·j − 1");
   EXPECT_EQ(Messages().size(), 1u);

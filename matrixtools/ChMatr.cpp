@@ -190,9 +190,6 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   Button9 = new forms::Button("Выбрать из списка", fills);
   Button8 = new forms::Button("Добавить в список", fills);
   Button7 = new forms::Button("Заполнить матрицу", fills);
-  // The library of formulas comes with its own window.
-  Button9->setEnabled(false);
-  Button8->setEnabled(false);
 
   Button3 = new forms::Button("Загрузить из файла", right);
   Button4 = new forms::Button("Сохранить в файл", right);

@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "engine/Evaluate.h"
+#include "engine/Globals.h"
+#include "engine/Parser.h"
+#include "engine/Text.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/MatricesPageFixture.h"
@@ -371,7 +375,7 @@ TEST_F(DefinitionLibraryFromTheEditorTest, AFormulaIsChosenAndAddedFromTheMatrix
                                                              DeliveredBytes("System/MatrDef.pro")))
                                                              .size()));
   OpenOnB();
-  Form9->Button9Click(Form9->Button9);
+  Form9->Button9->click();
   ASSERT_TRUE(Form11->isVisible());
   EXPECT_TRUE(ChooseShown());
   // "Выбрать" without a chosen line does nothing.
@@ -387,7 +391,7 @@ TEST_F(DefinitionLibraryFromTheEditorTest, AFormulaIsChosenAndAddedFromTheMatrix
 
   // The field's text into the library.
   Form9->Edit4->SetText("i*i+j");
-  Form9->Button8Click(Form9->Button8);
+  Form9->Button8->click();
   ASSERT_TRUE(Form10->isVisible());
   EXPECT_EQ(Form10->Caption(), "Добавить");
   EXPECT_EQ(Form10->EditMode, 0);
@@ -402,15 +406,49 @@ TEST_F(DefinitionLibraryFromTheEditorTest, AFormulaIsChosenAndAddedFromTheMatrix
   Form1->N129->trigger();
   EXPECT_FALSE(ChooseShown());
   Form11->Button5->click();
-  Form9->Button9Click(Form9->Button9);
+  Form9->Button9->click();
   EXPECT_TRUE(ChooseShown());
   // The editor's hiding hides the library and its dialog.
-  Form9->Button8Click(Form9->Button8);
+  Form9->Button8->click();
   Form9->Button5->click();
   EXPECT_FALSE(Form9->isVisible());
   EXPECT_FALSE(Form11->isVisible());
   EXPECT_FALSE(Form10->isVisible());
   EXPECT_TRUE(Boxes().empty());
+}
+
+// Every delivered formula, chosen in the library, fills a real 5 × 5
+// matrix under either numbering: each cell the formula's value at the
+// cell's row and column numbers.
+TEST_F(DefinitionLibraryFromTheEditorTest, EveryDeliveredFormulaFillsARealMatrixUnderEitherNumbering) {
+  const Lines delivered =
+      deflib::SplitLines(vx::Cp1251ToUtf8(DeliveredBytes("System/MatrDef.pro")));
+  ASSERT_EQ(List(), delivered);
+  for (int from : {0, 1}) {
+    NumberFromZero = from == 0 ? 1 : 0;
+    OpenOnB();
+    Apply("5", "5");
+    for (int line = 0; line < static_cast<int>(delivered.size()); ++line) {
+      Form9->Button9->click();
+      Form11->ListBox3->SetItemIndex(line);
+      Form11->Button4->click();
+      const std::string text = Form9->Edit4->Text();
+      ASSERT_EQ(text, delivered[static_cast<std::size_t>(line)]);
+      SCOPED_TRACE(text + ", numbered from " + std::to_string(from));
+      Form9->Button7->click();
+      EXPECT_TRUE(Boxes().empty());
+      Formula formula;
+      std::string parsed = text;
+      ParseFormula(formula, parsed);
+      Grid expected(5);
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+          expected[static_cast<std::size_t>(r)].push_back(
+              DoubleToText(EvaluateCell(formula.root, r + from, c + from)));
+      EXPECT_EQ(Cells(), expected);
+    }
+    Form9->Button5->click();
+  }
 }
 
 }  // namespace

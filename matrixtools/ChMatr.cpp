@@ -257,16 +257,7 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
 
 TForm9::~TForm9() { FreeWorkingMatrix(); }
 
-void TForm9::FreeWorkingMatrix() {
-  delete RealMatrix;
-  RealMatrix = nullptr;
-  delete IntegerMatrix;
-  IntegerMatrix = nullptr;
-  delete ComplexMatrix;
-  ComplexMatrix = nullptr;
-  delete FunctionalMatrix;
-  FunctionalMatrix = nullptr;
-}
+void TForm9::FreeWorkingMatrix() { FreeTypedMatrices(*this); }
 
 void TForm9::ShowMatrixInGrid() {
   WithWorkingMatrix(*this, [this](auto* matrix, auto*) { ::ShowMatrixInGrid(*StringGrid1, matrix); });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/Text.h"
 #include "platform/Decimal.h"
@@ -51,6 +52,18 @@ std::int32_t SampleLineCount(std::string_view text) {
   return static_cast<std::int32_t>(breaks + (text.back() == '\n' ? 0 : 1));
 }
 
+namespace {
+
+// The value of a non-empty line: its decimal commas read as points, then
+// its leading number. `line` is scratch space.
+double LineValue(std::string_view piece, std::string& line) {
+  line.assign(piece);
+  CommaToPoint(line);
+  return vx::ReadDecimal(line);
+}
+
+}  // namespace
+
 std::vector<double> ReadSampleValues(std::string_view text) {
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(SampleLineCount(text)));
@@ -63,11 +76,35 @@ std::vector<double> ReadSampleValues(std::string_view text) {
     start = end + 1;
     if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
     if (piece.empty()) continue;
-    line.assign(piece);
-    CommaToPoint(line);
-    values.push_back(vx::ReadDecimal(line));
+    values.push_back(LineValue(piece, line));
   }
   return values;
+}
+
+void RewriteSampleLines(std::string& text, const std::function<std::string(double)>& rewrite) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 2);
+  std::string line;
+  std::size_t start = 0;
+  try {
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string_view piece(text.data() + start, end - start);
+      if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+      if (!piece.empty()) {
+        result += rewrite(LineValue(piece, line));
+      }
+      if (end < text.size()) result += '\n';
+      start = end + 1;
+    }
+  } catch (...) {
+    // The lines rewritten so far, then the rest from the failed line on.
+    result.append(text, start, std::string::npos);
+    text = std::move(result);
+    throw;
+  }
+  text = std::move(result);
 }
 
 std::string LoadedSampleText(std::string_view fileText) {

@@ -7,6 +7,7 @@
 // lines, and an empty last line is written as a break of its own
 // ("1\n\n" holds "1" and "").
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,12 @@ std::vector<double> ReadSampleValues(std::string_view text);
 // that ends with a line break adds an empty last line, and an empty file
 // one empty line.
 std::string LoadedSampleText(std::string_view fileText);
+
+// Rewrites the text's non-empty lines in order: each line read as a value
+// (as ReadSampleValues reads it) and replaced by what `rewrite` makes of
+// it; empty lines and the line breaks stay. The text is built once. When
+// `rewrite` fails, `text` holds the lines rewritten so far and the rest as
+// it was, and the failure passes on.
+void RewriteSampleLines(std::string& text, const std::function<std::string(double)>& rewrite);
 
 }  // namespace stats

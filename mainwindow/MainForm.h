@@ -158,6 +158,14 @@ class TForm1 : public QMainWindow {
   forms::SpeedButton* SpeedButton1;      // the sample as an HTML page
   forms::Button* Button131;              // "Создать набор"
   forms::Button* Button130;              // "Проверка гипотезы"
+  // The statistics commands, in the group "Операции над совокупностью".
+  forms::Button *Button88, *Button89, *Button90;     // mean, variance, deviation
+  forms::Button *Button132, *Button139;              // raw and central moments
+  forms::Button *Button134, *Button135;              // "Inf", "Sup"
+  forms::Button *Button124, *Button123, *Button121;  // mode, median, confidence interval
+  forms::Button *Button113, *Button140;              // "График ЭФР", "Гистограмма"
+  // In the group "Преобразование набора".
+  forms::Button *Button136, *Button133;  // "Функциональное преобр.", "Центрировать"
   // The number of values the last ReadSample found.
   std::int32_t SampleSize = 0;
 
@@ -470,6 +478,32 @@ class TForm1 : public QMainWindow {
   void Button137Click(QObject* Sender);
   void Button138Click(QObject* Sender);
   void SpeedButton1Click(QObject* Sender);
+  // The statistics of the sample into Edit9, by the output-format settings;
+  // an empty sample shows nothing. Each reports its failure under its own
+  // caption.
+  void Button88Click(QObject* Sender);   // mean
+  void Button89Click(QObject* Sender);   // variance (divisor n)
+  void Button90Click(QObject* Sender);   // standard deviation
+  // The moments of the order in Edit8: nothing when it is empty or reads
+  // as 0.
+  void Button132Click(QObject* Sender);  // raw
+  void Button139Click(QObject* Sender);  // central
+  void Button134Click(QObject* Sender);  // minimum
+  void Button135Click(QObject* Sender);  // maximum
+  void Button124Click(QObject* Sender);  // mode
+  void Button123Click(QObject* Sender);  // median
+  // The confidence interval of the probability in Edit11, which is checked
+  // before the sample is read.
+  void Button121Click(QObject* Sender);
+  // The empirical distribution function and the histogram drawn in the
+  // graph window, which is shown.
+  void Button113Click(QObject* Sender);
+  void Button140Click(QObject* Sender);
+  // Each non-empty line replaced by f(x) of the formula in Edit10, or by
+  // x - mean; written in the general 15-digit form. Lines rewritten before
+  // a failure stay rewritten.
+  void Button136Click(QObject* Sender);
+  void Button133Click(QObject* Sender);
 
   // ---- the matrices page's commands. Each reports its failure in one box
   // under its own caption and leaves what it changed before it.

@@ -2,8 +2,11 @@
 // line of RichEdit1, which every command reads afresh (ReadSample); the
 // generator window's command that writes new samples into it; its line
 // count; its files and its HTML page.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,20 +20,30 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "engine/Evaluate.h"
+#include "engine/Parser.h"
+#include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Glyphs.h"
 #include "forms/Layouts.h"
+#include "mainwindow/GrShow.h"
 #include "mainwindow/MainForm.h"
 #include "numbertools/NumList.h"
 #include "numbertools/NumberSetFile.h"
 #include "platform/AException.h"
+#include "platform/CConv.h"
+#include "platform/Decimal.h"
+#include "platform/FloatFormat.h"
 #include "platform/TextFile.h"
 #include "settings/HtmlWriter.h"
 #include "settings/Properties.h"
+#include "settings/RandContainer.h"
+#include "settings/SettingsValues.h"
 #include "statistics/CreateCom.h"
 #include "statistics/Criterio.h"
 #include "statistics/Generators.h"
+#include "statistics/SampleStatistics.h"
 #include "statistics/SampleText.h"
 
 namespace {
@@ -115,6 +128,103 @@ class MemoSink : public stats::SampleSink {
   forms::Memo* memo_;
 };
 
+constexpr const char* kTransformCaption = "Ошибка при преобразовании совокупности";
+// What the rewriting commands show for a failure that is neither a program
+// error nor a standard one.
+constexpr const char* kTransformFaultText = "Ошибка при вычислениях";
+
+int CountOf(const std::vector<double>& sample) { return static_cast<int>(sample.size()); }
+
+// The number of bins the settings ask for, for n values.
+std::int32_t BinCount(std::size_t n) {
+  return Form2 ? stats::SettingsBinCount(n, Form2->AutoIntervalCount, Form2->IntervalCount)
+               : stats::SettingsBinCount(n, false, 16);
+}
+
+// A statistics command: the sample read afresh and, when it holds values,
+// the result's text into Edit9.
+void ShowStatistic(TForm1& form, const char* caption,
+                   const std::function<std::string(const std::vector<double>&)>& statistic) {
+  forms::RunCommand({caption, ""}, [&] {
+    const std::vector<double> sample = form.ReadSample();
+    if (sample.empty()) return;
+    form.Edit9->SetText(statistic(sample));
+  });
+}
+
+void ShowNumber(TForm1& form, const char* caption,
+                double (*statistic)(const double* values, int count)) {
+  ShowStatistic(form, caption, [statistic](const std::vector<double>& sample) {
+    return DoubleToText(statistic(sample.data(), CountOf(sample)));
+  });
+}
+
+// The moment of the order in Edit8 (the C library's atol rule): nothing
+// when the field is empty or the order is 0.
+void ShowMoment(TForm1& form, bool central) {
+  const std::string order = form.Edit8->Text();
+  if (order.empty()) return;
+  const std::int32_t r = vx::Atol32(order);
+  if (r == 0) return;
+  ShowStatistic(form, "Ошибка при вычислении момента", [r, central](const std::vector<double>& s) {
+    return DoubleToText(RandContainer::Moment(s.data(), CountOf(s), r, central));
+  });
+}
+
+// A range or step field of the graph window: the shortest text that reads
+// back as the same value, so that no output format rounds a range away or
+// writes a step as 0; shown from its first digit.
+void SetGraphField(forms::Edit* field, double value) {
+  field->SetText(RoundTripText(value, vx::DecimalSeparator));
+  field->setCursorPosition(0);
+}
+
+// Hands the interval table to the graph window and has it drawn: the
+// fields, the arrays, the gaps flag, the window shown, then the drawing
+// with ExternalData set; both flags are cleared after it, and the window
+// keeps no pointer into the table.
+void DrawIntervalTable(const stats::IntervalTable& table, const char* title, bool gaps) {
+  if (Form8 == nullptr) return;
+  TForm8& graph = *Form8;
+  SetGraphField(graph.Edit2, table.bins.Min);
+  SetGraphField(graph.Edit3, table.bins.Max);
+  SetGraphField(graph.Edit6, table.bins.Width);
+  graph.CheckBox1->SetChecked(false);
+  graph.Edit4->SetText("0");
+  SetGraphField(graph.Edit5, table.Largest);
+  SetGraphField(graph.Edit7, 0.1 * table.Largest);
+  graph.Edit1->SetText(title);
+  graph.IntervalWidths = table.Widths.data();
+  graph.IntervalValues = table.Values.data();
+  graph.IntervalCount = table.bins.Count;
+  if (gaps) graph.HistogramGaps = true;
+  graph.Open();
+  graph.ExternalData = true;
+  graph.Button1Click(&graph);
+  graph.ExternalData = false;
+  graph.HistogramGaps = false;
+  graph.IntervalWidths = nullptr;
+  graph.IntervalValues = nullptr;
+}
+
+// A rewritten line: the form library's general form, 15 digits.
+std::string GeneralText(double value) {
+  return vx::FloatToStrF(value, vx::FloatFormatKind::General, 15, 0);
+}
+
+// The sample text with its non-empty lines rewritten, set once; after a
+// failure, with the lines rewritten before it.
+void RewriteSample(forms::Memo* memo, const std::function<std::string(double)>& rewrite) {
+  std::string text = memo->Text();
+  try {
+    stats::RewriteSampleLines(text, rewrite);
+  } catch (...) {
+    memo->SetText(text);
+    throw;
+  }
+  memo->SetText(text);
+}
+
 }  // namespace
 
 void TForm1::BuildRandomVariablesPage() {
@@ -148,18 +258,52 @@ void TForm1::BuildRandomVariablesPage() {
                                 "критериев");
   create->addStretch(1);
 
-  auto* operations = forms::GroupGrid("Операции над совокупностью", commands);
-  Edit9 = new forms::Edit("", nullptr, "Результат последней операции");
-  operations->addWidget(Edit9, 0, 0, 1, 2);
+  auto* operations = forms::GroupColumn("Операции над совокупностью", commands);
+  Edit9 = new forms::Edit("", operations, "Результат последней операции");
+  new forms::Label("Харакиеристики", operations);
+  // The characteristics, three to a row.
+  auto* characteristics = new QGridLayout;
+  operations->addLayout(characteristics);
+  Button88 = new forms::Button("Мат. ожидание (среднее)");
+  Button89 = new forms::Button("Дисперсия");
+  Button90 = new forms::Button("Среднеквадр. отклонение");
+  Button124 = new forms::Button("Мода");
+  Button123 = new forms::Button("Медиана");
+  auto* extremes = new QHBoxLayout;
+  Button134 = new forms::Button("Inf", extremes);
+  Button135 = new forms::Button("Sup", extremes);
+  characteristics->addWidget(Button88, 0, 0);
+  characteristics->addWidget(Button89, 0, 1);
+  characteristics->addWidget(Button90, 0, 2);
+  characteristics->addWidget(Button124, 1, 0);
+  characteristics->addWidget(Button123, 1, 1);
+  characteristics->addLayout(extremes, 1, 2);
+  // The commands with a field of their own: the field's caption, the field
+  // and its commands.
+  auto* fields = new QGridLayout;
+  operations->addLayout(fields);
   Edit8 = new forms::Edit("", nullptr, "Порядок вычисляемого момента");
-  forms::AddRow(operations, 1, "Порядок", Edit8);
+  forms::AddRow(fields, 0, "Порядок", Edit8);
+  Button132 = new forms::Button("Начальный момент");
+  Button139 = new forms::Button("Центральный момент");
+  fields->addWidget(Button132, 0, 2);
+  fields->addWidget(Button139, 0, 3);
   Edit11 = new forms::Edit;
-  forms::AddRow(operations, 2, "Доверит. вер-ть", Edit11);
-  operations->setColumnStretch(1, 1);
+  forms::AddRow(fields, 1, "Доверит. вер-ть", Edit11);
+  Button121 = new forms::Button("Доверительный интервал");
+  fields->addWidget(Button121, 1, 2, 1, 2);
+  fields->setColumnStretch(1, 1);
+  auto* graphs = forms::NewRow(operations);
+  Button113 = new forms::Button("График ЭФР", graphs);
+  Button140 = new forms::Button("Гистограмма", graphs);
 
   auto* transformation = forms::GroupGrid("Преобразование набора", commands);
   Edit10 = new forms::Edit("", nullptr, "Функция преобразования");
   forms::AddRow(transformation, 0, "Функция случ.величины", Edit10);
+  auto* rewrites = new QHBoxLayout;
+  Button136 = new forms::Button("Функциональное преобр.", rewrites);
+  Button133 = new forms::Button("Центрировать", rewrites);
+  transformation->addLayout(rewrites, 1, 0, 1, 2);
   transformation->setColumnStretch(1, 1);
   commands->addStretch(1);
 
@@ -169,6 +313,20 @@ void TForm1::BuildRandomVariablesPage() {
   forms::OnClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
   forms::OnClick(Button131, this, &TForm1::Button131Click);
   forms::OnClick(Button130, this, &TForm1::Button130Click);
+  forms::OnClick(Button88, this, &TForm1::Button88Click);
+  forms::OnClick(Button89, this, &TForm1::Button89Click);
+  forms::OnClick(Button90, this, &TForm1::Button90Click);
+  forms::OnClick(Button124, this, &TForm1::Button124Click);
+  forms::OnClick(Button123, this, &TForm1::Button123Click);
+  forms::OnClick(Button134, this, &TForm1::Button134Click);
+  forms::OnClick(Button135, this, &TForm1::Button135Click);
+  forms::OnClick(Button132, this, &TForm1::Button132Click);
+  forms::OnClick(Button139, this, &TForm1::Button139Click);
+  forms::OnClick(Button121, this, &TForm1::Button121Click);
+  forms::OnClick(Button113, this, &TForm1::Button113Click);
+  forms::OnClick(Button140, this, &TForm1::Button140Click);
+  forms::OnClick(Button136, this, &TForm1::Button136Click);
+  forms::OnClick(Button133, this, &TForm1::Button133Click);
 }
 
 // ==================================================================== the sample
@@ -248,5 +406,106 @@ void TForm1::SpeedButton1Click(QObject*) {
     HtmlTwoColumnLines(*file, RichEdit1->Lines(), "p", "center");
     HtmlEndDocument(*file);
     HtmlClose(file.release());
+  });
+}
+
+// ==================================================================== the statistics
+
+void TForm1::Button88Click(QObject*) {
+  ShowNumber(*this, "Ошибка при вычислении среднего", &RandContainer::Mean);
+}
+
+// The variance about the mean in two passes: never negative, where the
+// mean of the squares less the square of the mean cancels.
+void TForm1::Button89Click(QObject*) {
+  ShowNumber(*this, "Ошибка при вычислении дисперсии", &RandContainer::Variance);
+}
+
+void TForm1::Button90Click(QObject*) {
+  ShowStatistic(*this, "Ошибка при вычислении отклонения", [](const std::vector<double>& s) {
+    return DoubleToText(std::sqrt(RandContainer::Variance(s.data(), CountOf(s))));
+  });
+}
+
+void TForm1::Button132Click(QObject*) { ShowMoment(*this, false); }
+void TForm1::Button139Click(QObject*) { ShowMoment(*this, true); }
+
+void TForm1::Button134Click(QObject*) {
+  ShowNumber(*this, "Ошибка при вычислении минимума", &RandContainer::Min);
+}
+
+void TForm1::Button135Click(QObject*) {
+  ShowNumber(*this, "Ошибка при вычислении максимума", &RandContainer::Max);
+}
+
+void TForm1::Button124Click(QObject*) {
+  ShowStatistic(*this, "Ошибка при вычислении моды", [](const std::vector<double>& s) {
+    return DoubleToText(SampleMode(s, BinCount(s.size())));
+  });
+}
+
+void TForm1::Button123Click(QObject*) {
+  ShowStatistic(*this, "Ошибка при вычислении медианы", [](const std::vector<double>& s) {
+    return SampleMedian(s, BinCount(s.size()));
+  });
+}
+
+void TForm1::Button121Click(QObject*) {
+  forms::RunCommand({"Ошибка при построении доверительного интервала", ""}, [this] {
+    std::string text = Edit11->Text();
+    if (text.empty()) throw AException("Задайте доверительную вероятность");
+    CommaToPoint(text);
+    const double p = vx::ReadDecimal(text);
+    if (p > 1) throw AException("Вероятность по определению <= 1");
+    const std::vector<double> sample = ReadSample();
+    if (sample.empty()) return;
+    Edit9->SetText(stats::IntervalText(stats::ConfidenceInterval(sample, p)));
+  });
+}
+
+void TForm1::Button113Click(QObject*) {
+  forms::RunCommand({"Ошибка при построении графика ЭФР", ""}, [this] {
+    const std::vector<double> sample = ReadSample();
+    if (sample.empty()) return;
+    DrawIntervalTable(stats::EdfTable(sample, BinCount(sample.size())), "График ЭФР", false);
+  });
+}
+
+void TForm1::Button140Click(QObject*) {
+  forms::RunCommand({"Ошибка при построении гистограммы", ""}, [this] {
+    const std::vector<double> sample = ReadSample();
+    if (sample.empty()) return;
+    const int n = CountOf(sample);
+    if (RandContainer::Min(sample.data(), n) == RandContainer::Max(sample.data(), n))
+      throw AException(
+          "Гистограмму заданного распределения построить невозможно, т.к. все элементы выборки "
+          "равны");
+    DrawIntervalTable(stats::HistogramTable(sample, BinCount(sample.size())), "Гистограмма", true);
+  });
+}
+
+// ==================================================================== the rewriting commands
+
+void TForm1::Button136Click(QObject*) {
+  forms::RunCommand({kTransformCaption, "", kTransformFaultText}, [this] {
+    std::string text = Edit10->Text();
+    if (text.empty()) return;
+    if (Form2 && Form2->CheckForbidden && text.front() != '[')
+      CheckForbiddenChars(text, Form2->ForbiddenChars);
+    Formula formula;
+    ParseFormula(formula, text);
+    const char32_t variable = FirstFreeVariable(formula.root);
+    RewriteSample(RichEdit1, [&formula, variable](double x) {
+      return GeneralText(::Calc(formula, variable, x, std::numeric_limits<double>::infinity()));
+    });
+  });
+}
+
+void TForm1::Button133Click(QObject*) {
+  forms::RunCommand({kTransformCaption, "", kTransformFaultText}, [this] {
+    const std::vector<double> sample = ReadSample();
+    if (sample.empty()) return;
+    const double mean = RandContainer::Mean(sample.data(), CountOf(sample));
+    RewriteSample(RichEdit1, [mean](double x) { return GeneralText(x - mean); });
   });
 }

@@ -38,6 +38,7 @@
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/Testing.h"
+#include "mainwindow/GrShow.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
@@ -276,7 +277,7 @@ class Snapshots {
 // result viewer with a complex result, the workbench, the comparisons
 // with the parameters listed, the linear-systems window with a solved
 // system and its table window, the hypothesis tests with a Pearson
-// verdict, and a Jacobian.
+// verdict, a Jacobian, and the sample statistics with their graphs.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");
@@ -385,6 +386,25 @@ void TakeStates(Snapshots& snapshots) {
   snapshots.TakeAs(FormN, "TFormN-якобиан");
   FormN->hide();
   Form29->hide();
+  // The random-variables page with a sample of 500 values and its
+  // confidence interval; their histogram and their empirical distribution
+  // function in the graph window.
+  Form1->PageControl1->SetActivePageIndex(TForm1::RandomVariablesPage);
+  std::string sampleText;
+  for (int i = 0; i < 500; ++i) {
+    const double u = (i * 0.618034) - static_cast<int>(i * 0.618034);
+    const double v = (i * 0.414214) - static_cast<int>(i * 0.414214);
+    sampleText += std::to_string(static_cast<int>(1000 * (u + v + 0.5 * u * v))) + "\n";
+  }
+  Form1->RichEdit1->SetText(sampleText);
+  Form1->Edit11->SetText("0,95");
+  Form1->Button121Click(Form1->Button121);
+  snapshots.TakeAs(Form1, "TForm1-Случайные величины-интервал");
+  Form1->Button140Click(Form1->Button140);
+  snapshots.TakeAs(Form8, "TForm8-гистограмма");
+  Form1->Button113Click(Form1->Button113);
+  snapshots.TakeAs(Form8, "TForm8-ЭФР");
+  Form8->hide();
   Form1->hide();
 }
 

@@ -148,7 +148,8 @@ std::string SampleText(int count) {
   std::string text;
   const std::vector<double>& values = Values();
   for (int i = 0; i < count; ++i) {
-    text += vx::FloatToStrF(values[static_cast<std::size_t>(i)], vx::FloatFormatKind::General, 15, 0);
+    const double x = values[static_cast<std::size_t>(i)];
+    text += vx::FloatToStrF(x, vx::FloatFormatKind::General, 15, 0);
     text += '\n';
   }
   return text;

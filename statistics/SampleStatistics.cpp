@@ -66,10 +66,11 @@ std::optional<double> MedianEstimate(std::span<const double> sample, std::int32_
 Interval ConfidenceInterval(std::span<const double> sample, double p) {
   if (sample.empty()) return {kNaN, kNaN};
   const int n = CountOf(sample);
-  const double mean = RandContainer::Mean(sample.data(), n);
-  const Bins bins = MakeBins(RandContainer::Min(sample.data(), n), RandContainer::Max(sample.data(), n),
-                             n);
-  const std::vector<std::size_t> counts = CountBins(bins, sample.first(static_cast<std::size_t>(n)));
+  const double* values = sample.data();
+  const double mean = RandContainer::Mean(values, n);
+  const Bins bins = MakeBins(RandContainer::Min(values, n), RandContainer::Max(values, n), n);
+  const std::vector<std::size_t> counts =
+      CountBins(bins, sample.first(static_cast<std::size_t>(n)));
   const std::int32_t g = bins.Index(mean);
   std::size_t taken = counts[static_cast<std::size_t>(g)];
   double lo = mean, hi = mean;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QWidget>
 
 #include "engine/OutputFormat.h"
 #include "forms/Controls.h"
@@ -89,6 +90,21 @@ TEST_F(SampleStatisticsPageTest, EveryCommandHasItsCaption) {
     EXPECT_TRUE(button->isVisible()) << caption;
     EXPECT_TRUE(button->isEnabled()) << caption;
   }
+}
+
+// Tab walks the groups in reading order: each field before its commands.
+TEST_F(SampleStatisticsPageTest, TabWalksTheGroupsInReadingOrder) {
+  const std::vector<QWidget*> order = {
+      Form1->Edit9,     Form1->Button88,  Form1->Button89,  Form1->Button90,  Form1->Button124,
+      Form1->Button123, Form1->Button134, Form1->Button135, Form1->Edit8,     Form1->Button132,
+      Form1->Button139, Form1->Edit11,    Form1->Button121, Form1->Button113, Form1->Button140,
+      Form1->Edit10,    Form1->Button136, Form1->Button133};
+  std::vector<QWidget*> walked{order.front()};
+  for (QWidget* w = order.front()->nextInFocusChain();
+       walked.size() < order.size() && w != order.front(); w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && Form1->TabSheet4->isAncestorOf(w))
+      walked.push_back(w);
+  EXPECT_EQ(walked, order);
 }
 
 // 1, 2, 3, 4 through the buttons and through the menu items.

@@ -106,7 +106,9 @@ TEST_F(SampleStatisticsTest, TheTablesHoldDensitiesAndCumulativeShares) {
 }
 
 TEST_F(SampleStatisticsTest, LinesAreRewrittenInPlaceAndEmptyLinesStay) {
-  const auto square = [](double x) { return vx::FloatToStrF(x * x, vx::FloatFormatKind::General, 15, 0); };
+  const auto square = [](double x) {
+    return vx::FloatToStrF(x * x, vx::FloatFormatKind::General, 15, 0);
+  };
   struct Case {
     const char* before;
     const char* after;

@@ -1,5 +1,6 @@
 #include "engine/SizeGuard.h"
 
+#include "engine/Formula.h"
 #include "engine/Messages.h"
 #include "platform/AException.h"
 
@@ -31,3 +32,22 @@ TreeBuild::TreeBuild(std::size_t nodes, const char* message)
 }
 
 TreeBuild::~TreeBuild() { counting_ = outer_; }
+
+std::size_t TreeNodeCount(const Operand* tree, std::vector<const Operand*>& work) {
+  std::size_t count = 0;
+  work.clear();
+  if (tree) work.push_back(tree);
+  while (!work.empty()) {
+    const Operand* n = work.back();
+    work.pop_back();
+    ++count;
+    if (n->left) work.push_back(n->left);
+    if (n->right) work.push_back(n->right);
+  }
+  return count;
+}
+
+std::size_t TreeNodeCount(const Operand* tree) {
+  std::vector<const Operand*> work;
+  return TreeNodeCount(tree, work);
+}

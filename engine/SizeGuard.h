@@ -4,6 +4,14 @@
 // copy with one, and a TreeSizeLimit bounds with one each tree that the
 // derivative and the simplifier build, counting the nodes as they are made.
 #include <cstddef>
+#include <vector>
+
+class Operand;
+
+// The nodes of a tree (0 for none). `work` is the walk's stack, kept by
+// callers that count many trees.
+std::size_t TreeNodeCount(const Operand* tree);
+std::size_t TreeNodeCount(const Operand* tree, std::vector<const Operand*>& work);
 
 // A count of nodes with a limit: Charge raises AException with the budget's
 // message when the count would pass the limit, and then leaves it as it was.

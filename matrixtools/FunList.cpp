@@ -70,16 +70,8 @@ std::string TForm11::LibraryFile() const { return vx::ProgramPath(StartFolder, d
 void TForm11::FormCreate(QObject*) {
   StartFolder = vx::CurrentDirectory();
   FileRead = false;
-  readFailure_.clear();
   ListBox3->Clear();
-  forms::RunCommand({kReadCaption, ""}, [this] {
-    try {
-      ReadFile();
-    } catch (const AException& e) {
-      readFailure_ = e.message;
-      throw;
-    }
-  });
+  readFailure_ = ReadFileAtStart(kReadCaption, [this] { ReadFile(); });
   startText_ = deflib::FileText(ListBox3->Items());
 }
 
@@ -103,23 +95,9 @@ void TForm11::ReadFile() {
 }
 
 void TForm11::FormDestroy(QObject*) {
-  forms::RunCommand({kWriteCaption, ""}, [this] {
-    const std::string path = LibraryFile();
-    const std::string text = deflib::FileText(ListBox3->Items());
-    if (FileRead) {
-      // A run that changed nothing loses nothing when the file cannot be
-      // written: it holds the list as it was read.
-      if (!vx::WriteTextFile(path, text) && text != startText_)
-        forms::Dialogs().Error(kNotWrittenText, kWriteCaption);
-      return;
-    }
-    // A file not read whole is never written over; what the session
-    // changed goes beside it.
-    if (text == startText_) return;
-    const std::string kept = WriteBeside(path, text);
-    forms::Dialogs().Error(KeptBesideText(readFailure_, path, "функции определения", kept),
-                           kWriteCaption);
-  });
+  SaveReadFileAtExit(
+      LibraryFile(), [this] { return deflib::FileText(ListBox3->Items()); }, startText_, FileRead,
+      readFailure_, "функции определения", kNotWrittenText, kWriteCaption);
 }
 
 // ==================================================================== the commands

@@ -48,27 +48,13 @@ Formula Simplified(const Formula& formula, Simplification s) {
   return std::move(*result);
 }
 
-std::size_t TreeNodes(const Operand* tree) {
-  std::size_t count = 0;
-  std::vector<const Operand*> work{tree};
-  while (!work.empty()) {
-    const Operand* node = work.back();
-    work.pop_back();
-    if (!node) continue;
-    ++count;
-    work.push_back(node->left);
-    work.push_back(node->right);
-  }
-  return count;
-}
-
 // The nodes of a formula matrix being built, against the limit of formula
 // matrices: every derivative of n functions may be as large as one
 // derivative may be, and n^2 of them would not fit in memory.
 class MatrixNodes {
  public:
   void Add(const Formula& cell) {
-    const std::size_t nodes = TreeNodes(cell.root);
+    const std::size_t nodes = TreeNodeCount(cell.root);
     if (nodes > MaxFormulaMatrixNodes - count_) throw AException(FormulaMatrixTooLargeMessage);
     count_ += nodes;
   }

@@ -10,6 +10,7 @@
 
 #include "engine/Evaluate.h"
 #include "engine/Parser.h"
+#include "engine/SizeGuard.h"
 #include "engine/Simplify.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
@@ -136,20 +137,6 @@ void FillRandom(Matrix<T>& m) {
     }
 }
 
-std::size_t Nodes(const Formula& f) {
-  std::size_t count = 0;
-  std::vector<const Operand*> work;
-  if (f.root) work.push_back(f.root);
-  while (!work.empty()) {
-    const Operand* n = work.back();
-    work.pop_back();
-    ++count;
-    if (n->left) work.push_back(n->left);
-    if (n->right) work.push_back(n->right);
-  }
-  return count;
-}
-
 // The definition translated without substitutions; an empty or blank one
 // refused.
 Formula Translate(const std::string& text) {
@@ -174,7 +161,7 @@ void FillFormulaCells(Matrix<Formula>& m, const std::string& text, int base,
             Simplify(f, simplification.mode, simplification.repeat));
         f = std::move(*simplified);
       }
-      const std::size_t nodes = Nodes(f);
+      const std::size_t nodes = TreeNodeCount(f.root);
       if (nodes > MaxFormulaMatrixNodes - held) throw AException(FormulaMatrixTooLargeMessage);
       held += nodes;
       m.table[r][c] = std::move(f);

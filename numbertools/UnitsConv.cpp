@@ -149,15 +149,7 @@ std::string TForm21::TablesText() const {
 void TForm21::FormCreate(QObject*) {
   StartFolder = vx::CurrentDirectory();
   FileRead = false;
-  readFailure_.clear();
-  forms::RunCommand({kLoadCaption, ""}, [this] {
-    try {
-      ReadFile();
-    } catch (const AException& e) {
-      readFailure_ = e.message;
-      throw;
-    }
-  });
+  readFailure_ = ReadFileAtStart(kLoadCaption, [this] { ReadFile(); });
   startText_ = TablesText();
 }
 
@@ -201,23 +193,9 @@ void TForm21::ReadFile() {
 }
 
 void TForm21::FormDestroy(QObject*) {
-  forms::RunCommand({kWriteCaption, ""}, [this] {
-    const std::string path = ConverterFile();
-    const std::string text = TablesText();
-    if (FileRead) {
-      // A run that changed nothing loses nothing when the file cannot be
-      // written: it holds the tables as they were read.
-      if (!vx::WriteTextFile(path, text) && text != startText_)
-        forms::Dialogs().Error(kNotWrittenText, kWriteCaption);
-      return;
-    }
-    // A file not read to its end is never written over; what the session
-    // changed goes beside it.
-    if (text == startText_) return;
-    const std::string kept = WriteBeside(path, text);
-    forms::Dialogs().Error(KeptBesideText(readFailure_, path, "таблицы конвертера", kept),
-                           kWriteCaption);
-  });
+  SaveReadFileAtExit(
+      ConverterFile(), [this] { return TablesText(); }, startText_, FileRead, readFailure_,
+      "таблицы конвертера", kNotWrittenText, kWriteCaption);
 }
 
 // ==================================================================== the tables

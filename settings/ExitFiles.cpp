@@ -8,8 +8,10 @@
 #include <optional>
 #include <system_error>
 
+#include "forms/Application.h"
 #include "forms/Dialogs.h"
 #include "platform/TextFile.h"
+#include "platform/AException.h"
 #include "settings/SettingsValues.h"
 
 namespace {
@@ -102,4 +104,37 @@ void SaveMemoryCellsAtExit(const std::string& path, const std::vector<long doubl
   if (std::all_of(kept.begin(), kept.end(), [](long double cell) { return cell == 0; })) return;
   forms::Dialogs().Error(KeptBesideText(why, path, "ячейки памяти", WriteBeside(path, text)),
                          "Ошибка при обращении к памяти");
+}
+
+std::string ReadFileAtStart(const std::string& caption, const std::function<void()>& read) {
+  std::string failure;
+  forms::RunCommand({caption, ""}, [&] {
+    try {
+      read();
+    } catch (const AException& e) {
+      failure = e.message;
+      throw;
+    }
+  });
+  return failure;
+}
+
+void SaveReadFileAtExit(const std::string& path, const std::function<std::string()>& sessionText,
+                        const std::string& startText, bool fileRead, const std::string& failure,
+                        const std::string& entries, const std::string& notWrittenText,
+                        const std::string& caption) {
+  forms::RunCommand({caption, ""}, [&] {
+    const std::string text = sessionText();
+    if (fileRead) {
+      // A run that changed nothing loses nothing when the file cannot be
+      // written: it holds what was read.
+      if (!vx::WriteTextFile(path, text) && text != startText)
+        forms::Dialogs().Error(notWrittenText, caption);
+      return;
+    }
+    // A file not read whole is never written over; what the session
+    // changed goes beside it.
+    if (text == startText) return;
+    forms::Dialogs().Error(KeptBesideText(failure, path, entries, WriteBeside(path, text)), caption);
+  });
 }

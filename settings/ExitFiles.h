@@ -2,6 +2,7 @@
 // The data files the windows write at exit hold what the user made in the
 // session. A file that cannot be written then loses it: that is said in an
 // error box naming the file, never passed over.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ std::string WriteBeside(const std::string& path, const std::string& text);
 // конвертера") went (`kept`, empty when they could not be kept).
 std::string KeptBesideText(const std::string& reason, const std::string& path,
                            const std::string& entries, const std::string& kept);
+
+// A window's data file read when the window is made and written when it
+// is destroyed (the converter's tables, the element-definition library).
+// At start: `read` runs as a command under `caption` (its errors in a box);
+// the message of the AException it raised is kept as the failure.
+std::string ReadFileAtStart(const std::string& caption, const std::function<void()>& read);
+// At exit, the session's text (made by `text` inside the command): over the file when it was read whole
+// (`fileRead`), a failed write said as `notWrittenText` under `caption`
+// unless the session changed nothing (`startText`); otherwise a changed
+// text goes beside the file (WriteBeside), said under `caption` with the
+// start's `failure` and the file's `entries`.
+void SaveReadFileAtExit(const std::string& path, const std::function<std::string()>& text,
+                        const std::string& startText, bool fileRead, const std::string& failure,
+                        const std::string& entries, const std::string& notWrittenText,
+                        const std::string& caption);
 
 // The memory cells at exit, the first `count` of them, into the cells'
 // file (MemoryFileText). As SaveAtExit, except that a file that cannot be

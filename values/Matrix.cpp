@@ -158,25 +158,7 @@ bool FaultsUnmasked() {
 
 // ---------------------------------------------------------------- formula sizes
 
-// The nodes of a tree, counted with `work` as the walk's stack.
-std::size_t TreeNodes(const Operand* tree, std::vector<const Operand*>& work) {
-  std::size_t count = 0;
-  work.clear();
-  if (tree) work.push_back(tree);
-  while (!work.empty()) {
-    const Operand* n = work.back();
-    work.pop_back();
-    ++count;
-    if (n->left) work.push_back(n->left);
-    if (n->right) work.push_back(n->right);
-  }
-  return count;
-}
-
-std::size_t TreeNodes(const Formula& f) {
-  std::vector<const Operand*> work;
-  return TreeNodes(f.root, work);
-}
+std::size_t TreeNodes(const Formula& f) { return TreeNodeCount(f.root); }
 // Numeric cells hold no nodes.
 template <class T>
 std::size_t TreeNodes(const T&) {
@@ -1274,7 +1256,7 @@ std::size_t FormulaNodes(const Matrix<Formula>& m) {
   std::vector<const Operand*> work;
   std::size_t count = 0;
   for (int i = 0; i < m.rows; ++i)
-    for (int j = 0; j < m.cols; ++j) count += TreeNodes(m.table[i][j].root, work);
+    for (int j = 0; j < m.cols; ++j) count += TreeNodeCount(m.table[i][j].root, work);
   return count;
 }
 
@@ -1305,9 +1287,9 @@ void CheckAddedMultiple(const Matrix<T>& m, const T& factor, int count,
                         const T& (*sourceCell)(const Matrix<T>&, int, int), int source) {
   if constexpr (kIsFormula<T>) {
     std::vector<const Operand*> work;
-    const std::size_t perCell = TreeNodes(factor.root, work) + 2;
+    const std::size_t perCell = TreeNodeCount(factor.root, work) + 2;
     std::size_t added = 0;
-    for (int k = 0; k < count; ++k) added += TreeNodes(sourceCell(m, source, k).root, work) + perCell;
+    for (int k = 0; k < count; ++k) added += TreeNodeCount(sourceCell(m, source, k).root, work) + perCell;
     CheckFormulaGrowth(FormulaNodes(m), added);
   }
 }

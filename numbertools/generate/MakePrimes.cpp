@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextFile.h"
+
 namespace {
 
 constexpr std::size_t kCount = 500000;
@@ -48,17 +50,9 @@ int main(int argc, char** argv) {
     text += std::to_string(p);
     text += '\n';
   }
-  const std::string target = argv[1];
-  const std::string temp = target + ".part";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    std::perror(temp.c_str());
-    return EXIT_FAILURE;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::perror(target.c_str());
-    std::remove(temp.c_str());
+  // ASCII text: written byte for byte, beside the target and renamed in.
+  if (!vx::WriteTextFile(argv[1], text)) {
+    std::fprintf(stderr, "%s: cannot be written\n", argv[1]);
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

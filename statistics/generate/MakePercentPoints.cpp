@@ -12,6 +12,8 @@
 
 #include <boost/math/distributions/chi_squared.hpp>
 
+#include "platform/TextFile.h"
+
 namespace {
 
 constexpr double kLevels[21] = {0.999, 0.995, 0.99, 0.98, 0.975, 0.95, 0.9,
@@ -39,17 +41,9 @@ int main(int argc, char** argv) {
     for (int j = 0; j < 21; ++j)
       Append(text, boost::math::quantile(boost::math::complement(chi, kLevels[j])), j == 20);
   }
-  const std::string target = argv[1];
-  const std::string temp = target + ".part";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    std::perror(temp.c_str());
-    return EXIT_FAILURE;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::perror(target.c_str());
-    std::remove(temp.c_str());
+  // ASCII text: written byte for byte, beside the target and renamed in.
+  if (!vx::WriteTextFile(argv[1], text)) {
+    std::fprintf(stderr, "%s: cannot be written\n", argv[1]);
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -15,6 +15,7 @@
 #include "forms/Bind.h"
 #include "forms/Layouts.h"
 #include "mainwindow/MainForm.h"
+#include "matrixtools/MatrixGrid.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Utf8.h"
@@ -65,8 +66,7 @@ TForm16::TForm16(QWidget* Owner) : forms::Form(Owner, Qt::Tool) {
 
 void TForm16::FormShow(QObject*) {
   if (!Form2) return;
-  StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
-  StringGrid1->SetDefaultColWidth(Form2->CellWidth);
+  UseSettingsCellSize(*StringGrid1);
   FitHeadings();
 }
 

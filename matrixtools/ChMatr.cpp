@@ -268,10 +268,7 @@ void TForm9::ShowMatrixInGrid() {
 void TForm9::FormShow(QObject*) {
   forms::RunCommand({kShowCaption, kShowCaption}, [this] {
     forms::HoldDisabled(TypeSelector, this, true);
-    if (Form2) {
-      StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
-      StringGrid1->SetDefaultColWidth(Form2->CellWidth);
-    }
+    UseSettingsCellSize(*StringGrid1);
     ShowMatrixInGrid();
   });
 }

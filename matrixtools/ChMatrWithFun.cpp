@@ -12,6 +12,7 @@
 #include "forms/Layouts.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/MatrixCells.h"
+#include "matrixtools/MatrixGrid.h"
 #include "matrixtools/UserMatrixDialogs.h"
 #include "platform/AException.h"
 #include "settings/HtmlWriter.h"
@@ -95,11 +96,7 @@ template void TFormN::ShowMatrix(const Matrix<int>&, const std::string&);
 template void TFormN::ShowMatrix(const Matrix<std::complex<double>>&, const std::string&);
 template void TFormN::ShowMatrix(const Matrix<Formula>&, const std::string&);
 
-void TFormN::FormShow(QObject*) {
-  if (!Form2) return;
-  StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
-  StringGrid1->SetDefaultColWidth(Form2->CellWidth);
-}
+void TFormN::FormShow(QObject*) { UseSettingsCellSize(*StringGrid1); }
 
 void TFormN::SpeedButton2Click(QObject*) {
   if (Form2) Form2->TableClipboard.CopyFromGrid(*StringGrid1);

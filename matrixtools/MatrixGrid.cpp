@@ -15,6 +15,7 @@
 #include "forms/Layouts.h"
 #include "forms/StringGrid.h"
 #include "matrixtools/MatrixCells.h"
+#include "settings/Properties.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ void SetUpMatrixGrid(forms::StringGrid* grid, QMenu* menu, std::function<void()>
                      onCell();
                      menu->popup(grid->viewport()->mapToGlobal(at));
                    });
+}
+
+void UseSettingsCellSize(forms::StringGrid& grid) {
+  if (!Form2) return;
+  grid.SetDefaultRowHeight(Form2->CellHeight);
+  grid.SetDefaultColWidth(Form2->CellWidth);
 }
 
 QMenu* NewRowColumnMenu(QWidget* owner, QAction*& N1, QAction*& N2, QAction*& N3, QAction*& N4) {

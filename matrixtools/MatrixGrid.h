@@ -29,6 +29,10 @@ class StringGrid;
 // editor ends the edit; neither runs the window's default button.
 void SetUpMatrixGrid(forms::StringGrid* grid, QMenu* menu, std::function<void()> onCell);
 
+// The grid's default cell size taken from the settings (when the settings
+// window exists), as every grid window does when it is shown.
+void UseSettingsCellSize(forms::StringGrid& grid);
+
 // The grid's pop-up menu: N1 "Добавить строку", N2 "Удалить строку", N3
 // "Добавить столбец", N4 "Удалить столбец".
 QMenu* NewRowColumnMenu(QWidget* owner, QAction*& N1, QAction*& N2, QAction*& N3, QAction*& N4);

@@ -434,10 +434,7 @@ void TForm13::ClearUndo() {
 void TForm13::FormShow(QObject*) {
   forms::RunCommand({kShowCaption, kShowCaption}, [this] {
     forms::HoldDisabled(TypeSelector, this, true);
-    if (Form2) {
-      StringGrid1->SetDefaultRowHeight(Form2->CellHeight);
-      StringGrid1->SetDefaultColWidth(Form2->CellWidth);
-    }
+    UseSettingsCellSize(*StringGrid1);
     ShowCurrentMatrix();
   });
 }

@@ -11,7 +11,6 @@
 #include "engine/Derivative.h"
 #include "engine/Evaluate.h"
 #include "engine/Parser.h"
-#include "engine/Simplify.h"
 #include "engine/SizeGuard.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
@@ -44,14 +43,6 @@ constexpr const char* kNoParameterText =
 // The commands' failures: the program's own under the command's caption, a
 // standard one under "Ошибка при чтении строки".
 forms::CommandErrors Errors(const char* caption) { return {caption, forms::ReadLineCaption}; }
-
-// The simplification the settings ask for: simple (the algebraic rules) or
-// deep (the function identities), once or until nothing changes.
-std::unique_ptr<Formula> SimplifyBySettings(const Formula& formula) {
-  const std::uint8_t mode = Form2->SimpleSimplification ? 0 : 1;
-  const std::uint8_t repeat = Form2->MultiPassSimplification ? 1 : 0;
-  return std::unique_ptr<Formula>(Simplify(formula, mode, repeat));
-}
 
 std::string Letter(char32_t letter) { return vx::CodePointToUtf8(letter); }
 

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "engine/Parser.h"
-#include "engine/Simplify.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
@@ -148,14 +147,10 @@ void ShowResult(const Matrix<Formula>& matrix, const std::string& type) {
     FormN->ShowMatrix(matrix, type);
     return;
   }
-  const std::uint8_t mode = Form2->SimpleSimplification ? 0 : 1;
-  const std::uint8_t repeat = Form2->MultiPassSimplification ? 1 : 0;
   Matrix<Formula> simplified(matrix.rows, matrix.cols);
   for (int i = 0; i < matrix.rows; ++i)
-    for (int j = 0; j < matrix.cols; ++j) {
-      const std::unique_ptr<Formula> cell(Simplify(matrix.table[i][j], mode, repeat));
-      simplified.table[i][j] = std::move(*cell);
-    }
+    for (int j = 0; j < matrix.cols; ++j)
+      simplified.table[i][j] = std::move(*SimplifyBySettings(matrix.table[i][j]));
   FormN->ShowMatrix(simplified, type);
 }
 

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "engine/Globals.h"
-#include "engine/Simplify.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
@@ -111,9 +110,7 @@ std::string QuotientText(const std::complex<double>& dj, const std::complex<doub
 std::string QuotientText(const Formula& dj, const Formula& d, const CellFormat&) {
   const Formula quotient = dj / d;
   if (Form2 && Form2->SimplifyMatrixElements) {
-    const std::unique_ptr<Formula> simplified(Simplify(
-        quotient, Form2->SimpleSimplification ? 0 : 1, Form2->MultiPassSimplification ? 1 : 0));
-    return FormulaToAnsiString(*simplified);
+    return FormulaToAnsiString(*SimplifyBySettings(quotient));
   }
   return FormulaToAnsiString(quotient);
 }

@@ -12,7 +12,6 @@
 
 #include "engine/Derivative.h"
 #include "engine/Parser.h"
-#include "engine/Simplify.h"
 #include "engine/SizeGuard.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
@@ -32,21 +31,7 @@ constexpr const char* kMatrixCaption = "Ошибка при вычислении
 constexpr const char* kJacobianCaption = "Ошибка при  якобиана";
 constexpr const char* kJacobianStandardCaption = "Ошибка при вычислении якобиана";
 
-// The simplifier's mode and repeat flag as the settings choose them.
-struct Simplification {
-  std::uint8_t mode = 1;
-  std::uint8_t repeat = 0;
-};
-Simplification SimplificationBySettings() {
-  if (!Form2) return {};
-  return {static_cast<std::uint8_t>(Form2->SimpleSimplification ? 0 : 1),
-          static_cast<std::uint8_t>(Form2->MultiPassSimplification ? 1 : 0)};
-}
-
-Formula Simplified(const Formula& formula, Simplification s) {
-  const std::unique_ptr<Formula> result(Simplify(formula, s.mode, s.repeat));
-  return std::move(*result);
-}
+Formula Simplified(const Formula& formula) { return std::move(*SimplifyBySettings(formula)); }
 
 // The nodes of a formula matrix being built, against the limit of formula
 // matrices: every derivative of n functions may be as large as one
@@ -152,7 +137,6 @@ void TForm29::BuildJacobi(int mode) {
     throw AException("Количество переменных не совпадает с количеством уравнений");
   const int n = VariableCount;
 
-  const Simplification s = SimplificationBySettings();
   const bool simplifyDerivatives = Form2 && Form2->SimplifyDerivative;
   const bool simplifyShown = Form2 && Form2->SimplifyMatrixElements;
   try {
@@ -168,7 +152,7 @@ void TForm29::BuildJacobi(int mode) {
         Formula& cell = JacobiMatrix[i][j];
         if (simplifyDerivatives) {
           try {
-            cell = Simplified(*d, s);
+            cell = Simplified(*d);
           } catch (...) {
             // Whatever stops the simplification, the derivative stands.
             cell = std::move(*d);
@@ -188,7 +172,7 @@ void TForm29::BuildJacobi(int mode) {
       }
       if (simplifyShown) {
         try {
-          ShowText(*Edit1, FormulaToAnsiString(Simplified(det, s)));
+          ShowText(*Edit1, FormulaToAnsiString(Simplified(det)));
         } catch (const AException&) {
           ShowText(*Edit1, FormulaToAnsiString(det));
           throw;
@@ -211,7 +195,7 @@ void TForm29::BuildJacobi(int mode) {
       MatrixNodes shownNodes;
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-          shown[i][j] = Simplified(JacobiMatrix[i][j], s);
+          shown[i][j] = Simplified(JacobiMatrix[i][j]);
           shownNodes.Add(shown[i][j]);
         }
       FormN->ShowMatrix(shown, "Функциональные");

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "engine/Globals.h"
-#include "engine/Simplify.h"
 #include "engine/Text.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
@@ -119,13 +118,8 @@ void RunPrimitive(Matrix<T>& m, int operation, bool rows, int target, int second
 
 // Every cell replaced by its simplification, by the settings.
 void SimplifyCells(Matrix<Formula>& m) {
-  const std::uint8_t mode = Form2->SimpleSimplification ? 0 : 1;
-  const std::uint8_t repeat = Form2->MultiPassSimplification ? 1 : 0;
   for (int i = 0; i < m.rows; ++i)
-    for (int j = 0; j < m.cols; ++j) {
-      const std::unique_ptr<Formula> simplified(Simplify(m.table[i][j], mode, repeat));
-      m.table[i][j] = std::move(*simplified);
-    }
+    for (int j = 0; j < m.cols; ++j) m.table[i][j] = std::move(*SimplifyBySettings(m.table[i][j]));
 }
 
 // The block of rows firstRow..lastRow and columns firstCol..lastCol, all
@@ -643,8 +637,7 @@ void TForm13::ShowElementDeterminant(int code) {
       if (Form2 && Form2->SimplifyMatrixElements) {
         std::unique_ptr<Formula> simplified;
         try {
-          simplified.reset(Simplify(value, Form2->SimpleSimplification ? 0 : 1,
-                                    Form2->MultiPassSimplification ? 1 : 0));
+          simplified = SimplifyBySettings(value);
         } catch (const AException&) {
           show(ValueText(value));
           throw;

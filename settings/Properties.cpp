@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/Globals.h"
+#include "engine/Simplify.h"
 #include "forms/Application.h"
 #include "forms/Bind.h"
 #include "forms/Colors.h"
@@ -1115,4 +1116,10 @@ bool ReadSettingsFile(TForm2& form, const std::string& fileName) {
   for (std::size_t i = 0; i < contents.colors.size(); ++i)
     set(contents.colors[i], [&](std::int32_t color) { form.panels_[i]->SetColor(color); });
   return whole;
+}
+
+std::unique_ptr<Formula> SimplifyBySettings(const Formula& formula) {
+  const std::uint8_t mode = Form2 && Form2->SimpleSimplification ? 0 : 1;
+  const std::uint8_t repeat = Form2 && Form2->MultiPassSimplification ? 1 : 0;
+  return std::unique_ptr<Formula>(Simplify(formula, mode, repeat));
 }

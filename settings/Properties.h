@@ -11,9 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Formula.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "settings/MatrixClipBrd.h"
@@ -220,6 +222,11 @@ class TForm2 : public forms::Form {
 
 // The one settings record; set by the window set when it creates the window.
 extern TForm2* Form2;
+
+// The formula simplified as the settings choose: simple (the algebraic
+// rules) or deep (the function identities), once or until nothing changes.
+// Without the settings window: deep, once.
+std::unique_ptr<Formula> SimplifyBySettings(const Formula& formula);
 
 // Writes the window's controls (not the settings in force) to a settings
 // file, replacing it through a temporary file. AException "Не удаётся

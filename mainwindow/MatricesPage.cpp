@@ -102,12 +102,12 @@ void WithTypedList(int type, Action&& action) {
   }
 }
 
-// The parameter at `index` of the list; the list's missing-list message
-// when the list, or the entry, does not exist.
+// The parameter at `index` of the list; `missing` when the list, or the
+// entry, does not exist.
 template <class T>
-const MParamether<T>& Parameter(const std::vector<MParam<T>>* list, int index, int type) {
-  if (list == nullptr || index >= static_cast<int>(list->size()))
-    throw AException(kMissingList[type]);
+const MParamether<T>& Parameter(const std::vector<MParam<T>>* list, int index,
+                                const char* missing) {
+  if (list == nullptr || index >= static_cast<int>(list->size())) throw AException(missing);
   return (*list)[static_cast<std::size_t>(index)].value;
 }
 
@@ -190,8 +190,7 @@ Matrix<Formula>*& SystemMatrix(TForm18& w, MFpvec*) { return w.FunctionalMatrix;
 template <class T>
 const Matrix<T>* ChosenMatrix(const std::vector<MParam<T>>* list, int row, const char* missing) {
   if (row < 0) return nullptr;
-  if (list == nullptr || row >= static_cast<int>(list->size())) throw AException(missing);
-  const MParamether<T>& value = (*list)[static_cast<std::size_t>(row)].value;
+  const MParamether<T>& value = Parameter(list, row, missing);
   return value.IsMatrix() ? value.matrix : nullptr;
 }
 
@@ -417,7 +416,7 @@ void TForm1::Button10Click(QObject*) {
     editor.ElementType = type;
     editor.Label11->SetCaption(ComboBox1->Text());
     WithTypedList(type, [&](auto* list) {
-      const auto& value = Parameter(list, row, type);
+      const auto& value = Parameter(list, row, kMissingList[type]);
       // A new set-up replaces what the editor holds, also while it is
       // shown.
       editor.FreeWorkingMatrix();
@@ -452,7 +451,7 @@ void TForm1::Button11Click(QObject*) {
     dialog.SetCaption(EditorCaption(letter));
     dialog.ElementType = type;
     WithTypedList(type, [&](auto* list) {
-      const auto& value = Parameter(list, row, type);
+      const auto& value = Parameter(list, row, kMissingList[type]);
       SetScalarList(dialog, list);
       // The text the editors write, which reads back as the value.
       dialog.Edit1->SetText(value.IsScalar() ? CellText(*value.value, CurrentCellFormat())

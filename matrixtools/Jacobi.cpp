@@ -36,17 +36,7 @@ Formula Simplified(const Formula& formula) { return std::move(*SimplifyBySetting
 // The nodes of a formula matrix being built, against the limit of formula
 // matrices: every derivative of n functions may be as large as one
 // derivative may be, and n^2 of them would not fit in memory.
-class MatrixNodes {
- public:
-  void Add(const Formula& cell) {
-    const std::size_t nodes = TreeNodeCount(cell.root);
-    if (nodes > MaxFormulaMatrixNodes - count_) throw AException(FormulaMatrixTooLargeMessage);
-    count_ += nodes;
-  }
-
- private:
-  std::size_t count_ = 0;
-};
+NodeBudget MatrixNodes() { return {MaxFormulaMatrixNodes, FormulaMatrixTooLargeMessage}; }
 
 // The determinant's text into the field, shown from its beginning.
 void ShowText(forms::Edit& edit, const std::string& text) {
@@ -144,7 +134,7 @@ void TForm29::BuildJacobi(int mode) {
     // is the matrix as a whole.
     TreeSizeLimit limit(MaxFormulaMatrixNodes);
     Matrix<Formula> JacobiMatrix(n, n);
-    MatrixNodes nodes;
+    NodeBudget nodes = MatrixNodes();
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
         std::unique_ptr<Formula> d(Derivative(Equations[static_cast<std::size_t>(i)],
@@ -160,7 +150,7 @@ void TForm29::BuildJacobi(int mode) {
         } else {
           cell = std::move(*d);
         }
-        nodes.Add(cell);
+        nodes.Charge(TreeNodeCount(cell.root));
       }
 
     if (mode == 1) {
@@ -192,11 +182,11 @@ void TForm29::BuildJacobi(int mode) {
     if (simplifyShown) {
       // Every text shown is made before the viewer changes.
       Matrix<Formula> shown(n, n);
-      MatrixNodes shownNodes;
+      NodeBudget shownNodes = MatrixNodes();
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
           shown[i][j] = Simplified(JacobiMatrix[i][j]);
-          shownNodes.Add(shown[i][j]);
+          shownNodes.Charge(TreeNodeCount(shown[i][j].root));
         }
       FormN->ShowMatrix(shown, "Функциональные");
     } else {

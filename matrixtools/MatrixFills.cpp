@@ -150,7 +150,7 @@ Formula Translate(const std::string& text) {
 
 void FillFormulaCells(Matrix<Formula>& m, const std::string& text, int base,
                       const DefinitionSimplification& simplification) {
-  std::size_t held = 0;
+  NodeBudget held(MaxFormulaMatrixNodes, FormulaMatrixTooLargeMessage);
   for (int r = 0; r < m.rows; ++r)
     for (int c = 0; c < m.cols; ++c) {
       Formula f;
@@ -161,9 +161,7 @@ void FillFormulaCells(Matrix<Formula>& m, const std::string& text, int base,
             Simplify(f, simplification.mode, simplification.repeat));
         f = std::move(*simplified);
       }
-      const std::size_t nodes = TreeNodeCount(f.root);
-      if (nodes > MaxFormulaMatrixNodes - held) throw AException(FormulaMatrixTooLargeMessage);
-      held += nodes;
+      held.Charge(TreeNodeCount(f.root));
       m.table[r][c] = std::move(f);
     }
 }

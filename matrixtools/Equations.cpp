@@ -461,16 +461,18 @@ void TForm18::Button2Click(QObject*) {
   forms::RunCommand({kLoadCaption, kLoadCaption}, [this] { LoadCoefficientsFile(); });
 }
 
-void TForm18::SpeedButton2Click(QObject*) {
+namespace {
+
+// The table choice opened to copy a table, or to paste into one.
+void OpenTableChoice(bool copy) {
   if (!Form30) return;
-  Form30->CopyMode = true;
-  Form30->RadioGroup1->setTitle("Копировать");
+  Form30->CopyMode = copy;
+  Form30->RadioGroup1->setTitle(copy ? "Копировать" : "Вставить");
   Form30->Open();
 }
 
-void TForm18::SpeedButton1Click(QObject*) {
-  if (!Form30) return;
-  Form30->CopyMode = false;
-  Form30->RadioGroup1->setTitle("Вставить");
-  Form30->Open();
-}
+}  // namespace
+
+void TForm18::SpeedButton2Click(QObject*) { OpenTableChoice(true); }
+
+void TForm18::SpeedButton1Click(QObject*) { OpenTableChoice(false); }

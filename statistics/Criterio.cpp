@@ -335,8 +335,8 @@ void TForm28::Button1Click(QObject*) {
     FetchSample();
     if (SampleSize == 0) return;
     WarnOfSmallSample();
-    const auto [least, largest] = std::minmax_element(Sample.begin(), Sample.end());
-    if (!(*largest > *least)) throw AException(stats::AllEqualMessage);
+    const stats::Bins bins = stats::SampleBins(Sample, IntervalCount);
+    if (!(bins.Max > bins.Min)) throw AException(stats::AllEqualMessage);
     if (ParameterCount >= IntervalCount) {
       ParameterCount = 1;
       Edit1->SetText("1");
@@ -354,7 +354,6 @@ void TForm28::Button1Click(QObject*) {
         CheckForbiddenChars(text, Form2->ForbiddenChars);
       TranslateUserCdf();
     }
-    const stats::Bins bins = stats::MakeBins(*least, *largest, IntervalCount);
     const double v = stats::PearsonStatistic(Sample, bins, CurrentHypothesis());
     Edit9->SetText(DoubleToText(v));
     // F undefined on a bin that holds values: no level can be told.

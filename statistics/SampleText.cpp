@@ -62,22 +62,31 @@ double LineValue(std::string_view piece, std::string& line) {
   return vx::ReadDecimal(line);
 }
 
+// Calls each(start, end, piece) for every line of the text in order:
+// [start, end) is the line without its break, `piece` the line without a
+// trailing '\r'.
+template <class Each>
+void ForEachLine(std::string_view text, Each&& each) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    each(start, end, piece);
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::vector<double> ReadSampleValues(std::string_view text) {
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(SampleLineCount(text)));
   std::string line;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(start, end - start);
-    start = end + 1;
-    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-    if (piece.empty()) continue;
-    values.push_back(LineValue(piece, line));
-  }
+  ForEachLine(text, [&](std::size_t, std::size_t, std::string_view piece) {
+    if (!piece.empty()) values.push_back(LineValue(piece, line));
+  });
   return values;
 }
 
@@ -85,19 +94,13 @@ void RewriteSampleLines(std::string& text, const std::function<std::string(doubl
   std::string result;
   result.reserve(text.size() + text.size() / 2);
   std::string line;
-  std::size_t start = 0;
+  std::size_t start = 0;  // of the line being rewritten
   try {
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string_view piece(text.data() + start, end - start);
-      if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-      if (!piece.empty()) {
-        result += rewrite(LineValue(piece, line));
-      }
+    ForEachLine(text, [&](std::size_t at, std::size_t end, std::string_view piece) {
+      start = at;
+      if (!piece.empty()) result += rewrite(LineValue(piece, line));
       if (end < text.size()) result += '\n';
-      start = end + 1;
-    }
+    });
   } catch (...) {
     // The lines rewritten so far, then the rest from the failed line on.
     result.append(text, start, std::string::npos);

@@ -395,6 +395,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::setVisible(bool visible) {
   if (visible && !firstShowDone_ && !isVisible()) {
     // Not adjustSize(), which keeps a window to two thirds of the screen.
+    ensurePolished();
     resize(sizeHint());
     forms::PlaceOnScreen(this, true);
     setFixedSize(size());

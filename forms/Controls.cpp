@@ -490,6 +490,10 @@ void RadioGroup::SetColumns(int columns) {
   for (QRadioButton* button : buttons_) grid_->removeWidget(button);
   for (int i = 0; i < count; ++i)
     grid_->addWidget(buttons_[static_cast<std::size_t>(i)], i % rows, i / rows);
+  // The columns close together at the left, the room to spare after them.
+  for (int column = 0; column < grid_->columnCount(); ++column)
+    grid_->setColumnStretch(column, column == columns ? 1 : 0);
+  grid_->setColumnStretch(columns, 1);
 }
 
 std::string RadioGroup::Item(int index) const {

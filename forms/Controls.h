@@ -299,7 +299,8 @@ class RadioGroup : public QGroupBox {
   // -1 when no item is chosen.
   int ItemIndex() const;
   void SetItemIndex(int index);
-  // The items in `columns` columns side by side, filled column by column.
+  // The items in `columns` columns side by side, filled column by column,
+  // the columns close together at the left.
   void SetColumns(int columns);
 
  signals:

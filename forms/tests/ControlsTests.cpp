@@ -123,6 +123,11 @@ TEST_F(ControlsTest, RadioGroupColumns) {
   group.SetColumns(2);
   const std::pair<int, int> two[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(cell(i), two[i]) << i;
+  // The room to spare goes after the columns.
+  auto* grid = static_cast<QGridLayout*>(group.layout());
+  EXPECT_EQ(grid->columnStretch(0), 0);
+  EXPECT_EQ(grid->columnStretch(1), 0);
+  EXPECT_EQ(grid->columnStretch(2), 1);
   group.SetColumns(9);  // no more columns than items
   for (int i = 0; i < 5; ++i) EXPECT_EQ(cell(i), std::make_pair(0, i)) << i;
   buttons[3]->click();

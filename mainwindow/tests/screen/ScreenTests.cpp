@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -319,6 +320,10 @@ class ScreenTest : public ::testing::Test {
     const QRect frame = Frame(window);
     EXPECT_TRUE(area.contains(frame))
         << where << ": the frame " << Text(frame) << " is not inside the screen " << Text(area);
+    // The size on the screen, in its pixels, for the record.
+    const double ratio = window->devicePixelRatioF();
+    std::cout << "[ frame    ] " << where << ": " << qRound(frame.width() * ratio) << " x "
+              << qRound(frame.height() * ratio) << std::endl;
     for (const std::string& fault : forms::testing::LayoutFaults(window))
       ADD_FAILURE() << where << ": " << fault;
     Shoot(window, where);

@@ -411,25 +411,60 @@ TEST_F(ScreenTest, MessageBoxesAreAsWideAsTheirCaptions) {
   }
 }
 
+// Runs the snapshot program into the folder on a screen of the size given
+// ("1024x600") at the tests' font resolution; what it reported on stderr,
+// or nullopt when it failed.
+std::optional<std::string> RunSnapshots(const std::string& folder, const QString& screen) {
+  QProcess snapshots;
+  snapshots.start(VEXORA_SNAPSHOTS, {QString::fromStdString(folder), "--dpi",
+                                     QString::number(g_setting.dpi), "--screen", screen});
+  const bool ended = snapshots.waitForFinished(120000);
+  const std::string report = snapshots.readAllStandardError().toStdString();
+  EXPECT_TRUE(ended) << "the snapshot program did not end";
+  EXPECT_EQ(snapshots.exitCode(), 0) << report;
+  if (!ended || snapshots.exitCode() != 0) return std::nullopt;
+  return report;
+}
+
 // The snapshot program draws the main window at the size a real start
 // gives it (its frame aside), and finds, as the real start does, that every
 // window fits the screen.
 TEST_F(ScreenTest, TheSnapshotProgramDrawsTheMainWindowAtItsRealSize) {
   forms::testing::TempBaseFolder output;
-  QProcess snapshots;
-  snapshots.start(VEXORA_SNAPSHOTS,
-                  {QString::fromStdString(output.Path()), "--dpi", QString::number(g_setting.dpi),
-                   "--screen",
-                   QString::number(g_setting.width) + "x" + QString::number(g_setting.height)});
-  ASSERT_TRUE(snapshots.waitForFinished(120000)) << "the snapshot program did not end";
-  const std::string report = snapshots.readAllStandardError().toStdString();
-  ASSERT_EQ(snapshots.exitCode(), 0) << report;
-  EXPECT_EQ(report.find("larger than the screen"), std::string::npos) << report;
+  const auto report = RunSnapshots(
+      output.Path(), QString::number(g_setting.width) + "x" + QString::number(g_setting.height));
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->find("larger than the screen"), std::string::npos) << *report;
   const QSize drawn = QImageReader(QString::fromStdString(output.File("TForm1.png"))).size();
   const double ratio = Form1->devicePixelRatioF();
   const QSize real(qRound(Form1->width() * ratio), qRound(Form1->height() * ratio));
   EXPECT_LE(std::abs(drawn.width() - real.width()), 2) << drawn.width() << " " << real.width();
   EXPECT_LE(std::abs(drawn.height() - real.height()), 2) << drawn.height() << " " << real.height();
+}
+
+// On a screen too small for them, the snapshot program names exactly the
+// windows that are larger than the screen with a usual frame.
+TEST_F(ScreenTest, TheSnapshotProgramReportsTheWindowsLargerThanTheScreen) {
+  forms::testing::TempBaseFolder output;
+  const QSize screen(640, 400);
+  const auto report = RunSnapshots(output.Path(), "640x400");
+  ASSERT_TRUE(report);
+  const double ratio = g_setting.dpi / 96.0;
+  const QSize frame = QSize(0, 0).grownBy(forms::UsualFrame());
+  int larger = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(output.Path())) {
+    // The pictures of the windows as they open, named after their class.
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() != ".png" || name.find('-') != std::string::npos) continue;
+    const QSize drawn = QImageReader(QString::fromStdString(entry.path().string())).size();
+    // The screen's size is in its pixels, as the pictures are.
+    const bool fits = drawn.width() + qRound(frame.width() * ratio) <= screen.width() &&
+                      drawn.height() + qRound(frame.height() * ratio) <= screen.height();
+    const bool reported = report->find(" " + name + " is larger than the screen") != std::string::npos;
+    EXPECT_EQ(reported, !fits) << name << " " << drawn.width() << " x " << drawn.height();
+    larger += !fits;
+  }
+  EXPECT_GT(larger, 0) << "no window is larger than the small screen";
 }
 
 // A positive whole number filling the text, or nullopt.

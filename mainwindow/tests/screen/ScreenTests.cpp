@@ -10,8 +10,10 @@
 // available area, every control inside its window and no control squeezed
 // below the size its text needs or overlapping another. Message boxes are
 // as wide as their captions need, and the snapshot program draws the main
-// window at the size a real start gives it. With --shots, a PNG of the
-// window is written for every window and page looked at.
+// window at the size a real start gives it and names the windows larger
+// than a small screen. Each frame's size on the screen is printed. With
+// --shots, a PNG of the window is written for every window and page looked
+// at.
 //
 // The X server and the window manager are started on a free display and
 // ended with the tests; every wait for them or for a window is bounded.

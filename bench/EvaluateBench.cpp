@@ -1,8 +1,16 @@
-// Real evaluation speed: Calc of a formula over 10^6 points of [0, 10), as
-// the graph window and the numerical integration call it, beside the same
-// formula written in C++. Each formula's values are checked against the C++
-// ones before anything is timed.
+// Real evaluation speed: a formula over 10^6 points of [0, 10), beside the
+// same formula written in C++ and the same text in muparser (a reference
+// expression parser, used here only).
+// - Calc, as the graph window and the numerical integration call it;
+// - CalcWithParameters with the variable a parameter of the functions
+//   page's list written in place before each point, as the truth table
+//   does;
+// - muparser's parsed expression, its variable set before each point.
+// Each way's values are checked against the C++ ones before anything is
+// timed.
 #include <benchmark/benchmark.h>
+
+#include <muParser.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +18,7 @@
 #include <limits>
 
 #include "engine/Evaluate.h"
+#include "engine/Paramether.h"
 #include "engine/Tables.h"
 
 namespace {
@@ -36,14 +45,14 @@ const Case kCases[] = {
     {"(x^3-2*x^2+x-5)/(x^2+1)+e^(-x)*cos(3*x)+(x+1)^0.5", Second},
 };
 
-// The formula's values agree with the C++ ones (up to the rounding of a
-// power that the compiler writes as a product).
-void Check(const Formula& f, const Case& c) {
-  const double limit = std::numeric_limits<double>::infinity();
+// The values of one way agree with the C++ ones at every point (up to the
+// rounding of a power that the compiler or muparser writes as a product).
+template <class F>
+void Check(const char* way, const Case& c, F evaluate) {
   for (int k = 0; k < kPoints; ++k) {
-    const double x = Point(k), got = Calc(f, U'x', x, limit), want = c.native(x);
+    const double x = Point(k), got = evaluate(x), want = c.native(x);
     if (!(std::fabs(got - want) <= 1e-13 * (1 + std::fabs(want)))) {
-      std::fprintf(stderr, "%s at %.17g: %.17g, C++ %.17g\n", c.text, x, got, want);
+      std::fprintf(stderr, "%s: %s at %.17g: %.17g, C++ %.17g\n", way, c.text, x, got, want);
       std::abort();
     }
   }
@@ -55,20 +64,59 @@ void PerPoint(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+template <class F>
+void Time(benchmark::State& state, F evaluate) {
+  for (auto _ : state) {
+    double sum = 0;
+    for (int k = 0; k < kPoints; ++k) sum += evaluate(Point(k));
+    benchmark::DoNotOptimize(sum);
+  }
+  PerPoint(state);
+}
+
 void BM_Formula(benchmark::State& state) {
   InitEngineLists();
   const Case& c = kCases[state.range(0)];
   const Formula f(c.text);
-  Check(f, c);
   const double limit = std::numeric_limits<double>::infinity();
-  for (auto _ : state) {
-    double sum = 0;
-    for (int k = 0; k < kPoints; ++k) sum += Calc(f, U'x', Point(k), limit);
-    benchmark::DoNotOptimize(sum);
-  }
-  PerPoint(state);
+  auto evaluate = [&f, limit](double x) { return Calc(f, U'x', x, limit); };
+  Check("Calc", c, evaluate);
+  Time(state, evaluate);
   state.SetLabel(c.text);
   FreeEngineLists();
+}
+
+void BM_FormulaWithParameters(benchmark::State& state) {
+  InitEngineLists();
+  const Case& c = kCases[state.range(0)];
+  const Formula f(c.text);
+  FunctionPageParameters = CollectParameters(f, false);
+  auto evaluate = [&f](double x) {
+    (*FunctionPageParameters)[0].value = Paramether(x);
+    return CalcWithParameters(f);
+  };
+  Check("CalcWithParameters", c, evaluate);
+  Time(state, evaluate);
+  state.SetLabel(c.text);
+  delete FunctionPageParameters;
+  FunctionPageParameters = nullptr;
+  FreeEngineLists();
+}
+
+void BM_FormulaMuparser(benchmark::State& state) {
+  const Case& c = kCases[state.range(0)];
+  double variable = 0;
+  mu::Parser parser;
+  parser.DefineConst("e", kE);
+  parser.DefineVar("x", &variable);
+  parser.SetExpr(c.text);
+  auto evaluate = [&parser, &variable](double x) {
+    variable = x;
+    return parser.Eval();
+  };
+  Check("muparser", c, evaluate);
+  Time(state, evaluate);
+  state.SetLabel(c.text);
 }
 
 // The C++ function inlined into the loop.
@@ -89,5 +137,7 @@ void BM_FormulaInCpp(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Formula)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaWithParameters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaMuparser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_FormulaInCpp, First)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_FormulaInCpp, Second)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 # (its dialogs and buttons in Russian), skipping apt entirely when every one
 # of them is already present.
 set -euo pipefail
-packages="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libbenchmark-dev libeigen3-dev libboost-dev libcerf-dev cmake g++ make"
+packages="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libbenchmark-dev libeigen3-dev libboost-dev libcerf-dev libmuparser-dev cmake g++ make"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <memory>
 #include <random>
@@ -251,18 +252,35 @@ TEST_F(ProgramTest, KnownPowersAreThePowerFunctions) {
 
 // Squares, cubes and square roots may be computed without pow where that is
 // pow's own result; every other case calls it. The same programs run under
-// every rounding mode in turn.
+// every rounding mode in turn, with the faults unmasked and masked, over the
+// bases RandomBase makes, doubles of any bits (subnormals, the largest,
+// infinities, NaN) and the ends of the ranges the known powers take.
 TEST_F(ProgramTest, SmallPowersAreThePowerFunctions) {
+  const double kEnds[] = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                          0x1p-300, std::nextafter(0x1p-300, 0.0), 0x1p300, std::nextafter(0x1p300, kInf),
+                          -0x1p300, 0x1p-16, std::nextafter(0x1p-16, 0.0), 0x1p16, std::nextafter(0x1p16, kInf),
+                          1.0, -1.0, 2.0, 0.25, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0)};
   std::mt19937_64 gen(7);
   const Formula square("x^2"), cube("x^3"), root("x^0.5");
+  auto same = [&](double x) {
+    for (const Formula* f : {&square, &cube, &root}) {
+      const Outcome expected = Observe([&] { return vx::WalkReal(f->root, U'x', x, false); });
+      const Outcome got = Observe([&] { return Calc(*f, U'x', x, kInf); });
+      if (got == expected) continue;
+      ADD_FAILURE() << std::hexfloat << x << ": " << got.what << ", the walk " << expected.what;
+      return false;
+    }
+    return true;
+  };
   for (int rounding = 0; rounding < 4; ++rounding) {
     vx::SetRoundingControl(static_cast<std::uint8_t>(rounding));
-    for (int k = 0; k < 150000; ++k) {
-      const double x = RandomBase(gen, k);
-      for (const Formula* f : {&square, &cube, &root}) {
-        const Outcome expected = Observe([&] { return vx::WalkReal(f->root, U'x', x, false); });
-        ASSERT_EQ(Observe([&] { return Calc(*f, U'x', x, kInf); }), expected) << x;
-      }
+    for (const std::uint8_t masks : {kInitialMasks, std::uint8_t{vx::FpAllMasks}}) {
+      vx::SetExceptionMask(masks);
+      for (const double x : kEnds) ASSERT_TRUE(same(x));
+      for (int k = 0; k < 75000; ++k)
+        ASSERT_TRUE(same(k % 6 == 5 ? std::bit_cast<double>(gen()) : RandomBase(gen, k)));
     }
   }
   vx::SetRoundingControl(0);

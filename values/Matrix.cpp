@@ -156,6 +156,26 @@ bool FaultsUnmasked() {
   return (vx::GetExceptionMask() & kFaults) != kFaults;
 }
 
+// The size up to which a pivot candidate of Eliminate counts as zero: the
+// tolerance's magnitude (a negative one would pass every zero pivot) and,
+// for real and complex cells, at least max(rows, cols) * 2^-52 times the
+// largest finite cell size of the source: about the rounding residue the
+// elimination leaves where the exact value is 0.
+template <class T>
+long double PivotThreshold(const Matrix<T>& m, double tolerance) {
+  long double threshold = std::fabs(static_cast<long double>(tolerance));
+  if constexpr (kIsFloating<T>) {
+    long double largest = 0;
+    for (int i = 0; i < m.rows; ++i)
+      for (int j = 0; j < m.cols; ++j) {
+        const long double size = Size(m.table[i][j]);
+        if (std::isfinite(size) && size > largest) largest = size;
+      }
+    threshold = std::max(threshold, std::max(m.rows, m.cols) * 0x1p-52L * largest);
+  }
+  return threshold;
+}
+
 // ---------------------------------------------------------------- formula sizes
 
 std::size_t TreeNodes(const Formula& f) { return TreeNodeCount(f.root); }
@@ -1174,8 +1194,7 @@ template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
   Matrix w(*this);
-  // A negative tolerance would pass every zero pivot.
-  const long double tol = std::fabs(static_cast<long double>(tolerance));
+  const long double tol = PivotThreshold(*this, tolerance);
   const int r = rows, c = cols;
   for (int i = 0; i < r - 1 && i < c; ++i) {
     if (!(Size(w.table[i][i]) >= tol)) {
@@ -1194,7 +1213,7 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
     }
   }
   if (triangularOnly) return w;
-  // Backward pass. A diagonal cell below the tolerance is skipped: a row
+  // Backward pass. A diagonal cell below the threshold is skipped: a row
   // from above exchanged into it would carry cells left of the diagonal
   // that this pass never clears.
   for (int d = (r < c ? r : c) - 1; d >= 0; --d) {

@@ -129,8 +129,12 @@ class Matrix {
   void SwapRows(int i, int j);
   // Gaussian elimination on a copy: triangular form, or with
   // triangularOnly false also the backward pass to diagonal form. Pivots
-  // are not scaled; a column without a usable pivot is skipped. `steps`,
-  // when given, is told of every row operation.
+  // are not scaled; a column without a usable pivot is skipped. A diagonal
+  // cell is a pivot when its size is at least the threshold, a cell below
+  // it replaces it when its size is above: the threshold is the
+  // tolerance's magnitude and, for real and complex cells, at least
+  // max(rows, cols) * 2^-52 times the largest cell size of this matrix.
+  // `steps`, when given, is told of every row operation.
   Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".

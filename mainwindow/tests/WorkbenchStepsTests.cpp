@@ -133,6 +133,40 @@ TEST_F(WorkbenchStepsTest, EquivalentFormsWithTheirSentences) {
   }
 }
 
+// A regular 5 x 5 matrix (determinant 2784) whose third column leaves a
+// rounding residue of -8.9e-16 on the diagonal: no pivot, so rows 3 and 4
+// are exchanged as over exact fractions, and both forms keep the diagonal
+// -6, 3, -11, -22/3, -232/121 (python3 fractions, the same steps).
+TEST_F(WorkbenchStepsTest, ARoundingResidueIsNoPivot) {
+  const Grid source = {{"0", "3", "-8", "6", "-8"},
+                       {"-6", "6", "-4", "-4", "7"},
+                       {"5", "-3", "-2", "0", "-8"},
+                       {"4", "-6", "-3", "0", "-9"},
+                       {"-1", "6", "-2", "2", "-1"}};
+  const double diagonal[] = {-6, 3, -11, -22.0 / 3, -232.0 / 121};
+  for (const int type : {0, 2})
+    for (const int which : {1, 2}) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(which));
+      Open(type);
+      Fill(source);
+      Run(which);
+      EXPECT_TRUE(Boxes().empty());
+      Lines exchanges;
+      for (const std::string& line : List())
+        if (line.rfind("Меняем", 0) == 0) exchanges.push_back(line);
+      EXPECT_EQ(exchanges, (Lines{"Меняем местами строки 1 и 2", "Меняем местами строки 3 и 4"}));
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+          const std::complex<double> cell =
+              type == 0 ? Form13->RealMatrix->table[i][j] : Form13->ComplexMatrix->table[i][j];
+          const double want = i == j ? diagonal[i] : 0.0;
+          if (i >= j || which == 2) {
+            EXPECT_NEAR(std::abs(cell - want), 0.0, 1e-12) << i << " " << j;
+          }
+        }
+    }
+}
+
 TEST_F(WorkbenchStepsTest, TheLoggedEliminationIsTheAlgebrasOwn) {
   // Integer division truncates, so rows are not always cleared.
   Matrix<int> m(2, 2);

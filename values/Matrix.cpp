@@ -18,6 +18,7 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
+#include "values/ExactSingularity.h"
 #include "values/Kernels.h"
 
 // Results whose every cell the algebra sets: made without setting them.
@@ -300,14 +301,7 @@ T ExpandDeterminant(const T* const* views, int m) {
 // again with the checked operations, which raise the fault the raw run
 // would have raised, or give the same values.
 
-struct RawOps {
-  static double Sub(double a, double b) { return a - b; }
-  static double Mul(double a, double b) { return a * b; }
-  static double Div(double a, double b) { return a / b; }
-  static Complex Sub(Complex a, Complex b) { return vx::CSubUnchecked(a, b); }
-  static Complex Mul(Complex a, Complex b) { return vx::CMulUnchecked(a, b); }
-  static Complex Div(Complex a, Complex b) { return vx::CDivUnchecked(a, b); }
-};
+using vx::kernels::RawOps;
 
 struct CheckedOps {
   static double Sub(double a, double b) { return vx::FSub(a, b); }
@@ -561,12 +555,28 @@ E BlockedGaussJordan(E** a, int n) {
   return negate ? -det : det;
 }
 
+// A matrix of whole numbers whose floating-point result cannot rule out a
+// zero determinant (`rulesOutZero`, step 1 of values/ExactSingularity.h)
+// is decided exactly: true when it is singular. The first row is looked
+// at first: matrices of other cells mostly show it there, and regular
+// ones of whole numbers mostly need no more than step 1.
+template <class E, class RulesOutZero>
+bool ExactlySingular(const Matrix<E>& m, RulesOutZero rulesOutZero) {
+  const E* const* rows = m.table;
+  const int n = m.rows;
+  return vx::exact::WholeNumbers(rows, 1, n) && !rulesOutZero() && vx::exact::WholeNumbers(rows, n, n) &&
+         vx::exact::SingularModPrimes(rows, n);
+}
+
 template <class E>
 E FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
     E det;
-    if (BlockedLu(w.Rows(), w.n, det) && IsFinite(det) && w.AllFinite()) return det;
+    if (BlockedLu(w.Rows(), w.n, det)) {
+      if (ExactlySingular(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); })) return E(0.0);
+      if (IsFinite(det) && w.AllFinite()) return det;
+    }
   }
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
@@ -581,7 +591,9 @@ template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
   E det = BlockedGaussJordan(w.Rows(), w.n);
-  if (Size(det) < tolerance) throw AException(kSingular);
+  if (Size(det) < tolerance ||
+      ExactlySingular(m, [&] { return vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); }))
+    throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
@@ -1160,7 +1172,13 @@ T Matrix<T>::Determinant() const {
       return FastDeterminant(*this);
   }
   if (rows == 0) return Unit<T>(1);
-  return ExpandDeterminant(static_cast<const T* const*>(table), rows);
+  const T* const* views = table;
+  T det = ExpandDeterminant(views, rows);
+  if constexpr (kIsFloating<T>)
+    if (det != T(0.0) &&
+        ExactlySingular(*this, [&] { return vx::exact::ExpansionRulesOutZero(det, views, rows); }))
+      det = T(0.0);
+  return det;
 }
 
 template <class T>

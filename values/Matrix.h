@@ -117,6 +117,8 @@ class Matrix {
 
   // Square matrices only: "Число столбцов матрицы не совпадает с числом
   // строк. Вычисление определителя невозможно". The 0 x 0 determinant is 1.
+  // A real or complex matrix of whole numbers below 2^53 in size that is
+  // singular has the determinant exactly 0 (values/ExactSingularity.h).
   // Formula matrices above 8 x 8 are refused (the result would not fit in
   // memory), with the determinant, minors, cofactors and the inverse.
   T Determinant() const;
@@ -141,7 +143,8 @@ class Matrix {
   Matrix Transpose() const;
   // The determinant's message; "Обратная матрица не существует, т.к.
   // определитель исходной равен нулю" when the determinant's size is below
-  // the tolerance; integer matrices whose determinant is not +-1: "Обратная
+  // the tolerance, and for a singular real or complex matrix of whole
+  // numbers; integer matrices whose determinant is not +-1: "Обратная
   // матрица не является целочисленной, т.к. определитель исходной не равен
   // ±1".
   Matrix Inverse(double tolerance) const;

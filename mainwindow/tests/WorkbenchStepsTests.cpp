@@ -10,6 +10,7 @@
 
 #include "mainwindow/tests/WorkbenchFixture.h"
 #include "matrixtools/OpList.h"
+#include "matrixtools/SequentialResult.h"
 #include "matrixtools/StepLog.h"
 #include "platform/AException.h"
 #include "values/Matrix.h"
@@ -165,6 +166,22 @@ TEST_F(WorkbenchStepsTest, ARoundingResidueIsNoPivot) {
           }
         }
     }
+}
+
+// The 8 x 8 matrix of 1 ... 64 has rank 2: its determinant is 0 and the
+// logged inverse is refused, for real and complex cells.
+TEST_F(WorkbenchStepsTest, TheMatrixOfOneToSixtyFourIsSingular) {
+  const Grid g = CountingCells(8);
+  for (const auto& [type, zero] : std::vector<std::pair<int, std::string>>{{0, "0"}, {2, "0+0i"}}) {
+    Open(type);
+    Fill(g);
+    Form13->Edit10->SetText("1");
+    Form13->Edit12->SetText("1");
+    Form13->Button13->click();  // "Определитель"
+    EXPECT_EQ(Form14->Edit1->Text(), zero);
+    Run(0);
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{kSequenceCaption, kSingular}}));
+  }
 }
 
 TEST_F(WorkbenchStepsTest, TheLoggedEliminationIsTheAlgebrasOwn) {

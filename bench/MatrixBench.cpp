@@ -1,6 +1,7 @@
 // Determinant, inverse and product of numeric matrices, the real ones beside
 // Eigen's partial-pivoting LU and product on the same data (each checked
-// against Eigen's result before anything is timed).
+// against Eigen's result before anything is timed); regular matrices of
+// whole numbers, which the determinant and the inverse also prove regular.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -112,6 +113,37 @@ void BM_EigenProduct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EigenProduct)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Whole numbers in -9 ... 9.
+DMat RandomWhole(int n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> u(-9, 9);
+  DMat m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
+  return m;
+}
+
+void BM_WholeDeterminant(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomWhole(n, 6);
+  // From order 150 or so the determinant overflows to infinity.
+  const double det = m.Determinant(), want = ToEigen(m).partialPivLu().determinant();
+  if (!(det == want || std::fabs(det - want) <= 1e-9 * std::fabs(want))) Disagree("determinant", n, det, want);
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_WholeDeterminant)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WholeInverse(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomWhole(n, 7);
+  CheckCells("inverse", m.Inverse(1e-255), ToEigen(m).partialPivLu().inverse(), 1e-9);
+  for (auto _ : state) {
+    DMat inverse = m.Inverse(1e-255);
+    benchmark::DoNotOptimize(inverse.table);
+  }
+}
+BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);

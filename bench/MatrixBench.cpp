@@ -16,25 +16,30 @@
 
 namespace {
 
-// Cells of size about 2/sqrt(n), so that determinants of every order stay
-// in range.
-DMat RandomReal(int n, unsigned seed) {
+// An n x n matrix of cells drawn from u.
+template <class T, class Distribution>
+Matrix<T> RandomMatrix(int n, unsigned seed, Distribution u) {
   std::mt19937 gen(seed);
-  const double size = 2.0 / std::sqrt(static_cast<double>(n));
-  std::uniform_real_distribution<double> u(-size, size);
-  DMat m(n, n);
+  Matrix<T> m(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
   return m;
 }
 
+// Cells of size about 2/sqrt(n), so that determinants of every order stay
+// in range.
+DMat RandomReal(int n, unsigned seed) {
+  const double size = 2.0 / std::sqrt(static_cast<double>(n));
+  return RandomMatrix<double>(n, seed, std::uniform_real_distribution<double>(-size, size));
+}
+
 IMat RandomInteger(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<std::int32_t> u(-1000, 1000);
-  IMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
+  return RandomMatrix<int>(n, seed, std::uniform_int_distribution<std::int32_t>(-1000, 1000));
+}
+
+// Whole numbers in -9 ... 9.
+DMat RandomWhole(int n, unsigned seed) {
+  return RandomMatrix<double>(n, seed, std::uniform_int_distribution<int>(-9, 9));
 }
 
 Eigen::MatrixXd ToEigen(const DMat& m) {
@@ -113,16 +118,6 @@ void BM_EigenProduct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EigenProduct)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
-
-// Whole numbers in -9 ... 9.
-DMat RandomWhole(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> u(-9, 9);
-  DMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
-}
 
 void BM_WholeDeterminant(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

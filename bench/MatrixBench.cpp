@@ -1,6 +1,7 @@
 // Determinant, inverse and product of numeric matrices, the real ones beside
 // Eigen's partial-pivoting LU and product on the same data (each checked
-// against Eigen's result before anything is timed).
+// against Eigen's result before anything is timed); regular matrices of
+// whole numbers, which the determinant and the inverse also prove regular.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -15,25 +16,30 @@
 
 namespace {
 
-// Cells of size about 2/sqrt(n), so that determinants of every order stay
-// in range.
-DMat RandomReal(int n, unsigned seed) {
+// An n x n matrix of cells drawn from u.
+template <class T, class Distribution>
+Matrix<T> RandomMatrix(int n, unsigned seed, Distribution u) {
   std::mt19937 gen(seed);
-  const double size = 2.0 / std::sqrt(static_cast<double>(n));
-  std::uniform_real_distribution<double> u(-size, size);
-  DMat m(n, n);
+  Matrix<T> m(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
   return m;
 }
 
+// Cells of size about 2/sqrt(n), so that determinants of every order stay
+// in range.
+DMat RandomReal(int n, unsigned seed) {
+  const double size = 2.0 / std::sqrt(static_cast<double>(n));
+  return RandomMatrix<double>(n, seed, std::uniform_real_distribution<double>(-size, size));
+}
+
 IMat RandomInteger(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<std::int32_t> u(-1000, 1000);
-  IMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
+  return RandomMatrix<int>(n, seed, std::uniform_int_distribution<std::int32_t>(-1000, 1000));
+}
+
+// Whole numbers in -9 ... 9.
+DMat RandomWhole(int n, unsigned seed) {
+  return RandomMatrix<double>(n, seed, std::uniform_int_distribution<int>(-9, 9));
 }
 
 Eigen::MatrixXd ToEigen(const DMat& m) {
@@ -112,6 +118,27 @@ void BM_EigenProduct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EigenProduct)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeDeterminant(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomWhole(n, 6);
+  // From order 150 or so the determinant overflows to infinity.
+  const double det = m.Determinant(), want = ToEigen(m).partialPivLu().determinant();
+  if (!(det == want || std::fabs(det - want) <= 1e-9 * std::fabs(want))) Disagree("determinant", n, det, want);
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_WholeDeterminant)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_WholeInverse(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomWhole(n, 7);
+  CheckCells("inverse", m.Inverse(1e-255), ToEigen(m).partialPivLu().inverse(), 1e-9);
+  for (auto _ : state) {
+    DMat inverse = m.Inverse(1e-255);
+    benchmark::DoNotOptimize(inverse.table);
+  }
+}
+BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);

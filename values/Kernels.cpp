@@ -6,8 +6,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/CheckedComplex.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,8 +20,10 @@ using Complex = std::complex<double>;
 constexpr int kDepthBlock = 256;
 constexpr int kWidth = 4;  // columns of one packed strip
 
-inline double Mul(double a, double b) { return a * b; }
-inline Complex Mul(Complex a, Complex b) { return CMulUnchecked(a, b); }
+template <class E>
+inline E Mul(E a, E b) {
+  return RawOps::Mul(a, b);
+}
 
 // One cell: the plain loop.
 template <class E>

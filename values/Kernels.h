@@ -5,7 +5,21 @@
 // for bit; only the order in which different cells are worked on changes.
 #include <complex>
 
+#include "platform/CheckedComplex.h"
+
 namespace vx::kernels {
+
+// The raw operations of real and complex cells: the masked results of the
+// checked ones (platform/CheckedComplex.h), which raise no fault.
+struct RawOps {
+  using C = std::complex<double>;
+  static double Sub(double a, double b) { return a - b; }
+  static double Mul(double a, double b) { return a * b; }
+  static double Div(double a, double b) { return a / b; }
+  static C Sub(C a, C b) { return CSubUnchecked(a, b); }
+  static C Mul(C a, C b) { return CMulUnchecked(a, b); }
+  static C Div(C a, C b) { return CDivUnchecked(a, b); }
+};
 
 // For every i < m and j < n, and for k = 0, 1, ..., depth - 1 in this
 // order: c(i, j) := c(i, j) + a(i, k) * b(k, j), or - with subtract, the

@@ -18,6 +18,7 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
+#include "values/ExactSingularity.h"
 #include "values/Kernels.h"
 
 // Results whose every cell the algebra sets: made without setting them.
@@ -156,6 +157,26 @@ bool FaultsUnmasked() {
   return (vx::GetExceptionMask() & kFaults) != kFaults;
 }
 
+// The size up to which a pivot candidate of Eliminate counts as zero: the
+// tolerance's magnitude (a negative one would pass every zero pivot) and,
+// for real and complex cells, at least max(rows, cols) * 2^-52 times the
+// largest finite cell size of the source: about the rounding residue the
+// elimination leaves where the exact value is 0.
+template <class T>
+long double PivotThreshold(const Matrix<T>& m, double tolerance) {
+  long double threshold = std::fabs(static_cast<long double>(tolerance));
+  if constexpr (kIsFloating<T>) {
+    long double largest = 0;
+    for (int i = 0; i < m.rows; ++i)
+      for (int j = 0; j < m.cols; ++j) {
+        const long double size = Size(m.table[i][j]);
+        if (std::isfinite(size) && size > largest) largest = size;
+      }
+    threshold = std::max(threshold, std::max(m.rows, m.cols) * 0x1p-52L * largest);
+  }
+  return threshold;
+}
+
 // ---------------------------------------------------------------- formula sizes
 
 std::size_t TreeNodes(const Formula& f) { return TreeNodeCount(f.root); }
@@ -280,14 +301,7 @@ T ExpandDeterminant(const T* const* views, int m) {
 // again with the checked operations, which raise the fault the raw run
 // would have raised, or give the same values.
 
-struct RawOps {
-  static double Sub(double a, double b) { return a - b; }
-  static double Mul(double a, double b) { return a * b; }
-  static double Div(double a, double b) { return a / b; }
-  static Complex Sub(Complex a, Complex b) { return vx::CSubUnchecked(a, b); }
-  static Complex Mul(Complex a, Complex b) { return vx::CMulUnchecked(a, b); }
-  static Complex Div(Complex a, Complex b) { return vx::CDivUnchecked(a, b); }
-};
+using vx::kernels::RawOps;
 
 struct CheckedOps {
   static double Sub(double a, double b) { return vx::FSub(a, b); }
@@ -541,12 +555,28 @@ E BlockedGaussJordan(E** a, int n) {
   return negate ? -det : det;
 }
 
+// A matrix of whole numbers whose floating-point result cannot rule out a
+// zero determinant (`rulesOutZero`, step 1 of values/ExactSingularity.h)
+// is decided exactly: true when it is singular. The first row is looked
+// at first: matrices of other cells mostly show it there, and regular
+// ones of whole numbers mostly need no more than step 1.
+template <class E, class RulesOutZero>
+bool ExactlySingular(const Matrix<E>& m, RulesOutZero rulesOutZero) {
+  const E* const* rows = m.table;
+  const int n = m.rows;
+  return vx::exact::WholeNumbers(rows, 1, n) && !rulesOutZero() && vx::exact::WholeNumbers(rows, n, n) &&
+         vx::exact::SingularModPrimes(rows, n);
+}
+
 template <class E>
 E FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
     E det;
-    if (BlockedLu(w.Rows(), w.n, det) && IsFinite(det) && w.AllFinite()) return det;
+    if (BlockedLu(w.Rows(), w.n, det)) {
+      if (ExactlySingular(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); })) return E(0.0);
+      if (IsFinite(det) && w.AllFinite()) return det;
+    }
   }
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
@@ -561,7 +591,9 @@ template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
   E det = BlockedGaussJordan(w.Rows(), w.n);
-  if (Size(det) < tolerance) throw AException(kSingular);
+  if (Size(det) < tolerance ||
+      ExactlySingular(m, [&] { return vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); }))
+    throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
@@ -1140,7 +1172,13 @@ T Matrix<T>::Determinant() const {
       return FastDeterminant(*this);
   }
   if (rows == 0) return Unit<T>(1);
-  return ExpandDeterminant(static_cast<const T* const*>(table), rows);
+  const T* const* views = table;
+  T det = ExpandDeterminant(views, rows);
+  if constexpr (kIsFloating<T>)
+    if (det != T(0.0) &&
+        ExactlySingular(*this, [&] { return vx::exact::ExpansionRulesOutZero(det, views, rows); }))
+      det = T(0.0);
+  return det;
 }
 
 template <class T>
@@ -1174,8 +1212,7 @@ template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
   Matrix w(*this);
-  // A negative tolerance would pass every zero pivot.
-  const long double tol = std::fabs(static_cast<long double>(tolerance));
+  const long double tol = PivotThreshold(*this, tolerance);
   const int r = rows, c = cols;
   for (int i = 0; i < r - 1 && i < c; ++i) {
     if (!(Size(w.table[i][i]) >= tol)) {
@@ -1194,7 +1231,7 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
     }
   }
   if (triangularOnly) return w;
-  // Backward pass. A diagonal cell below the tolerance is skipped: a row
+  // Backward pass. A diagonal cell below the threshold is skipped: a row
   // from above exchanged into it would carry cells left of the diagonal
   // that this pass never clears.
   for (int d = (r < c ? r : c) - 1; d >= 0; --d) {

@@ -117,6 +117,8 @@ class Matrix {
 
   // Square matrices only: "Число столбцов матрицы не совпадает с числом
   // строк. Вычисление определителя невозможно". The 0 x 0 determinant is 1.
+  // A real or complex matrix of whole numbers below 2^53 in size that is
+  // singular has the determinant exactly 0 (values/ExactSingularity.h).
   // Formula matrices above 8 x 8 are refused (the result would not fit in
   // memory), with the determinant, minors, cofactors and the inverse.
   T Determinant() const;
@@ -129,15 +131,20 @@ class Matrix {
   void SwapRows(int i, int j);
   // Gaussian elimination on a copy: triangular form, or with
   // triangularOnly false also the backward pass to diagonal form. Pivots
-  // are not scaled; a column without a usable pivot is skipped. `steps`,
-  // when given, is told of every row operation.
+  // are not scaled; a column without a usable pivot is skipped. A diagonal
+  // cell is a pivot when its size is at least the threshold, a cell below
+  // it replaces it when its size is above: the threshold is the
+  // tolerance's magnitude and, for real and complex cells, at least
+  // max(rows, cols) * 2^-52 times the largest cell size of this matrix.
+  // `steps`, when given, is told of every row operation.
   Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".
   Matrix Transpose() const;
   // The determinant's message; "Обратная матрица не существует, т.к.
   // определитель исходной равен нулю" when the determinant's size is below
-  // the tolerance; integer matrices whose determinant is not +-1: "Обратная
+  // the tolerance, and for a singular real or complex matrix of whole
+  // numbers; integer matrices whose determinant is not +-1: "Обратная
   // матрица не является целочисленной, т.к. определитель исходной не равен
   // ±1".
   Matrix Inverse(double tolerance) const;

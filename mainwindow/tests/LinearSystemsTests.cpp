@@ -427,6 +427,17 @@ TEST_F(LinearSystemsTest, IntegerZeroDeterminantsAndFaults) {
   EXPECT_EQ(Boxes(), (std::vector<Box>{{kSolveCaption, kNoSolution}}));
 }
 
+// The 8 x 8 matrix of 1 ... 64 has rank 2: its determinant is exactly 0.
+TEST_F(LinearSystemsTest, TheMatrixOfOneToSixtyFourHasNoSingleSolution) {
+  const Grid g = CountingCells(8);
+  for (const int type : {0, 2}) {
+    OpenEmpty(type);
+    Solve(g, std::vector<std::string>(8, "1"));
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{kSolveCaption, kNoSolution}})) << type;
+    Form18->hide();
+  }
+}
+
 // ==================================================================== files
 
 TEST_F(LinearSystemsTest, ALoadReadsASquareFileByTheElementType) {

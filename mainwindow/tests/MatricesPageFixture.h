@@ -24,6 +24,14 @@
 using Box = std::pair<std::string, std::string>;
 using Lines = std::vector<std::string>;
 
+// The typed cells 1, 2, ... n * n, row by row: a matrix of rank 2.
+inline std::vector<std::vector<std::string>> CountingCells(int n) {
+  std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) cells[static_cast<std::size_t>(i)].push_back(std::to_string(n * i + j + 1));
+  return cells;
+}
+
 // What a listening window is told, one line per call.
 class RecordingListener : public MatrixPageListener {
  public:

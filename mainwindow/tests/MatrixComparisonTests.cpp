@@ -191,6 +191,18 @@ TEST_F(MatrixComparisonTest, ComplexSizesAreModuliAgainstTheToleranceMagnitude) 
   EXPECT_EQ(Press(Form17->Button3, 0), kNotSymmetric);
 }
 
+// The 8 x 8 matrix of 1 ... 64 has rank 2: no inverse, real or complex,
+// under the default tolerance too.
+TEST_F(MatrixComparisonTest, OrthogonalityOfTheMatrixOfOneToSixtyFour) {
+  ComparisonTolerance = 1e-255;
+  const Grid g = CountingCells(8);
+  for (const int type : {0, 2}) {
+    Start(type, g, g);
+    EXPECT_EQ(Press(Form17->Button5, 0), kSingular) << type;
+    Form17->hide();
+  }
+}
+
 // Cells typed with the decimal comma: a rotation whose inverse is computed
 // in fractions.
 TEST_F(MatrixComparisonTest, OrthogonalityOfARotationTypedWithCommas) {

@@ -10,6 +10,7 @@
 
 #include "mainwindow/tests/WorkbenchFixture.h"
 #include "matrixtools/OpList.h"
+#include "matrixtools/SequentialResult.h"
 #include "matrixtools/StepLog.h"
 #include "platform/AException.h"
 #include "values/Matrix.h"
@@ -130,6 +131,56 @@ TEST_F(WorkbenchStepsTest, EquivalentFormsWithTheirSentences) {
     EXPECT_EQ(List(), c.sentences);
     EXPECT_EQ(Cells(), c.result);
     EXPECT_TRUE(Boxes().empty());
+  }
+}
+
+// A regular 5 x 5 matrix (determinant 2784) whose third column leaves a
+// rounding residue of -8.9e-16 on the diagonal: no pivot, so rows 3 and 4
+// are exchanged as over exact fractions, and both forms keep the diagonal
+// -6, 3, -11, -22/3, -232/121 (python3 fractions, the same steps).
+TEST_F(WorkbenchStepsTest, ARoundingResidueIsNoPivot) {
+  const Grid source = {{"0", "3", "-8", "6", "-8"},
+                       {"-6", "6", "-4", "-4", "7"},
+                       {"5", "-3", "-2", "0", "-8"},
+                       {"4", "-6", "-3", "0", "-9"},
+                       {"-1", "6", "-2", "2", "-1"}};
+  const double diagonal[] = {-6, 3, -11, -22.0 / 3, -232.0 / 121};
+  for (const int type : {0, 2})
+    for (const int which : {1, 2}) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(which));
+      Open(type);
+      Fill(source);
+      Run(which);
+      EXPECT_TRUE(Boxes().empty());
+      Lines exchanges;
+      for (const std::string& line : List())
+        if (line.rfind("Меняем", 0) == 0) exchanges.push_back(line);
+      EXPECT_EQ(exchanges, (Lines{"Меняем местами строки 1 и 2", "Меняем местами строки 3 и 4"}));
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+          const std::complex<double> cell =
+              type == 0 ? Form13->RealMatrix->table[i][j] : Form13->ComplexMatrix->table[i][j];
+          const double want = i == j ? diagonal[i] : 0.0;
+          if (i >= j || which == 2) {
+            EXPECT_NEAR(std::abs(cell - want), 0.0, 1e-12) << i << " " << j;
+          }
+        }
+    }
+}
+
+// The 8 x 8 matrix of 1 ... 64 has rank 2: its determinant is 0 and the
+// logged inverse is refused, for real and complex cells.
+TEST_F(WorkbenchStepsTest, TheMatrixOfOneToSixtyFourIsSingular) {
+  const Grid g = CountingCells(8);
+  for (const auto& [type, zero] : std::vector<std::pair<int, std::string>>{{0, "0"}, {2, "0+0i"}}) {
+    Open(type);
+    Fill(g);
+    Form13->Edit10->SetText("1");
+    Form13->Edit12->SetText("1");
+    Form13->Button13->click();  // "Определитель"
+    EXPECT_EQ(Form14->Edit1->Text(), zero);
+    Run(0);
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{kSequenceCaption, kSingular}}));
   }
 }
 

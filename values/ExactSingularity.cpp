@@ -1,0 +1,412 @@
+#include "values/ExactSingularity.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "values/Kernels.h"
+
+namespace vx::exact {
+namespace {
+
+using Complex = std::complex<double>;
+
+template <class E>
+constexpr bool kIsComplex = std::is_same_v<E, Complex>;
+
+// ---------------------------------------------------------------- rounding
+//
+// Every operation's result x' of an exact x satisfies |x' - x| <= u |x| in
+// any rounding mode, with u = 2^-52 for a real operation and, for complex
+// ones, at most 8 * 2^-52 for the product and the scaled division (the
+// sum and difference round part by part). The bounds take u a little
+// larger, which also covers the absolute error of an underflow: the values
+// are kept within [2^-250, 2^249] (or 0), so that no product or quotient
+// comes near the underflow threshold. Each computed bound is finally
+// enlarged by kSlack for its own few roundings.
+template <class E>
+constexpr double kUnit = kIsComplex<E> ? 0x1p-48 : 0x1.0001p-52;
+constexpr double kSlack = 1 + 0x1p-20;
+constexpr double kLow = 0x1p-250, kHigh = 0x1p249;
+
+// gamma(k) = k u / (1 - k u): the relative error bound of k operations.
+template <class E>
+double Gamma(double k) {
+  const double ku = k * kUnit<E>;
+  return ku / (1 - ku) * kSlack;
+}
+
+// The larger part's size (within a factor sqrt(2) of the modulus), the
+// square of the modulus, and the sum of the parts' sizes (at least the
+// modulus).
+double Larger(double x) { return std::fabs(x); }
+double Larger(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+double Square(double x) { return x * x; }
+double Square(Complex z) { return z.real() * z.real() + z.imag() * z.imag(); }
+double Parts(double x) { return std::fabs(x); }
+double Parts(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+// The sizes of a run of cells: the sum of the squares of their moduli,
+// the largest and the smallest part size other than 0. In range when every
+// cell is 0 or of a size within [kLow, kHigh] (no NaN, no infinity).
+struct Extent {
+  double squares = 0, largest = 0, smallest = kHigh;
+  template <class E>
+  void Take(const E& x) {
+    const double s = Larger(x), nonzero = s == 0 ? kHigh : s;
+    squares += Square(x);
+    largest = s > largest ? s : largest;
+    smallest = nonzero < smallest ? nonzero : smallest;
+  }
+  // Four runs side by side, so that the sums do not wait on each other.
+  template <class E>
+  void TakeAll(const E* x, int count) {
+    Extent part[4];
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+      for (int r = 0; r < 4; ++r) part[r].Take(x[k + r]);
+    for (; k < count; ++k) part[0].Take(x[k]);
+    for (const Extent& p : part) {
+      squares += p.squares;
+      largest = p.largest > largest ? p.largest : largest;
+      smallest = p.smallest < smallest ? p.smallest : smallest;
+    }
+  }
+  bool InRange() const { return std::isfinite(squares) && largest <= kHigh && smallest >= kLow; }
+  // An upper bound of the 2-norm.
+  double Norm() const { return std::sqrt(squares) * kSlack; }
+};
+
+using vx::kernels::RawOps;
+
+// Drawn once per process from the system's entropy.
+std::uint64_t ProcessSeed() {
+  static const std::uint64_t seed = [] {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ device();
+  }();
+  return seed;
+}
+
+// ---------------------------------------------------------------- random right-hand sides
+//
+// If the largest singular value of a matrix M has the right singular
+// vector v, ||M g|| >= ||M|| |<v, g>|. For g with independent parts
+// uniform in [-1, 1], <v, g> has a density of at most sqrt(2) / 2 (every
+// hyperplane section through the unit cube has area at most sqrt(2)), so
+// |<v, g>| < t has a chance of at most sqrt(2) t. With K such vectors,
+// ||M|| <= max ||M g|| / t unless all of them miss: a chance of
+// (sqrt(2) t)^K. The solves take 12 vectors and t = 2^-9 (a chance below
+// 2 10^-31), the products, whose bound has more room, 8 and t = 2^-14
+// (below 4 10^-33).
+constexpr int kSolves = 12;
+constexpr double kSolveReach = 0x1p-9;
+constexpr int kProducts = 8;
+constexpr double kProductReach = 0x1p-14;
+
+// K vectors of n cells as an n x K block, row by row.
+template <class E, int K>
+struct Block {
+  explicit Block(int n) : cells(static_cast<std::size_t>(n) * K), rows(static_cast<std::size_t>(n)) {
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = cells.data() + i * K;
+  }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+
+  // Whole multiples of 2^-52 in [-1, 1), the same for every call of one
+  // process.
+  void Draw() {
+    std::mt19937_64 gen(ProcessSeed());
+    auto draw = [&gen] {
+      return static_cast<double>(static_cast<std::int64_t>(gen() >> 11) - (std::int64_t{1} << 52)) * 0x1p-52;
+    };
+    for (E& x : cells) {
+      if constexpr (kIsComplex<E>) {
+        const double re = draw();
+        x = Complex(re, draw());
+      } else {
+        x = draw();
+      }
+    }
+  }
+  std::array<Extent, K> Columns() const {
+    std::array<Extent, K> columns{};
+    for (std::size_t i = 0; i < cells.size(); i += K)
+      for (int c = 0; c < K; ++c) columns[c].Take(cells[i + c]);
+    return columns;
+  }
+  bool InRange() const {
+    for (const Extent& column : Columns())
+      if (!column.InRange()) return false;
+    return true;
+  }
+
+  std::vector<E> cells;
+  std::vector<E*> rows;
+};
+
+// ---------------------------------------------------------------- residues modulo a prime
+
+using U64 = std::uint64_t;
+using U128 = unsigned __int128;
+
+// Arithmetic modulo a prime p < 2^62 on residues in Montgomery form
+// (x 2^64 mod p), with 128-bit products.
+class Field {
+ public:
+  explicit Field(U64 p) : p_(p) {
+    U64 inverse = p;  // p^-1 modulo 2^64: Newton's iteration doubles the correct bits
+    for (int i = 0; i < 5; ++i) inverse *= 2 - p * inverse;
+    negInverse_ = 0 - inverse;
+    const U64 r = static_cast<U64>((U128{1} << 64) % p);
+    r2_ = static_cast<U64>(static_cast<U128>(r) * r % p);
+  }
+  U64 Mul(U64 a, U64 b) const {
+    const U128 t = static_cast<U128>(a) * b;
+    const U64 m = static_cast<U64>(t) * negInverse_;
+    const U64 r = static_cast<U64>((t + static_cast<U128>(m) * p_) >> 64);
+    return r >= p_ ? r - p_ : r;
+  }
+  U64 Add(U64 a, U64 b) const {
+    const U64 s = a + b;
+    return s >= p_ ? s - p_ : s;
+  }
+  // Without a branch: the elimination's differences are unpredictable.
+  U64 Sub(U64 a, U64 b) const { return a - b + (p_ & (U64{0} - static_cast<U64>(a < b))); }
+  U64 Whole(U64 x) const { return Mul(x % p_, r2_); }
+  // A whole number below 2^53 in size.
+  U64 From(double x) const {
+    const std::int64_t v = static_cast<std::int64_t>(x);
+    const U64 r = Whole(static_cast<U64>(v < 0 ? -v : v));
+    return v < 0 ? Sub(0, r) : r;
+  }
+  U64 Pow(U64 a, U64 e) const {
+    U64 result = Whole(1);
+    for (; e != 0; e >>= 1) {
+      if (e & 1) result = Mul(result, a);
+      a = Mul(a, a);
+    }
+    return result;
+  }
+  // a^(p-2), the inverse of a residue other than 0.
+  U64 Inverse(U64 a) const { return Pow(a, p_ - 2); }
+
+ private:
+  U64 p_, negInverse_, r2_;
+};
+
+// Complex residues: a + b i modulo p, a field because p is 3 modulo 4.
+struct Pair {
+  U64 re, im;
+};
+
+bool IsZero(U64 a) { return a == 0; }
+bool IsZero(Pair a) { return a.re == 0 && a.im == 0; }
+U64 Mul(const Field& f, U64 a, U64 b) { return f.Mul(a, b); }
+Pair Mul(const Field& f, Pair a, Pair b) {
+  return {f.Sub(f.Mul(a.re, b.re), f.Mul(a.im, b.im)), f.Add(f.Mul(a.re, b.im), f.Mul(a.im, b.re))};
+}
+U64 Sub(const Field& f, U64 a, U64 b) { return f.Sub(a, b); }
+Pair Sub(const Field& f, Pair a, Pair b) { return {f.Sub(a.re, b.re), f.Sub(a.im, b.im)}; }
+U64 Inverse(const Field& f, U64 a) { return f.Inverse(a); }
+Pair Inverse(const Field& f, Pair a) {
+  const U64 norm = f.Inverse(f.Add(f.Mul(a.re, a.re), f.Mul(a.im, a.im)));
+  return {f.Mul(a.re, norm), f.Mul(f.Sub(0, a.im), norm)};
+}
+U64 Residue(const Field& f, double x) { return f.From(x); }
+Pair Residue(const Field& f, Complex z) { return {f.From(z.real()), f.From(z.imag())}; }
+
+// Gaussian elimination modulo p: true when the determinant is 0 there.
+template <class E>
+bool SingularModulo(const Field& f, const E* const* rows, int n) {
+  using R = std::conditional_t<kIsComplex<E>, Pair, U64>;
+  std::vector<R> cells(static_cast<std::size_t>(n) * n);
+  std::vector<R*> a(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    a[i] = cells.data() + static_cast<std::size_t>(i) * n;
+    for (int j = 0; j < n; ++j) a[i][j] = Residue(f, rows[i][j]);
+  }
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    while (p < n && IsZero(a[p][k])) ++p;
+    if (p == n) return true;
+    std::swap(a[p], a[k]);
+    const R inverse = Inverse(f, a[k][k]);
+    const R* pivotRow = a[k];
+    for (int i = k + 1; i < n; ++i) {
+      if (IsZero(a[i][k])) continue;
+      const R factor = Mul(f, a[i][k], inverse);
+      R* row = a[i];
+      for (int j = k + 1; j < n; ++j) row[j] = Sub(f, row[j], Mul(f, factor, pivotRow[j]));
+    }
+  }
+  return false;
+}
+
+// Miller-Rabin for an odd n in (2^61, 2^62): with these twelve bases it
+// decides every n below 3.3 10^24.
+bool IsPrime(U64 n) {
+  for (const U64 q : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u})
+    if (n % q == 0) return false;
+  const Field f(n);
+  U64 d = n - 1;
+  int twos = 0;
+  for (; d % 2 == 0; d /= 2) ++twos;
+  const U64 one = f.Whole(1), minusOne = f.Whole(n - 1);
+  for (const U64 base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
+    U64 x = f.Pow(f.Whole(base), d);
+    bool witness = x != one && x != minusOne;
+    for (int r = 1; r < twos && witness; ++r) {
+      x = f.Mul(x, x);
+      witness = x != minusOne;
+    }
+    if (witness) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::array<U64, 3>& Primes() {
+  static const std::array<U64, 3> primes = [] {
+    std::mt19937_64 gen(ProcessSeed() ^ 0x5851f42d4c957f2dull);
+    std::array<U64, 3> drawn{};
+    for (int k = 0; k < 3;) {
+      U64 p = (U64{1} << 61) | (gen() >> 3) | 3;  // in (2^61, 2^62), 3 modulo 4
+      while (p < (U64{1} << 62) && !IsPrime(p)) p += 4;
+      if (p < (U64{1} << 62) && std::find(drawn.begin(), drawn.begin() + k, p) == drawn.begin() + k)
+        drawn[static_cast<std::size_t>(k++)] = p;
+    }
+    return drawn;
+  }();
+  return primes;
+}
+
+template <class E>
+bool WholeNumbers(const E* const* rows, int count, int n) {
+  auto whole = [](double x) {
+    return std::fabs(x) < 0x1p53 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+  };
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j < n; ++j) {
+      if constexpr (kIsComplex<E>) {
+        if (!whole(rows[i][j].real()) || !whole(rows[i][j].imag())) return false;
+      } else {
+        if (!whole(rows[i][j])) return false;
+      }
+    }
+  return true;
+}
+
+template <class E>
+bool ExpansionRulesOutZero(E det, const E* const* rows, int n) {
+  // Every term of the expansion meets at most m roundings at the level of
+  // m rows (its product with the minor, then up to m - 1 sums), so the
+  // error is at most gamma(n(n+1)/2 - 1) times the sum of the terms'
+  // sizes, which the product of the rows' sums bounds.
+  double terms = 1;
+  for (int i = 0; i < n; ++i) {
+    double row = 0;
+    for (int j = 0; j < n; ++j) row += Parts(rows[i][j]);
+    terms *= row;
+  }
+  const double bound = Gamma<E>(n * (n + 1) / 2 - 1) * terms * kSlack;
+  return Larger(det) > bound;
+}
+
+template <class E>
+bool FactorsRuleOutZero(const E* const* a, int n) {
+  // ||L|| and ||U|| (Frobenius), every factor in range, no zero pivot.
+  Extent lower, upper;
+  for (int i = 0; i < n; ++i) {
+    if (Larger(a[i][i]) == 0) return false;
+    lower.TakeAll(a[i], i);
+    upper.TakeAll(a[i] + i, n - i);
+  }
+  if (!lower.InRange() || !upper.InRange()) return false;
+  lower.squares += n;  // the unit diagonal
+  const double gamma = Gamma<E>(n);
+  // The elimination's D and the backward errors of the solves,
+  // F + E with ||E|| <= (2 gamma + gamma^2) ||L|| ||U||: with Y the largest
+  // solution, ||F^-1|| <= Y / (t - Y ||E||) and ||F^-1 D|| < 1 when
+  // Y (||D|| + ||E||) < t.
+  const double errors = (3 + gamma) * gamma * lower.Norm() * upper.Norm();
+  Block<E, kSolves> y(n);
+  y.Draw();
+  // Row by row, each row's values held apart while they gather.
+  E sum[kSolves];
+  for (int i = 0; i < n; ++i) {
+    std::copy(y.rows[i], y.rows[i] + kSolves, sum);
+    for (int j = 0; j < i; ++j) {
+      const E l = a[i][j];
+      const E* yj = y.rows[j];
+      for (int c = 0; c < kSolves; ++c) sum[c] = RawOps::Sub(sum[c], RawOps::Mul(l, yj[c]));
+    }
+    std::copy(sum, sum + kSolves, y.rows[i]);
+  }
+  if (!y.InRange()) return false;
+  for (int i = n - 1; i >= 0; --i) {
+    std::copy(y.rows[i], y.rows[i] + kSolves, sum);
+    for (int j = i + 1; j < n; ++j) {
+      const E u = a[i][j];
+      const E* yj = y.rows[j];
+      for (int c = 0; c < kSolves; ++c) sum[c] = RawOps::Sub(sum[c], RawOps::Mul(u, yj[c]));
+    }
+    const E pivot = a[i][i];
+    for (int c = 0; c < kSolves; ++c) y.rows[i][c] = RawOps::Div(sum[c], pivot);
+  }
+  for (const Extent& column : y.Columns())
+    if (!column.InRange() || !(column.Norm() * errors * kSlack < kSolveReach)) return false;
+  return true;
+}
+
+template <class E>
+bool InverseRulesOutZero(const E* const* a, const E* const* x, int n) {
+  Extent sizeA, sizeX;
+  for (int i = 0; i < n; ++i) {
+    sizeA.TakeAll(a[i], n);
+    sizeX.TakeAll(x[i], n);
+  }
+  if (!sizeX.InRange()) return false;
+  // b = A g, c = X b, h = g - c, each product's cells sums of n products.
+  Block<E, kProducts> g(n), b(n), c(n), h(n);
+  g.Draw();
+  vx::kernels::MultiplyAccumulate<E>(false, true, n, kProducts, n, b.rows.data(), 0, a, 0, g.rows.data(), 0);
+  vx::kernels::MultiplyAccumulate<E>(false, true, n, kProducts, n, c.rows.data(), 0, x, 0, b.rows.data(), 0);
+  for (std::size_t i = 0; i < g.cells.size(); ++i) h.cells[i] = RawOps::Sub(g.cells[i], c.cells[i]);
+  const auto gSize = g.Columns(), bSize = b.Columns(), cSize = c.Columns(), hSize = h.Columns();
+  // (I - XA) g = h + (g - c - h) + (c - X b) + X (b - A g).
+  const double gamma = Gamma<E>(n), unit = kUnit<E>, xNorm = sizeX.Norm(), aNorm = sizeA.Norm();
+  for (int k = 0; k < kProducts; ++k) {
+    if (!bSize[k].InRange()) return false;
+    const double bound = hSize[k].Norm() + unit * (gSize[k].Norm() + cSize[k].Norm()) +
+                         gamma * xNorm * bSize[k].Norm() + gamma * xNorm * aNorm * gSize[k].Norm();
+    if (!(bound * kSlack < kProductReach)) return false;
+  }
+  return true;
+}
+
+template <class E>
+bool SingularModPrimes(const E* const* rows, int n) {
+  for (const U64 p : Primes())
+    if (!SingularModulo(Field(p), rows, n)) return false;
+  return true;
+}
+
+#define VX_EXACT(E)                                                   \
+  template bool WholeNumbers(const E* const*, int, int);              \
+  template bool ExpansionRulesOutZero(E, const E* const*, int);       \
+  template bool FactorsRuleOutZero(const E* const*, int);             \
+  template bool InverseRulesOutZero(const E* const*, const E* const*, int); \
+  template bool SingularModPrimes(const E* const*, int);
+VX_EXACT(double)
+VX_EXACT(Complex)
+#undef VX_EXACT
+
+}  // namespace vx::exact

@@ -1,0 +1,308 @@
+// Determinants and inverses of whole-number matrices: exactly 0 and
+// refused when the matrix is exactly singular, whatever rounding residue
+// the floating-point computation leaves; regular ones and matrices of
+// other cells keep the values they always had, bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <complex>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/AException.h"
+#include "platform/FloatControl.h"
+#include "values/ExactSingularity.h"
+#include "values/Matrix.h"
+#include "values/tests/MatrixTestSupport.h"
+
+namespace {
+
+constexpr const char* kSingular = "Обратная матрица не существует, т.к. определитель исходной равен нулю";
+
+template <class E>
+E Cell(double re, double im) {
+  if constexpr (std::is_same_v<E, Complex>)
+    return Complex(re, im);
+  else
+    return re;
+}
+
+double WholeDraw(std::mt19937_64& gen, int r) {
+  return static_cast<double>(static_cast<int>(gen() % static_cast<std::uint64_t>(2 * r + 1)) - r);
+}
+
+// Whole numbers in [-9, 9]; fractions k / 997; whole multiples of 2^20 up
+// to 2^40 in size. Complex cells draw both parts.
+enum class Cells { Whole, Fractions, Large };
+
+template <class E>
+Matrix<E> Random(int n, Cells cells, std::uint64_t seed) {
+  std::mt19937_64 gen(seed);
+  auto draw = [&] {
+    switch (cells) {
+      case Cells::Whole: return WholeDraw(gen, 9);
+      case Cells::Fractions: return WholeDraw(gen, 10000) / 997.0;
+      case Cells::Large: return WholeDraw(gen, 1 << 20) * 1048576.0;
+    }
+    return 0.0;
+  };
+  Matrix<E> m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double re = draw();
+      m.table[i][j] = Cell<E>(re, draw());
+    }
+  return m;
+}
+
+// Row `target` := row a + row b.
+template <class E>
+Matrix<E> WithSumRow(Matrix<E> m, int target, int a, int b) {
+  for (int j = 0; j < m.cols; ++j) m.table[target][j] = m.table[a][j] + m.table[b][j];
+  return m;
+}
+
+// Regular and badly conditioned: large cells, the last row the sum of the
+// first two plus 1 in its first cell.
+template <class E>
+Matrix<E> NearlySingular(int n, std::uint64_t seed) {
+  Matrix<E> m = WithSumRow(Random<E>(n, Cells::Large, seed), n - 1, 0, 1);
+  m.table[n - 1][0] += E(1.0);
+  return m;
+}
+
+// FNV-1a over the bits of every cell, row by row (complex: real part first).
+template <class E>
+std::uint64_t Bits(const Matrix<E>& m) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&](double x) {
+    std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    for (int k = 0; k < 8; ++k, b >>= 8) h = (h ^ (b & 0xFF)) * 1099511628211ull;
+  };
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j) {
+      if constexpr (std::is_same_v<E, Complex>) {
+        add(m.table[i][j].real());
+        add(m.table[i][j].imag());
+      } else {
+        add(m.table[i][j]);
+      }
+    }
+  return h;
+}
+
+template <class F>
+std::string Refusal(F f) {
+  try {
+    f();
+  } catch (const AException& e) {
+    return e.message;
+  }
+  return "accepted";
+}
+
+template <class E>
+void ExpectSingular(const Matrix<E>& m, const std::string& what) {
+  const E det = m.Determinant();
+  EXPECT_TRUE(det == E(0.0)) << what << ": " << CellText(det);
+  EXPECT_EQ(Refusal([&] { (void)m.Inverse(ComparisonTolerance); }), kSingular) << what;
+}
+
+using ExactSingularityTest = MatrixTest;
+
+TEST_F(ExactSingularityTest, TheMatrixOfOneToSixtyFour) {
+  // Rank 2; the elimination once gave the determinant 3.05e-86 and an
+  // inverse with cells of 10^15.
+  Matrix<double> real(8, 8);
+  Matrix<Complex> complex(8, 8);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) {
+      const double k = 8 * i + j + 1;
+      real.table[i][j] = k;
+      complex.table[i][j] = Complex(k, 64 - k);
+    }
+  ExpectSingular(real, "real");
+  ExpectSingular(complex, "complex");
+}
+
+// One row the sum of two others, in every order up to 12; cells -9 ... 9,
+// and large cells, where even the cofactor expansion rounds.
+template <class E>
+void RandomSingular() {
+  std::uint64_t seed = 1;
+  for (int n = 3; n <= 12; ++n)
+    for (int t = 0; t < 12; ++t, ++seed) {
+      std::mt19937_64 rows(seed);
+      const int target = static_cast<int>(rows() % n), a = (target + 1 + static_cast<int>(rows() % (n - 1))) % n;
+      int b = (a + 1) % n;
+      if (b == target) b = (b + 1) % n;
+      const Cells cells = t % 3 == 2 ? Cells::Large : Cells::Whole;
+      ExpectSingular(WithSumRow(Random<E>(n, cells, seed), target, a, b),
+                     "order " + std::to_string(n) + " seed " + std::to_string(seed));
+    }
+}
+
+TEST_F(ExactSingularityTest, RandomSingularRealMatricesAreRefused) { RandomSingular<double>(); }
+TEST_F(ExactSingularityTest, RandomSingularComplexMatricesAreRefused) { RandomSingular<Complex>(); }
+
+// Regular matrices keep the determinant and the inverse they had before
+// whole-number matrices were decided exactly: the bits of the determinant
+// and a hash of the inverse's (Bits). Cells 0 whole, 1 fractions, 2 large.
+struct Kept {
+  int cells, n;
+  Complex det;
+  std::uint64_t inverse;
+};
+
+const Kept kKept[] = {
+    {0, 3, -0x1.74p+8, 0x4f84eb73a5cd931cull},
+    {0, 6, 0x1.035ecp+18, 0xfd117280ca5fb847ull},
+    {0, 7, -0x1.f47c000000001p+20, 0x8f3f2a9a1aa1ac67ull},
+    {0, 12, 0x1.b48205b817cp+44, 0x1a74251bde2cba0cull},
+    {0, 40, 0x1.c0432e165bfa5p+169, 0xbe044efe9698041dull},
+    {1, 3, 0x1.a279b71c9fb08p+5, 0x31b60bd07e4864bbull},
+    {1, 6, 0x1.a4df347b1c986p+21, 0xa1a04cab9a71c67eull},
+    {1, 7, -0x1.4af535dab844p+23, 0x585329b88933a081ull},
+    {1, 12, -0x1.28104df6572d9p+45, 0xb0855caa51452e3cull},
+    {1, 40, 0x1.3c87422385ddep+178, 0xf95e29aabeb3377bull},
+    {2, 3, -0x1.6f6ab874a529p+114, 0x84f3c82f5ba89c73ull},
+    {2, 6, 0x1.2e1d756b422e2p+239, 0x320cd08f9dfe463cull},
+    {2, 7, 0x1.6556a0de48bc3p+274, 0xcb634eeb3a14ab48ull},
+    {2, 12, -0x1.d1b232cb7d92fp+483, 0x995a2574ea6d9460ull},
+};
+const Kept kKeptComplex[] = {
+    {0, 3, {0x1.3dp+8, 0x1.52p+8}, 0x20a19a73dcf50f2dull},
+    {0, 6, {0x1.bfa888p+21, -0x1.914d68p+21}, 0xb8385965c0cc969eull},
+    {0, 7, {-0x1.536a31ffffff2p+23, -0x1.2b545a4p+26}, 0xe19c783c59890067ull},
+    {0, 12, {-0x1.bfe144ee41d4ep+48, -0x1.3c89b2bcc7226p+49}, 0xde4fb8acb1899f08ull},
+    {0, 40, {-0x1.030afe93f7188p+192, -0x1.65ff3361abf73p+193}, 0xd763b73e553acfc7ull},
+    {1, 3, {0x1.16b8257eeeda6p+10, -0x1.a5a88013d9106p+8}, 0x49185d6d8dbd4c5cull},
+    {1, 6, {0x1.f3b13da842603p+21, -0x1.05a5b3802dca9p+23}, 0x19f2525a103f54dbull},
+    {1, 7, {-0x1.614da52e3a564p+26, 0x1.c9c18b3b861bp+21}, 0x63e4ab5cae8bbcbdull},
+    {1, 12, {-0x1.59a741977bec2p+48, 0x1.7b1e8fce6b477p+49}, 0xf6789c006689929full},
+    {1, 40, {-0x1.00dfc2536b323p+198, 0x1.83a2ab29fc424p+197}, 0x49664a8b620eb614ull},
+    {2, 3, {0x1.b92d8e6751a2p+118, 0x1.0a4483b0356ddp+120}, 0x615024e8f65839a3ull},
+    {2, 6, {0x1.52b1e7c38031ep+239, -0x1.4a52e46e92992p+240}, 0xad880bdf93e6e842ull},
+    {2, 7, {0x1.5f81ad589b002p+283, -0x1.6733f1b67f163p+282}, 0xf2dba18adbf531bfull},
+    {2, 12, {-0x1.8cd74f03ed1f6p+487, 0x1.d052e259a137fp+487}, 0x4eac6ac30fd99181ull},
+};
+
+template <class E>
+void ExpectKept(const Kept& k) {
+  const Matrix<E> m = Random<E>(k.n, static_cast<Cells>(k.cells), 1000 + static_cast<std::uint64_t>(k.n));
+  const E det = m.Determinant();
+  const std::string at = "cells " + std::to_string(k.cells) + " order " + std::to_string(k.n);
+  if constexpr (std::is_same_v<E, Complex>) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(det.real()), std::bit_cast<std::uint64_t>(k.det.real())) << at;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(det.imag()), std::bit_cast<std::uint64_t>(k.det.imag())) << at;
+  } else {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(det), std::bit_cast<std::uint64_t>(k.det.real())) << at;
+  }
+  EXPECT_EQ(Bits(m.Inverse(ComparisonTolerance)), k.inverse) << at;
+}
+
+TEST_F(ExactSingularityTest, RegularMatricesKeepTheirValues) {
+  for (const Kept& k : kKept) ExpectKept<double>(k);
+  for (const Kept& k : kKeptComplex) ExpectKept<Complex>(k);
+}
+
+// So badly conditioned that the floating-point result may not rule a zero
+// determinant out: the residues prove them regular, and they keep their
+// determinants. The real 4 x 4 inverse's cofactor (2, 0) is now exactly 0:
+// its minor's rows are two rows and their sum.
+TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesKeepTheirDeterminants) {
+  const Matrix<double> real4 = NearlySingular<double>(4, 2004), real9 = NearlySingular<double>(9, 2009);
+  const Matrix<Complex> complex4 = NearlySingular<Complex>(4, 2004), complex9 = NearlySingular<Complex>(9, 2009);
+  EXPECT_EQ(real4.Determinant(), -0x1.685ap+118);
+  EXPECT_EQ(real9.Determinant(), -0x1.18a07a64e27fep+322);
+  EXPECT_EQ(complex4.Determinant(), Complex(-0x1.0938p+119, -0x1.06p+118));
+  EXPECT_EQ(complex9.Determinant(), Complex(0x1.28f3af25a7982p+322, -0x1.9af3aad0d1cffp+323));
+  const Matrix<double> inverse9 = real9.Inverse(ComparisonTolerance);
+  EXPECT_EQ(Bits(inverse9), 0x97463083e809e104ull);
+  EXPECT_EQ(Bits(complex4.Inverse(ComparisonTolerance)), 0x9d8b78f7c3014ac0ull);
+  EXPECT_EQ(Bits(complex9.Inverse(ComparisonTolerance)), 0x5263963fd48b15ddull);
+  EXPECT_EQ(real4.Inverse(ComparisonTolerance).table[0][2], 0.0);
+  EXPECT_EQ(real4.Cofactor(2, 0), 0.0);
+  // The inverse could not tell; the residues could.
+  const double* const* rows9 = real9.table;
+  EXPECT_FALSE(vx::exact::InverseRulesOutZero(rows9, static_cast<const double* const*>(inverse9.table), 9));
+  EXPECT_FALSE(vx::exact::SingularModPrimes(rows9, 9));
+  // A 3 x 3 of cells near 2^50 whose third row is the sum of the others
+  // plus 1 in its first cell: the expansion cannot tell either.
+  const Matrix<double> m = Mat<double>({{0x1p50 + 3, 0x1p49 + 5, 0x1p48 + 7},
+                                        {0x1p50 - 11, 0x1p47 + 13, 0x1p49 - 17},
+                                        {0x1p51 - 7, 0x1p49 + 0x1p47 + 18, 0x1p49 + 0x1p48 - 10}});
+  const double det = m.Determinant();
+  EXPECT_FALSE(vx::exact::ExpansionRulesOutZero(det, static_cast<const double* const*>(m.table), 3));
+  EXPECT_EQ(det, 0x1p98);
+}
+
+// a^e modulo m with 128-bit products, for the test below.
+std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t m) {
+  unsigned __int128 result = 1, base = a % m;
+  for (; e != 0; e >>= 1) {
+    if (e & 1) result = result * base % m;
+    base = base * base % m;
+  }
+  return static_cast<std::uint64_t>(result);
+}
+
+// The primes are three different primes 3 modulo 4 in (2^61, 2^62)
+// (Miller-Rabin with the twelve bases that decide every number below
+// 3.3 10^24), and a determinant that one of them divides is no zero:
+// a d - b c = p with every cell below 2^53.
+TEST_F(ExactSingularityTest, ThePrimesAndOneZeroResidue) {
+  const auto& primes = vx::exact::Primes();
+  for (const std::uint64_t p : primes) {
+    EXPECT_GT(p, std::uint64_t{1} << 61);
+    EXPECT_LT(p, std::uint64_t{1} << 62);
+    EXPECT_EQ(p % 4, 3u);
+    std::uint64_t d = p - 1;
+    int twos = 0;
+    for (; d % 2 == 0; d /= 2) ++twos;
+    for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
+      std::uint64_t x = PowMod(base, d, p);
+      for (int r = 1; r < twos && x != 1 && x != p - 1; ++r) x = PowMod(x, 2, p);
+      EXPECT_TRUE(x == 1 || x == p - 1) << p << " base " << base;
+    }
+    const std::uint64_t a = std::uint64_t{1} << 31, dd = p / a + 1, c = a * dd - p;
+    const auto cells = {std::initializer_list<double>{static_cast<double>(a), 1},
+                        std::initializer_list<double>{static_cast<double>(c), static_cast<double>(dd)}};
+    const Matrix<double> real = Mat<double>(cells);
+    const Matrix<Complex> complex = Mat<Complex>(cells);
+    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real.table), 2)) << p;
+    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const Complex* const*>(complex.table), 2)) << p;
+  }
+  EXPECT_NE(primes[0], primes[1]);
+  EXPECT_NE(primes[0], primes[2]);
+  EXPECT_NE(primes[1], primes[2]);
+}
+
+// The decision raises no fault and changes no setting, in every rounding
+// mode: a singular matrix whose floating-point determinant overflows is
+// exactly 0, while the regular one still overflows as before.
+TEST_F(ExactSingularityTest, TheDecisionLeavesTheFloatingPointStateAlone) {
+  const std::uint16_t word = vx::GetControlWord();
+  const Matrix<double> regular = Random<double>(200, Cells::Whole, 7);
+  EXPECT_EQ(WithSumRow(regular, 5, 0, 1).Determinant(), 0.0);
+  EXPECT_THROW((void)regular.Determinant(), FloatingPointFault);
+  EXPECT_EQ(vx::GetControlWord(), word);
+  for (std::uint8_t rounding = 0; rounding < 4; ++rounding) {
+    SCOPED_TRACE(int(rounding));
+    vx::SetRoundingControl(rounding);
+    const std::uint16_t mode = vx::GetControlWord();
+    ExpectSingular(WithSumRow(Random<double>(12, Cells::Whole, 3), 11, 2, 7), "real");
+    ExpectSingular(WithSumRow(Random<Complex>(12, Cells::Whole, 3), 0, 1, 2), "complex");
+    for (const int n : {5, 40}) {
+      const Matrix<double> m = Random<double>(n, Cells::Whole, 1000 + static_cast<std::uint64_t>(n));
+      EXPECT_NE(m.Determinant(), 0.0);
+      EXPECT_EQ(Refusal([&] { (void)m.Inverse(ComparisonTolerance); }), "accepted");
+    }
+    EXPECT_EQ(vx::GetControlWord(), mode);
+  }
+}
+
+}  // namespace

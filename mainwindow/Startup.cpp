@@ -210,11 +210,12 @@ class EndRequests::Watch {
   }
 
  private:
-  // Whether acting now does something: a dialog waits, or the program's
-  // event loop runs with the main window handed over.
+  // Whether acting now does something: a dialog or a menu waits, or the
+  // program's event loop runs with the main window handed over.
   bool CanAct() const {
     return requested_ && !ended_ &&
            (QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr ||
             (mainWindow_ && QThread::currentThread()->loopLevel() == 1));
   }
   // Acts from the event loop, never from inside the call that asked.
@@ -231,6 +232,12 @@ class EndRequests::Watch {
   }
   void Act() {
     if (!requested_ || ended_) return;
+    // An open menu (a context menu runs a loop of its own) is closed
+    // unchosen.
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      menu->close();
+      return;
+    }
     if (QWidget* waiting = QApplication::activeModalWidget()) {
       // Answered as cancelled; the next dialog of the same command, if
       // any, is seen when its loop waits.

@@ -26,17 +26,11 @@
 
 namespace {
 
-// The program's windows, made once for the process; like the application
-// object they are never destroyed (nothing is written at exit).
+// The program's windows, on the random-variables page.
 WindowSet& Windows() {
-  static WindowSet* windows = nullptr;
-  if (windows) return *windows;
-  PrepareWindowBench();
-  windows = new WindowSet;
-  windows->MainWindow().show();
+  WindowSet& windows = BenchWindows();
   Form1->PageControl1->SetActivePageIndex(TForm1::RandomVariablesPage);
-  QApplication::processEvents();
-  return *windows;
+  return windows;
 }
 
 // `count` lines as the generators write them: values with a decimal

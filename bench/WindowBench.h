@@ -4,6 +4,9 @@
 // a dialog service that never waits.
 #include <filesystem>
 
+#include <QApplication>
+#include <QWidget>
+
 #include "forms/Application.h"
 #include "forms/Testing.h"
 #include "mainwindow/Startup.h"
@@ -30,4 +33,17 @@ inline WindowBench& PrepareWindowBench() {
   static forms::testing::ScriptedDialogs dialogs;
   made = new WindowBench{base, dialogs};
   return *made;
+}
+
+// The program's windows over that set-up, made once for the process, the
+// main window shown; like the application object they are never
+// destroyed (nothing is written at exit).
+inline WindowSet& BenchWindows() {
+  static WindowSet* windows = nullptr;
+  if (windows) return *windows;
+  PrepareWindowBench();
+  windows = new WindowSet;
+  windows->MainWindow().show();
+  QApplication::processEvents();
+  return *windows;
 }

@@ -44,10 +44,8 @@ class LargeMemo : public QAbstractScrollArea {
   // Text put in at the caret in place of the selection, as typed or
   // pasted ("\r\n" and a lone '\r' become line breaks).
   void InsertText(std::string_view text);
-  // The caret and the other end of the selection, as offsets into Text();
-  // no selection when they are equal.
+  // The caret, as an offset into Text().
   std::size_t CursorPosition() const { return cursor_; }
-  std::size_t AnchorPosition() const { return anchor_; }
   // Moves the caret (to the nearest character boundary at or before
   // `position`), keeping the selection's other end or not; the caret is
   // scrolled into view.

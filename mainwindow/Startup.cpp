@@ -308,7 +308,6 @@ EndRequests::Watch::~Watch() {
 EndRequests::EndRequests() : watch_(std::make_unique<Watch>()) {}
 EndRequests::~EndRequests() = default;
 void EndRequests::CloseThrough(QWidget& mainWindow) { watch_->CloseThrough(mainWindow); }
-void EndRequests::Request() { watch_->Request(); }
 
 // ==================================================================== the program
 

@@ -66,8 +66,6 @@ class EndRequests {
   // The window whose close ends the program, handed over when the event
   // loop is about to run; a request made before waits for it.
   void CloseThrough(QWidget& mainWindow);
-  // A request to end, as a signal or the session manager makes it.
-  void Request();
 
  private:
   class Watch;

@@ -194,7 +194,31 @@ bool EndPipe() {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
+// Points signal `i` of kEndSignals at the pipe, unless the program was
+// started to ignore it (nohup); its former action goes to `previous`.
+bool CatchEndSignal(std::size_t i, struct sigaction* previous) {
+  struct sigaction current {};
+  if (::sigaction(kEndSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+    return false;
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return ::sigaction(kEndSignals[i], &action, previous) == 0;
+}
+
+void DrainEndPipe() {
+  char bytes[64];
+  while (::read(g_endPipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
 }  // namespace
+
+void CatchEndSignalsToExit() {
+  if (!EndPipe()) return;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) CatchEndSignal(i, nullptr);
+}
 
 class EndRequests::Watch {
  public:
@@ -264,27 +288,15 @@ class EndRequests::Watch {
 
 EndRequests::Watch::Watch() {
   if (EndPipe()) {
-    // Left over from an earlier watch: not a request of this one.
-    char bytes[64];
-    while (::read(g_endPipe[0], bytes, sizeof bytes) > 0) {
-    }
+    // A signal caught before the watch (CatchEndSignalsToExit) waits in
+    // the pipe: it is this watch's request.
     notifier_ = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] {
-      char read[64];
-      while (::read(g_endPipe[0], read, sizeof read) > 0) {
-      }
+      DrainEndPipe();
       Request();
     });
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
-      struct sigaction current {};
-      if (::sigaction(kEndSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-        continue;
-      caught_[i] = ::sigaction(kEndSignals[i], &action, &previous_[i]) == 0;
-    }
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      caught_[i] = CatchEndSignal(i, &previous_[i]);
   }
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QObject::connect(
@@ -303,6 +315,8 @@ EndRequests::Watch::Watch() {
 EndRequests::Watch::~Watch() {
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
     if (caught_[i]) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
+  // Not a request of a later watch.
+  if (notifier_) DrainEndPipe();
 }
 
 EndRequests::EndRequests() : watch_(std::make_unique<Watch>()) {}

@@ -72,6 +72,14 @@ class EndRequests {
   std::unique_ptr<Watch> watch_;
 };
 
+// From now to the process's exit, SIGTERM, SIGHUP and SIGINT no longer end
+// the process by themselves: one that comes before an EndRequests exists
+// waits to be its request, and one that comes after it, when the program
+// is ending anyway, changes nothing, so that the exit status stays 0. The
+// program's entry calls it first. A signal ignored from the start stays
+// ignored.
+void CatchEndSignalsToExit();
+
 // The program from its application object to its exit status: prepares the
 // application, takes the base folder (the current directory), creates the
 // window set, shows the main window and runs the event loop until the main

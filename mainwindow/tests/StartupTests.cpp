@@ -216,8 +216,9 @@ class ProgramEndTest : public ::testing::Test {
 };
 
 // The program itself, offscreen, sent each signal as soon as it holds its
-// base folder (it is still starting): it ends with status 0 once its event
-// loop runs, through the same exit work as a closed main window.
+// base folder (it is still starting), and again until it has ended: it
+// ends with status 0 once its event loop runs, through the same exit work
+// as a closed main window, every file whole.
 TEST_F(ProgramEndTest, EachSignalEndsTheProgramWithItsExitWork) {
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e)
@@ -258,10 +259,14 @@ TEST_F(ProgramEndTest, EachSignalEndsTheProgramWithItsExitWork) {
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(ended, 0) << "the program ended before it held its folder";
+    // Sent again and again until the program has ended: the signals that
+    // come during the exit work, and after it, change nothing.
     ASSERT_EQ(::kill(child, signal), 0);
     while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      ::kill(child, signal);
+    }
     if (ended == 0) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
@@ -342,6 +347,33 @@ TEST_F(ProgramEndTest, ASignalDuringACommandEndsTheProgramWhenTheCommandHasEnded
   EXPECT_FALSE(answeredYes);
   EXPECT_TRUE(shownAtItsEnd);
   EXPECT_EQ(counter.closes, 1);
+  ExpectExitWorkDone();
+}
+
+// A signal while a command computes: the command runs to its end, its
+// result in place, and then the program ends.
+TEST_F(ProgramEndTest, ASignalWhileACommandComputesEndsTheProgramAfterIt) {
+  forms::testing::ScriptedDialogs dialogs;
+  PrepareApplication(*qApp);
+  CloseCounter counter;
+  std::string centred;
+  bool shownAtItsEnd = false;
+  {
+    EndRequests ends;
+    EXPECT_EQ(RunWindows(ends, counter,
+                         [&] {
+                           Form1->RichEdit1->SetText("1\n2\n6\n");
+                           ::raise(SIGTERM);
+                           Form1->Button133Click(nullptr);  // centring
+                           centred = Form1->RichEdit1->Text();
+                           shownAtItsEnd = Form1->isVisible();
+                         }),
+              0);
+  }
+  EXPECT_EQ(centred, "-2\n-1\n3\n");
+  EXPECT_TRUE(shownAtItsEnd);
+  EXPECT_EQ(counter.closes, 1);
+  EXPECT_TRUE(dialogs.shown.empty());
   ExpectExitWorkDone();
 }
 

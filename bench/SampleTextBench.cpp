@@ -7,11 +7,10 @@
 //   (ReadSample: the lines' values);
 // - the memory of the process while the control takes 10^6 and 10^7
 //   lines: its peak above what it held before (the text handed over
-//   made before), peak_MB, and the whole process's peak, process_MB.
+//   made before), peak_MiB, and the whole process's peak, process_MiB.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,27 +51,18 @@ std::string Lines(std::int64_t count) {
   return text;
 }
 
-// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
-double StatusMegabytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  return 0;
-}
-
 // The resident memory while `take` runs: its peak above what the process
 // held before (the memory it had freed given back first, so that reusing
 // it counts too), and the process's peak.
 template <class Take>
 void MeasureMemory(benchmark::State& state, Take take) {
   malloc_trim(0);
-  const double before = StatusMegabytes("VmRSS");
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const double before = StatusMiB("VmRSS");
+  ResetPeak();
   take();
-  const double peak = StatusMegabytes("VmHWM");
-  state.counters["peak_MB"] = peak - before;
-  state.counters["process_MB"] = peak;
+  const double peak = StatusMiB("VmHWM");
+  state.counters["peak_MiB"] = peak - before;
+  state.counters["process_MiB"] = peak;
 }
 
 void Empty() {

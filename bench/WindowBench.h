@@ -3,6 +3,8 @@
 // application offscreen, a base folder seeded with the delivered files and
 // a dialog service that never waits.
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <QApplication>
 #include <QWidget>
@@ -47,3 +49,15 @@ inline WindowSet& BenchWindows() {
   QApplication::processEvents();
   return *windows;
 }
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
+inline double StatusMiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The peak resident memory starts again from the present.
+inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,21 +32,6 @@ TForm29& Window() {
   FormN = new TFormN();
   Form29 = window = new TForm29();
   return *window;
-}
-
-// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
-double StatusMiB(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  return 0;
-}
-
-// The peak resident memory starts again from the present.
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
 }
 
 void BM_Jacobian(benchmark::State& state) {

@@ -68,23 +68,10 @@ BENCHMARK(BM_UniformAdditive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalFormLibrary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalPolar)->Unit(benchmark::kMillisecond);
 
-// The program's windows, made once for the process over the shared
-// set-up; like the application object they are never destroyed (nothing
-// is written at exit).
-WindowSet& Windows() {
-  static WindowSet* windows = nullptr;
-  if (windows) return *windows;
-  PrepareWindowBench();
-  windows = new WindowSet;
-  windows->MainWindow().show();
-  QApplication::processEvents();
-  return *windows;
-}
-
 // "Создать совокупность" of uniform real values from the congruential
 // source, the sample text replaced each time.
 void BM_GenerateIntoPage(benchmark::State& state) {
-  Windows();
+  BenchWindows();
   Form2->UniformGenerator = 1;
   Form2->AppendSample = false;
   Form2->IntegerSamples = false;
@@ -106,7 +93,7 @@ BENCHMARK(BM_GenerateIntoPage)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 // "Загрузить" of a file of 100,000 values written by the program, the
 // sample text replaced each time.
 void BM_LoadIntoPage(benchmark::State& state) {
-  Windows();
+  BenchWindows();
   Form2->AppendSample = false;
   WindowBench& bench = PrepareWindowBench();
   const std::string file = bench.base.File("sample.unf");

@@ -130,17 +130,11 @@ BENCHMARK(BM_ConfidenceInterval)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistogramTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EdfTable)->Unit(benchmark::kMillisecond);
 
-// The program's windows, made once for the process; like the application
-// object they are never destroyed (nothing is written at exit).
+// The program's windows, numbers shown with a decimal comma.
 WindowSet& Windows() {
-  static WindowSet* windows = nullptr;
-  if (windows) return *windows;
-  PrepareWindowBench();
-  windows = new WindowSet;
-  windows->MainWindow().show();
+  WindowSet& windows = BenchWindows();
   vx::SetNumberSeparators(',');
-  QApplication::processEvents();
-  return *windows;
+  return windows;
 }
 
 // `count` lines of values with a decimal comma, as the page shows them.

@@ -3,6 +3,11 @@
 // application offscreen, a base folder seeded with the delivered files and
 // a dialog service that never waits.
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QApplication>
+#include <QWidget>
 
 #include "forms/Application.h"
 #include "forms/Testing.h"
@@ -31,3 +36,28 @@ inline WindowBench& PrepareWindowBench() {
   made = new WindowBench{base, dialogs};
   return *made;
 }
+
+// The program's windows over that set-up, made once for the process, the
+// main window shown; like the application object they are never
+// destroyed (nothing is written at exit).
+inline WindowSet& BenchWindows() {
+  static WindowSet* windows = nullptr;
+  if (windows) return *windows;
+  PrepareWindowBench();
+  windows = new WindowSet;
+  windows->MainWindow().show();
+  QApplication::processEvents();
+  return *windows;
+}
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
+inline double StatusMiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The peak resident memory starts again from the present.
+inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -13,6 +13,7 @@
 
 #include "forms/Controls.h"
 #include "forms/Glyphs.h"
+#include "forms/LargeMemo.h"
 #include "forms/StringGrid.h"
 #include "forms/ToolBar.h"
 
@@ -50,6 +51,7 @@ template <class W> void OnDoubleClick(StringGrid* c, W* w, Handler<W> h) { detai
 
 // Changes of a text, typed or set.
 template <class W> void OnChange(Memo* c, W* w, Handler<W> h) { detail::Connect(c, &QPlainTextEdit::textChanged, w, h); }
+template <class W> void OnChange(LargeMemo* c, W* w, Handler<W> h) { detail::Connect(c, &LargeMemo::Change, w, h); }
 template <class W> void OnChange(Edit* c, W* w, Handler<W> h) { detail::Connect(c, &Edit::Change, w, h); }
 template <class W> void OnChange(ComboBox* c, W* w, Handler<W> h) { detail::Connect(c, &ComboBox::Change, w, h); }
 

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "forms/Colors.h"
+#include "forms/LargeMemo.h"
 
 namespace forms {
 
@@ -46,8 +47,8 @@ QPointer<QWidget> g_mainWindow;
 bool IsField(const QWidget* w) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
   if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) return !memo->isReadOnly();
-  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-         qobject_cast<const QAbstractSpinBox*>(w);
+  return qobject_cast<const LargeMemo*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 // The first enabled button of the window, shown on its current page, that

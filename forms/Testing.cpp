@@ -21,6 +21,7 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/LargeMemo.h"
 #include "platform/Paths.h"
 
 namespace forms::testing {
@@ -143,6 +144,7 @@ bool IsControl(const QWidget* w) {
       return false;
   return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const LargeMemo*>(w) ||
          qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
          qobject_cast<const QTabBar*>(w) || qobject_cast<const QGroupBox*>(w) ||
          qobject_cast<const Panel*>(w);

@@ -100,7 +100,7 @@ void MergeListFile(const std::string& path, const char* noFileText, const char* 
     case userdefs::FileState::Damaged:
       // As a file that does not read to its end: not rewritten by a save.
       loaded = false;
-      throw AException(vx::DamagedFileText(label, path, damage));
+      throw AException(vx::DamagedFileText(label, path, damage, MaxListFileBytes));
   }
   // Counted as loaded only once every group is in: a save must not
   // rewrite a file it could not read to its end. A group that cannot be
@@ -130,7 +130,7 @@ void ReadBindings(const std::string& path, int count, forms::ListBox* list, bool
     case userdefs::FileState::Unreadable:
       throw AException(NoKeysFileText);
     case userdefs::FileState::Damaged:
-      throw AException(vx::DamagedFileText(KeysFileLabel, path, damage));
+      throw AException(vx::DamagedFileText(KeysFileLabel, path, damage, MaxListFileBytes));
   }
   while (list->Count() < count) list->AddItem("");
   for (std::size_t k = 0; k < lines.size(); ++k) list->SetItem(static_cast<int>(k), lines[k]);
@@ -149,16 +149,20 @@ struct UserListFile {
 
 // The save of one list at exit. A list whose file was not loaded in this
 // run is merged first, so that the file's entries the user never loaded
-// survive, and written afterwards; a file that cannot be written is said.
-// A file that cannot be read to its end (damaged or unreadable) is left as
-// it is: when the session changed the list (it differs from `atStart`, the
-// list after the first show's loading), the list, which the merge would
-// have joined to the file (the session's entries and the file's groups
-// before the damage), goes into a new file beside it, and one box gives
-// the reason and names both files.
+// survive, and written afterwards. The session changed the list when it
+// differs from `atStart`, the list after the first show's loading, both
+// as it stands and after that merge (a list restored to the built-ins and
+// merged back is the list read at start). A file that cannot be written is
+// said when the session changed the list: otherwise the file holds that
+// list already, whatever its line ends and blanks. A file that cannot be
+// read to its end (damaged or unreadable) is left as it is: when the
+// session changed the list, the list, which the merge would have joined
+// to the file (the session's entries and the file's groups before the
+// damage), goes into a new file beside it, and one box gives the reason
+// and names both files.
 void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atStart) {
+  bool changed = file.text() != atStart;
   if (!loaded) {
-    const bool changed = file.text() != atStart;
     std::exception_ptr failure;
     try {
       MergeListFile(file.path, file.noFileText, file.label, file.merge, loaded, true);
@@ -178,7 +182,9 @@ void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atS
       return;
     }
   }
-  SaveAtExit(file.path, file.text());
+  const std::string text = file.text();
+  if (!vx::WriteTextFile(file.path, text) && changed && text != atStart)
+    forms::Dialogs().Error(NotSavedText(file.path), WriteFileCaption);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/Formula.h"
 #include "forms/Controls.h"
 #include "forms/Glyphs.h"
+#include "forms/LargeMemo.h"
 #include "forms/ToolBar.h"
 #include "mainwindow/Calculator.h"
 
@@ -147,7 +148,7 @@ class TForm1 : public QMainWindow {
 
   // ---- the random-variables page (mainwindow/RandomVariablesPage.cpp)
   // The sample: one value per line, no wrapping.
-  forms::Memo* RichEdit1;
+  forms::LargeMemo* RichEdit1;
   forms::Label* Label18;  // "Количество элементов:"
   forms::Label* Label19;  // the number of lines of the sample
   forms::Edit* Edit9;     // "Результат последней операции"

@@ -1,5 +1,6 @@
 // The main window's page "Случайные величины": the sample, one value per
-// line of RichEdit1, which every command reads afresh (ReadSample); the
+// line of RichEdit1 (a memo made for millions of lines), which every
+// command reads afresh (ReadSample); the
 // generator window's command that writes new samples into it; its line
 // count; its files and its HTML page.
 #include <cmath>
@@ -11,13 +12,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "engine/Evaluate.h"
@@ -100,32 +99,18 @@ stats::GeneratorFields GeneratorFieldsOf(const TForm27& window) {
   return f;
 }
 
-// Lines (each ended by a line break) added after the sample's last line,
-// in one step: a text of many lines is built once, never line by line.
-void AppendLines(forms::Memo* memo, const std::string& lines) {
-  if (lines.empty()) return;
-  QTextDocument* document = memo->document();
-  QString text = forms::ToQ(lines);
-  // After a last line without its line break, the new lines start on a
-  // line of their own.
-  if (!document->lastBlock().text().isEmpty()) text.prepend(QLatin1Char('\n'));
-  QTextCursor cursor(document);
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
-}
-
 // The generators write into the sample text: each batch of values becomes
-// one piece of text.
+// one piece of text, added after the last line in one step.
 class MemoSink : public stats::SampleSink {
  public:
-  explicit MemoSink(forms::Memo* memo) : memo_(memo) {}
+  explicit MemoSink(forms::LargeMemo* memo) : memo_(memo) {}
   void Clear() override { memo_->Clear(); }
   void Write(const std::vector<double>& values, bool integers) override {
-    AppendLines(memo_, stats::SampleLines(values, integers));
+    memo_->AppendLines(stats::SampleLines(values, integers));
   }
 
  private:
-  forms::Memo* memo_;
+  forms::LargeMemo* memo_;
 };
 
 constexpr const char* kTransformCaption = "Ошибка при преобразовании совокупности";
@@ -214,15 +199,15 @@ std::string GeneralText(double value) {
 
 // The sample text with its non-empty lines rewritten, set once; after a
 // failure, with the lines rewritten before it.
-void RewriteSample(forms::Memo* memo, const std::function<std::string(double)>& rewrite) {
+void RewriteSample(forms::LargeMemo* memo, const std::function<std::string(double)>& rewrite) {
   std::string text = memo->Text();
   try {
     stats::RewriteSampleLines(text, rewrite);
   } catch (...) {
-    memo->SetText(text);
+    memo->SetText(std::move(text));
     throw;
   }
-  memo->SetText(text);
+  memo->SetText(std::move(text));
 }
 
 }  // namespace
@@ -231,10 +216,7 @@ void TForm1::BuildRandomVariablesPage() {
   auto* page = new QHBoxLayout(TabSheet4);
 
   auto* sample = forms::NewColumn(page);
-  RichEdit1 = new forms::Memo(sample);
-  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // Tab moves on to the next control, as in the other fields.
-  RichEdit1->setTabChangesFocus(true);
+  RichEdit1 = new forms::LargeMemo(sample);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   forms::SetHint(RichEdit1, "Совокупность");
@@ -332,12 +314,7 @@ void TForm1::BuildRandomVariablesPage() {
 // ==================================================================== the sample
 
 void TForm1::Memo1Change(QObject*) {
-  // The document's blocks are the lines, and one more, empty, after a
-  // final line break; no list of lines is made.
-  const QTextDocument* document = RichEdit1->document();
-  int lines = document->blockCount();
-  if (document->lastBlock().text().isEmpty()) --lines;
-  Label19->SetCaption(std::to_string(lines));
+  Label19->SetCaption(std::to_string(RichEdit1->LineCount()));
 }
 
 std::vector<double> TForm1::ReadSample() {
@@ -378,7 +355,7 @@ void TForm1::Button137Click(QObject*) {
     if (!dialog.Execute()) return;
     const std::string lines = ReadSampleFile(dialog.FileName);
     if (!(Form2 && Form2->AppendSample)) RichEdit1->Clear();
-    AppendLines(RichEdit1, lines);
+    RichEdit1->AppendLines(lines);
   });
 }
 

@@ -1,17 +1,29 @@
 #include "mainwindow/Startup.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QPointer>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QString>
+#include <QThread>
 #include <QTranslator>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <filesystem>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
@@ -156,15 +168,176 @@ void WindowSet::DestroyAll() {
 
 QWidget& WindowSet::MainWindow() { return *Form1; }
 
+// ==================================================================== end requests
+
+namespace {
+
+// The pipe through which a signal reaches the event loop, made once for
+// the process and never closed, so that a handler never writes to a
+// closed or reused descriptor. The handler writes one byte and nothing
+// else (async-signal-safe); a full pipe holds a request already.
+int g_endPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_endPipeWrite = -1;
+
+void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = ::write(g_endPipeWrite, &byte, 1);
+  errno = saved;
+}
+
+bool EndPipe() {
+  if (g_endPipe[0] < 0 && ::pipe2(g_endPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  g_endPipeWrite = g_endPipe[1];
+  return true;
+}
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Points signal `i` of kEndSignals at the pipe, unless the program was
+// started to ignore it (nohup); its former action goes to `previous`.
+bool CatchEndSignal(std::size_t i, struct sigaction* previous) {
+  struct sigaction current {};
+  if (::sigaction(kEndSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+    return false;
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return ::sigaction(kEndSignals[i], &action, previous) == 0;
+}
+
+void DrainEndPipe() {
+  char bytes[64];
+  while (::read(g_endPipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
+void CatchEndSignalsToExit() {
+  if (!EndPipe()) return;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) CatchEndSignal(i, nullptr);
+}
+
+class EndRequests::Watch {
+ public:
+  Watch();
+  ~Watch();
+  void CloseThrough(QWidget& mainWindow) {
+    mainWindow_ = &mainWindow;
+    Schedule();
+  }
+  void Request() {
+    requested_ = true;
+    Schedule();
+  }
+
+ private:
+  // Whether acting now does something: a dialog or a menu waits, or the
+  // program's event loop runs with the main window handed over.
+  bool CanAct() const {
+    return requested_ && !ended_ &&
+           (QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr ||
+            (mainWindow_ && QThread::currentThread()->loopLevel() == 1));
+  }
+  // Acts from the event loop, never from inside the call that asked.
+  void Schedule() {
+    if (!requested_ || ended_ || scheduled_) return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        &context_,
+        [this] {
+          scheduled_ = false;
+          Act();
+        },
+        Qt::QueuedConnection);
+  }
+  void Act() {
+    if (!requested_ || ended_) return;
+    // An open menu (a context menu runs a loop of its own) is closed
+    // unchosen.
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      menu->close();
+      return;
+    }
+    if (QWidget* waiting = QApplication::activeModalWidget()) {
+      // Answered as cancelled; the next dialog of the same command, if
+      // any, is seen when its loop waits.
+      if (auto* dialog = qobject_cast<QDialog*>(waiting))
+        dialog->reject();
+      else
+        waiting->close();
+      return;
+    }
+    if (!mainWindow_ || QThread::currentThread()->loopLevel() != 1) return;
+    ended_ = true;
+    mainWindow_->close();
+  }
+
+  QObject context_;  // the connections' receiver, gone with the watch
+  QPointer<QWidget> mainWindow_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction previous_[std::size(kEndSignals)] {};
+  bool caught_[std::size(kEndSignals)] = {};
+  bool requested_ = false;
+  bool scheduled_ = false;
+  bool ended_ = false;
+};
+
+EndRequests::Watch::Watch() {
+  if (EndPipe()) {
+    // A signal caught before the watch (CatchEndSignalsToExit) waits in
+    // the pipe: it is this watch's request.
+    notifier_ = std::make_unique<QSocketNotifier>(g_endPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] {
+      DrainEndPipe();
+      Request();
+    });
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      caught_[i] = CatchEndSignal(i, &previous_[i]);
+  }
+  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(
+        gui, &QGuiApplication::commitDataRequest, &context_,
+        [this](QSessionManager&) { Request(); }, Qt::DirectConnection);
+  }
+  // A request waits while a command computes or before the event loop
+  // runs; it is looked at again each time the loop is about to wait.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_, [this] {
+      if (CanAct()) Schedule();
+    });
+  }
+}
+
+EndRequests::Watch::~Watch() {
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+    if (caught_[i]) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
+  // Not a request of a later watch.
+  if (notifier_) DrainEndPipe();
+}
+
+EndRequests::EndRequests() : watch_(std::make_unique<Watch>()) {}
+EndRequests::~EndRequests() = default;
+void EndRequests::CloseThrough(QWidget& mainWindow) { watch_->CloseThrough(mainWindow); }
+
+// ==================================================================== the program
+
 int RunProgram(QApplication& app) {
   try {
     PrepareApplication(app);
+    // From here the desktop's ways of ending the program end it as closing
+    // the main window does; destroyed last, after the lock is released.
+    EndRequests ends;
     // Held until the windows are gone and their files written. A folder in
     // use by another copy ends this one before any window exists.
     BaseFolderLock lock(vx::CurrentDirectory());
     if (!lock.Take()) return EXIT_FAILURE;
     WindowSet windows;
     windows.MainWindow().show();
+    ends.CloseThrough(windows.MainWindow());
     return QApplication::exec();
   } catch (...) {
     forms::ReportFailure(std::current_exception());

@@ -44,14 +44,51 @@ class WindowSet {
   std::vector<std::function<void()>> destroy_;
 };
 
+// The ways a desktop ends a program, made to end it as closing the main
+// window does: SIGTERM (logout, shutdown, kill), SIGHUP, SIGINT and the
+// session manager's request to commit the session's data. The program is
+// one thread and every command runs to its end, so a request is acted on
+// only from the event loop: a dialog waiting for the user is closed as if
+// cancelled (its command, or the start-up, goes on to its end), and once
+// the program's own event loop runs with no dialog open, the main window
+// is closed. One request is acted on however many come; a signal during
+// the exit work changes nothing (every file is written whole anyway). A
+// signal that the program was started to ignore (nohup) stays ignored.
+class EndRequests {
+ public:
+  // Signals and requests are taken from now on.
+  EndRequests();
+  // The signals' former actions come back.
+  ~EndRequests();
+  EndRequests(const EndRequests&) = delete;
+  EndRequests& operator=(const EndRequests&) = delete;
+
+  // The window whose close ends the program, handed over when the event
+  // loop is about to run; a request made before waits for it.
+  void CloseThrough(QWidget& mainWindow);
+
+ private:
+  class Watch;
+  std::unique_ptr<Watch> watch_;
+};
+
+// From now to the process's exit, SIGTERM, SIGHUP and SIGINT no longer end
+// the process by themselves: one that comes before an EndRequests exists
+// waits to be its request, and one that comes after it, when the program
+// is ending anyway, changes nothing, so that the exit status stays 0. The
+// program's entry calls it first. A signal ignored from the start stays
+// ignored.
+void CatchEndSignalsToExit();
+
 // The program from its application object to its exit status: prepares the
 // application, takes the base folder (the current directory), creates the
 // window set, shows the main window and runs the event loop until the main
-// window is closed (status 0). A start-up that fails ends with a non-zero
-// status: the base folder held by another copy (the lock says so), or a
-// failure that escapes the creation of a window or the event loop, shown by
-// the last-resort report (an empty one when the main window could not be
-// built: it has said why in its fatal box).
+// window is closed, by the user or by an end request (status 0). A
+// start-up that fails ends with a non-zero status: the base folder held by
+// another copy (the lock says so), or a failure that escapes the creation
+// of a window or the event loop, shown by the last-resort report (an empty
+// one when the main window could not be built: it has said why in its
+// fatal box).
 int RunProgram(QApplication& app);
 
 // The lock of a base folder, held while the program runs with it: two

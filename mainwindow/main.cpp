@@ -2,6 +2,7 @@
 #include "mainwindow/Startup.h"
 
 int main(int argc, char** argv) {
+  CatchEndSignalsToExit();
   forms::Application app(argc, argv);
   return RunProgram(app);
 }

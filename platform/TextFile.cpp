@@ -152,7 +152,20 @@ TextDamage FindTextDamage(std::string_view bytes) {
   return TextDamage::None;
 }
 
-std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage) {
+namespace {
+
+// A byte count as the messages give it: whole megabytes or kilobytes where
+// it is one.
+std::string SizeText(std::uintmax_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " МБ";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " КБ";
+  return std::to_string(bytes) + " байт";
+}
+
+}  // namespace
+
+std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage,
+                            std::uintmax_t maxBytes) {
   std::string text(file);
   text += " «";
   text += path;
@@ -169,6 +182,9 @@ std::string DamagedFileText(std::string_view file, std::string_view path, TextDa
       text += "он начинается с метки порядка байтов UTF-16, а программа читает свои файлы "
               "в кодировке Windows-1251";
       break;
+    case TextDamage::TooLarge:
+      text += "он больше " + SizeText(maxBytes) + ", а файл такого рода не бывает так велик";
+      break;
     case TextDamage::None:
       text += "он не читается";
       break;
@@ -177,13 +193,22 @@ std::string DamagedFileText(std::string_view file, std::string_view path, TextDa
   return text;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage) {
+std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage,
+                                        std::uintmax_t maxBytes) {
   if (damage) *damage = TextDamage::None;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  auto tooLarge = [&] {
+    ::close(fd);
+    if (damage) *damage = TextDamage::TooLarge;
+    return std::nullopt;
+  };
   std::string raw;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) raw.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
+    raw.reserve(static_cast<std::size_t>(st.st_size));
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -194,6 +219,8 @@ std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* dam
       return std::nullopt;  // e.g. the path is a directory
     }
     raw.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read, or has no size of its own.
+    if (raw.size() > maxBytes) return tooLarge();
   }
   ::close(fd);
   if (const TextDamage found = FindTextDamage(raw); found != TextDamage::None) {
@@ -204,8 +231,9 @@ std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* dam
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
-                                                      TextDamage* damage) {
-  std::optional<std::string> text = ReadTextFile(path, damage);
+                                                      TextDamage* damage,
+                                                      std::uintmax_t maxBytes) {
+  std::optional<std::string> text = ReadTextFile(path, damage, maxBytes);
   if (!text) return std::nullopt;
   std::vector<std::string> lines;
   const std::string& s = *text;

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251 on disk, UTF-8 in memory. Every file of the program is read
 // and written through these helpers.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,26 +28,34 @@ bool IsCp1251Text(std::string_view utf8, char32_t* bad = nullptr);
 
 // The program's files are CP1251 text: a NUL byte or a byte-order mark at
 // the start means the file was damaged or saved in another encoding. Such
-// a file is never read.
+// a file is never read, nor is one larger than its reader's bound.
 enum class TextDamage {
   None,
   NulByte,    // a byte 0 anywhere (a file saved as UTF-16 has them too)
   Utf8Mark,   // EF BB BF at the start
   Utf16Mark,  // FF FE or FE FF at the start
+  TooLarge,   // more bytes than the reader takes (ReadTextFile's maxBytes)
 };
 TextDamage FindTextDamage(std::string_view bytes);
 // The sentence that reports a damaged file: `file` says which it is ("Файл
 // пользовательских функций"), followed by its path in quotes, what is
-// wrong with it and that it was not read.
-std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage);
+// wrong with it and that it was not read. `maxBytes` is the bound a
+// TooLarge file passed.
+std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage,
+                            std::uintmax_t maxBytes = 0);
 
+inline constexpr std::uintmax_t NoByteLimit = UINTMAX_MAX;
 // Whole file as UTF-8, or nullopt when it cannot be opened or read, or is
-// damaged; `damage`, when given, tells which damage (None otherwise).
-std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage = nullptr);
+// damaged; `damage`, when given, tells which damage (None otherwise). A
+// file of more than `maxBytes` bytes is not read: TooLarge, found by its
+// size before anything is read.
+std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage = nullptr,
+                                        std::uintmax_t maxBytes = NoByteLimit);
 // Lines of a file as UTF-8: "\r\n" and "\n" end lines, a final line break
 // adds no empty line. nullopt as for ReadTextFile.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
-                                                      TextDamage* damage = nullptr);
+                                                      TextDamage* damage = nullptr,
+                                                      std::uintmax_t maxBytes = NoByteLimit);
 // Writes UTF-8 text as CP1251 through a temporary file beside the target,
 // renamed over it, so a failure never leaves a half-written file. Returns
 // false when the file could not be written (missing or unwritable folder,

@@ -19,6 +19,7 @@
 #include "settings/KeyFiles.h"
 #include "settings/Nonamed.h"
 #include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
 
 TForm19* Form19 = nullptr;
 
@@ -232,28 +233,47 @@ void TForm19::FormCreate(QObject*) {
                                                                : vx::CurrentDirectory();
   }
   forms::RunCommand({"Ошибка при создании функциональных кнопок", ""}, [this] {
+    // The delivered list read in place of Nonamed.pro says nothing of
+    // what Nonamed.pro holds.
+    const bool own = !UseDefaults;
     const std::string path =
         vx::ProgramPath(StartFolder, UseDefaults ? kDefaultUnnamedFile : kUnnamedFile);
+    // Nonamed.pro is left as it is, and the lists as they were: what
+    // they hold is what the session starts from.
+    auto leftUnread = [&](const std::string& why) {
+      if (!own) return;
+      UnnamedConstantsRead = false;
+      unnamedStored_ = keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items());
+      unnamedFailure_ = why;
+    };
     vx::TextDamage damage = vx::TextDamage::None;
-    const auto lines = vx::ReadTextLines(path, &damage);
+    const auto lines = vx::ReadTextLines(path, &damage, MaxListFileBytes);
     if (damage != vx::TextDamage::None) {
-      // The lists no longer stand for what Nonamed.pro stores.
-      if (!UseDefaults) UnnamedConstantsRead = false;
-      throw AException(vx::DamagedFileText("Файл неименованных констант", path, damage));
+      const std::string why = vx::DamagedFileText("Файл неименованных констант", path, damage,
+                                                  MaxListFileBytes);
+      leftUnread(why);
+      throw AException(why);
     }
     if (!lines) {
+      const std::string why = "Не удаётся открыть файл неименованных констант.";
       // Created empty only when missing: a file that exists but cannot be
       // read is left alone.
       std::error_code error;
       if (!std::filesystem::exists(path, error)) {
         vx::WriteTextFile(path, "");
-        if (!UseDefaults) UnnamedConstantsRead = true;
+        if (own) {
+          UnnamedConstantsRead = true;
+          unnamedStored_.clear();
+        }
+      } else if (!UnnamedConstantsRead) {
+        leftUnread(why);
       }
-      throw AException("Не удаётся открыть файл неименованных констант.");
+      throw AException(why);
     }
     const keys::UnnamedConstants list = keys::ParseUnnamedConstants(*lines);
     ListBox7->SetItems(list.descriptions);
     ListBox8->SetItems(list.values);
+    if (own) unnamedStored_ = keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items());
     UseDefaults = false;
     UnnamedConstantsRead = true;
   });
@@ -262,25 +282,19 @@ void TForm19::FormCreate(QObject*) {
 void TForm19::FormDestroy(QObject*) {
   forms::RunCommand({WriteFileCaption, ""}, [this] {
     // The unnamed constants are the user's data: at exit a file that cannot
-    // take them is said. The saves of a show or a hide pass a failure over,
-    // as the exit repeats them; so do the key bindings, which hold no data
-    // (names put on keys, whose functions and constants have files of
-    // their own).
+    // take what the session changed is said, and a file that was not read
+    // keeps what the session changed beside it. The saves of a show or a
+    // hide pass a failure over, as the exit repeats them; so do the key
+    // bindings, which hold no data (names put on keys, whose functions and
+    // constants have files of their own).
     const std::string unnamed = vx::ProgramPath(StartFolder, kUnnamedFile);
     const std::string text = keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items());
-    if (!UnnamedConstantsRead) {
-      // The file was not read (damaged or unreadable) and stays as it is;
-      // constants entered since are said to be lost at exit.
-      if (exiting_ && !text.empty()) {
-        forms::Dialogs().Error("Файл неименованных констант «" + unnamed +
-                                   "» не был прочитан и оставлен как есть. Неименованные "
-                                   "константы этого сеанса не сохранены.",
-                               WriteFileCaption);
-      }
-    } else if (exiting_) {
-      SaveAtExit(unnamed, text);
-    } else {
-      vx::WriteTextFile(unnamed, text);
+    if (exiting_) {
+      SaveReadFileAtExit(
+          unnamed, [&text] { return text; }, unnamedStored_, UnnamedConstantsRead,
+          unnamedFailure_, "неименованные константы", NotSavedText(unnamed), WriteFileCaption);
+    } else if (UnnamedConstantsRead && vx::WriteTextFile(unnamed, text)) {
+      unnamedStored_ = text;
     }
     if (FunctionBindingsRead) {
       vx::WriteTextFile(vx::ProgramPath(StartFolder, kFunctionKeysFile),

@@ -73,8 +73,8 @@ class TForm19 : public forms::Form {
   // Set by FormCreate once ListBox7 and ListBox8 hold what a file gave, or
   // "\System\Nonamed.pro" was missing and created empty; cleared when that
   // file is found damaged. While it is clear "\System\Nonamed.pro" is never
-  // written, so that it stays as it is (at exit, unnamed constants in the
-  // lists are said to be lost).
+  // written, so that it stays as it is (at exit, unnamed constants the
+  // session changed go into a new file beside it).
   bool UnnamedConstantsRead = false;
 
   // ---- event handlers
@@ -121,6 +121,12 @@ class TForm19 : public forms::Form {
   bool syncing_ = false;
   // Set while the window is destroyed at exit: the save that is final.
   bool exiting_ = false;
+  // The unnamed constants as "\System\Nonamed.pro" holds them (as its
+  // text), as last read or written; when it was not read, what the lists
+  // held then, and why it was not read. The exit says a failed write, or
+  // keeps the lists beside the file, only when they differ from it.
+  std::string unnamedStored_;
+  std::string unnamedFailure_;
 };
 
 // The one function-keys window; set by the window set when it creates it.

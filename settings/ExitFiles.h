@@ -11,12 +11,6 @@ inline constexpr const char* WriteFileCaption = "Ошибка при запис�
 // The text of the box for a file that could not be written at exit.
 std::string NotSavedText(const std::string& path);
 
-// Writes the text to the file (as vx::WriteTextFile). When it cannot be
-// written and does not hold that text already (nothing is lost then; a
-// missing file holds the empty text), shows NotSavedText under
-// WriteFileCaption. True when the file holds the text afterwards.
-bool SaveAtExit(const std::string& path, const std::string& utf8);
-
 // A file that was not read to its end is never written over at exit. The
 // session's work goes into a new file beside it: "UserFun-2024-05-01-12-30-00.pro"
 // for "UserFun.pro" (local time), with "-2", "-3" ... added while the name
@@ -45,9 +39,9 @@ void SaveReadFileAtExit(const std::string& path, const std::function<std::string
                         const std::string& caption);
 
 // The memory cells at exit, the first `count` of them, into the cells'
-// file (MemoryFileText). As SaveAtExit, except that a file that cannot be
-// written is not said when it holds those cells already (a missing file
-// holds cells that are all 0). When the file could not be read (`why` is
+// file (MemoryFileText). A file that cannot be written is said
+// (NotSavedText under WriteFileCaption) unless it holds those cells already
+// (a missing file holds cells that are all 0). When the file could not be read (`why` is
 // not empty) it is left as it is: unless every cell is 0 (nothing to
 // keep) they go beside it (WriteBeside), said under "Ошибка при обращении
 // к памяти".

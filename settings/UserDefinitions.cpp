@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -97,11 +98,18 @@ void RequireConstantLists() {
   if (!ConstantNames || !ConstantValues) throw std::logic_error("constant lists missing");
 }
 
+// Room for one more entry, grown by half again when full so that a file
+// of many entries is appended in linear time.
+template <class List>
+void ReserveOneMore(List& list) {
+  if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 2 + 8);
+}
+
 // Appends one function to the three lists, all or nothing.
 void AppendFunction(std::string name, Formula derivative, Formula definition) {
-  FunctionNames->reserve(FunctionNames->size() + 1);
-  DerivativeTemplates->reserve(DerivativeTemplates->size() + 1);
-  DefinitionFormulas->reserve(DefinitionFormulas->size() + 1);
+  ReserveOneMore(*FunctionNames);
+  ReserveOneMore(*DerivativeTemplates);
+  ReserveOneMore(*DefinitionFormulas);
   // No allocation below: the moves cannot fail.
   FunctionNames->push_back(std::move(name));
   DerivativeTemplates->push_back(std::move(derivative));
@@ -109,8 +117,8 @@ void AppendFunction(std::string name, Formula derivative, Formula definition) {
 }
 
 void AppendConstant(char32_t name, Paramether value) {
-  ConstantNames->reserve(ConstantNames->size() + 1);
-  ConstantValues->reserve(ConstantValues->size() + 1);
+  ReserveOneMore(*ConstantNames);
+  ReserveOneMore(*ConstantValues);
   ConstantNames->push_back(name);
   ConstantValues->push_back(std::move(value));
 }
@@ -178,10 +186,11 @@ void MergeUserFunctions(const std::string& fileText) {
   RequireFunctionLists();
   const std::vector<std::string> words = Words(fileText);
   const std::size_t whole = words.size() / 3 * 3;
+  // The names listed, looked up once per group.
+  std::unordered_set<std::string> listed(FunctionNames->begin(), FunctionNames->end());
   for (std::size_t g = 0; g < whole; g += 3) {
     const std::string& name = words[g];
-    if (FindFunctionByName(*FunctionNames, static_cast<int>(FunctionNames->size()), name) >= 0)
-      continue;
+    if (listed.count(name) != 0) continue;
     Formula derivative;
     const bool hasDerivative = words[g + 1] != "-";
     if (hasDerivative) derivative = Formula(words[g + 1].c_str());
@@ -190,6 +199,7 @@ void MergeUserFunctions(const std::string& fileText) {
     if (!definition.root || (hasDerivative && !derivative.root))
       throw AException(EmptyFunctionInFileText(name));
     AppendFunction(name, std::move(derivative), std::move(definition));
+    listed.insert(name);
   }
   if (whole != words.size()) throw AException(IncompleteFunctionsFileText);
 }
@@ -218,7 +228,7 @@ void MergeUserConstants(const std::string& fileText) {
 FileState ReadDataFile(const std::string& path, std::string& text, vx::TextDamage* damage) {
   text.clear();
   vx::TextDamage found = vx::TextDamage::None;
-  std::optional<std::string> read = vx::ReadTextFile(path, &found);
+  std::optional<std::string> read = vx::ReadTextFile(path, &found, MaxListFileBytes);
   if (damage) *damage = found;
   if (read) {
     text = std::move(*read);

@@ -11,6 +11,7 @@
 // derivative) and name, real part, imaginary part (constants). Numbers are
 // written in the shortest form that reads back exactly, with a point, so a
 // stored entry does not depend on the display settings.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ inline constexpr const char* IncompleteFunctionsFileText =
     "Неполная запись в конце файла пользовательских функций.";
 inline constexpr const char* IncompleteConstantsFileText =
     "Неполная запись в конце файла пользовательских констант.";
+// The largest user list, key binding or unnamed constants file that is
+// read, far more than anyone types (tens of thousands of entries) and read
+// at start in well under a second. A larger file counts as damaged.
+inline constexpr std::uintmax_t MaxListFileBytes = 1u << 20;
+
 // The files as a damaged-file message names them (vx::DamagedFileText).
 inline constexpr const char* UserFunctionsFileLabel = "Файл пользовательских функций";
 inline constexpr const char* UserConstantsFileLabel = "Файл пользовательских констант";
@@ -104,7 +110,8 @@ enum class FileState {
   Read,        // the text was read
   Missing,     // it did not exist; it has been created empty if possible
   Unreadable,  // it exists but cannot be read; left as it is
-  Damaged,     // a NUL byte or a byte-order mark (vx::TextDamage); left as it is
+  Damaged,     // a NUL byte, a byte-order mark or more than MaxListFileBytes
+               // (vx::TextDamage); left as it is
 };
 // `damage`, when given, tells which damage a Damaged file has.
 FileState ReadDataFile(const std::string& path, std::string& text,

@@ -3,6 +3,7 @@
 // part of it taken, and the file left as it is, also by the writes at exit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "numbertools/ConverterFile.h"
 #include "numbertools/UnitsConv.h"
 #include "platform/TextFile.h"
+#include "settings/ExitFiles.h"
 #include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
 #include "settings/Properties.h"
@@ -142,6 +144,65 @@ TEST_F(FileDamageTest, EveryReaderRefusesANulByteAndAByteOrderMarkWithItsFilesMe
       EXPECT_EQ(Bytes(reader.file), damaged);
       dialogs->Clear();
     }
+  }
+}
+
+// The user lists and the unnamed constants have a bound: a larger file is
+// refused before it is read, with its message, as damaged; it stays as it
+// is, and what the session made goes into a new file beside it.
+TEST_F(FileDamageTest, ListFilesAboveTheirBoundAreRefusedAndKept) {
+  const std::string openCaption = "Ошибка при открытии файла";
+  struct List {
+    std::string file;
+    std::string label;  // how its message names it
+    std::string startCaption, exitCaption;  // of its boxes
+    std::string content;  // sound, and read when it is not too large
+    std::function<bool()> taken;
+    std::function<void()> work;  // what the session makes
+    std::string entries;         // how the exit's box names it
+    std::string kept;            // the file beside, after the work
+  };
+  const List lists[] = {
+      {"System/UserFun.pro", UserFunctionsFileLabel, openCaption, openCaption, "sq - %*%\n",
+       [] { return userdefs::FindUserFunction("sq") >= 0; },
+       [] { userdefs::AddUserFunction("f", "", "x", {}); }, "функции", "f - %\n"},
+      {"System/UserCnst.pro", UserConstantsFileLabel, openCaption, openCaption, "k 3 0\n",
+       [] { return userdefs::FindUserConstant(U'k') >= 0; },
+       [] { userdefs::AddUserConstant("z", "5", "", false); }, "константы", "z 5 0\n"},
+      {"System/Nonamed.pro", "Файл неименованных констант",
+       "Ошибка при создании функциональных кнопок", "Ошибка при записи файла", "two\n2",
+       [] { return Form19->ListBox7->Count() > 0; },
+       [] {
+         Form19->ListBox7->AddItem("four");
+         Form19->ListBox8->AddItem("4");
+       },
+       "неименованные константы", "four\n4"},
+  };
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.file);
+    for (const List& other : lists) Write(other.file, other.content);
+    Write("System/Buttons.pro", std::string(15, '\n'));
+    Write("System/ConstBut.pro", std::string(8, '\n'));
+    // Sound text, one byte more than the bound.
+    const std::string large =
+        list.content + std::string(MaxListFileBytes + 1 - list.content.size(), ' ');
+    Write(list.file, large);
+    Start();
+    const std::string reason =
+        vx::DamagedFileText(list.label, File(list.file), vx::TextDamage::TooLarge,
+                            MaxListFileBytes);
+    EXPECT_EQ(Messages(), (::Messages{{reason, list.startCaption}}));
+    EXPECT_FALSE(list.taken());
+    list.work();
+    Exit();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    const std::string text = dialogs->shown[0].text;
+    const std::string kept = text.substr(text.rfind("«") + 2, text.rfind("»") - text.rfind("«") - 2);
+    EXPECT_EQ(Messages(), (::Messages{{KeptBesideText(reason, File(list.file), list.entries, kept),
+                                       list.exitCaption}}));
+    EXPECT_EQ(Bytes(list.file), large);
+    EXPECT_EQ(forms::testing::ReadBytes(kept), list.kept);
+    std::filesystem::remove(kept);
   }
 }
 

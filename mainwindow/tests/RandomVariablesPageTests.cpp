@@ -99,7 +99,7 @@ TEST_F(RandomVariablesPageTest, TheCountFollowsTheLines) {
   }
   // Typed as a user types.
   Form1->RichEdit1->SetText("");
-  Form1->RichEdit1->insertPlainText("5\n6");
+  Form1->RichEdit1->InsertText("5\n6");
   EXPECT_EQ(Count(), "2");
 }
 

@@ -9,13 +9,20 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
+#include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +184,197 @@ TEST_F(BaseFolderLockTest, FolderWithoutRoomForALockDoesNotStopTheStart) {
   EXPECT_TRUE(lock.Take());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(forms::testing::ReadBytes(base.File("System")), "not a folder");
+}
+
+// ---------------------------------------------------------------- ending
+
+// A base folder seeded with the delivered files, whose memory cells and
+// user functions have CR LF line ends, which the exit work rewrites with
+// LF: after an orderly end the files hold LF, after a killed one CR LF.
+class ProgramEndTest : public ::testing::Test {
+ protected:
+  ProgramEndTest() { forms::testing::EnsureApplication(); }
+  void SetUp() override {
+    std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"));
+    std::filesystem::copy(VEXORA_SYSTEM_DIR, base.File("System"));
+    WriteCrLfFiles();
+  }
+  void WriteCrLfFiles() const {
+    ASSERT_TRUE(forms::testing::WriteBytes(base.File("System/Memory.pro"), "1.5\r\n-2\r\n"));
+    ASSERT_TRUE(forms::testing::WriteBytes(base.File("System/UserFun.pro"), "sq - %*%\r\n"));
+  }
+  // The exit work was done, and the lock is gone.
+  void ExpectExitWorkDone() const {
+    const std::string cells = forms::testing::ReadBytes(base.File("System/Memory.pro")).value_or("");
+    EXPECT_EQ(cells.substr(0, 7), "1.5\n-2\n");
+    EXPECT_EQ(cells.find('\r'), std::string::npos);
+    EXPECT_EQ(forms::testing::ReadBytes(base.File("System/UserFun.pro")), "sq - %*%\n");
+    EXPECT_FALSE(std::filesystem::exists(base.File("System/Vexora.lock")));
+  }
+
+  forms::testing::TempBaseFolder base;
+};
+
+// The program itself, offscreen, sent each signal as soon as it holds its
+// base folder (it is still starting), and again until it has ended: it
+// ends with status 0 once its event loop runs, through the same exit work
+// as a closed main window, every file whole.
+TEST_F(ProgramEndTest, EachSignalEndsTheProgramWithItsExitWork) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) environment.emplace_back(*e);
+  environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = VEXORA_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    WriteCrLfFiles();
+    // Started as a desktop starts it: no signal ignored or blocked.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, base.Path().c_str());
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+
+    // Bounded waits: for the lock, then for the end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    pid_t ended = 0;
+    while (!std::filesystem::exists(base.File("System/Vexora.lock")) &&
+           (ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ended, 0) << "the program ended before it held its folder";
+    // Sent again and again until the program has ended: the signals that
+    // come during the exit work, and after it, change nothing.
+    ASSERT_EQ(::kill(child, signal), 0);
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      ::kill(child, signal);
+    }
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectExitWorkDone();
+  }
+}
+
+// Counts the close events of a window.
+class CloseCounter : public QObject {
+ public:
+  int closes = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++closes;
+    return false;
+  }
+};
+
+// The program's run as RunProgram makes it, the event loop bounded: status
+// 1 when nothing ended it.
+int RunWindows(EndRequests& ends, CloseCounter& counter, const std::function<void()>& first) {
+  WindowSet windows;
+  windows.MainWindow().show();
+  windows.MainWindow().installEventFilter(&counter);
+  ends.CloseThrough(windows.MainWindow());
+  QTimer::singleShot(0, first);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(std::chrono::seconds(30));
+  return QApplication::exec();
+}
+
+// The session manager asks the program to commit its data, twice: it ends
+// once, as closing the main window does.
+TEST_F(ProgramEndTest, SessionManagersRequestEndsTheProgramOnce) {
+  forms::testing::ScriptedDialogs dialogs;
+  PrepareApplication(*qApp);
+  auto* manager = qApp->findChild<QSessionManager*>();
+  ASSERT_NE(manager, nullptr);
+  CloseCounter counter;
+  {
+    EndRequests ends;
+    EXPECT_EQ(RunWindows(ends, counter,
+                         [manager] {
+                           emit qApp->commitDataRequest(*manager);
+                           emit qApp->commitDataRequest(*manager);
+                         }),
+              0);
+  }
+  EXPECT_EQ(counter.closes, 1);
+  EXPECT_TRUE(dialogs.shown.empty());
+  ExpectExitWorkDone();
+}
+
+// A signal while a command waits for the user in a dialog: the dialog is
+// answered as cancelled, the command runs to its end, and then the program
+// ends.
+TEST_F(ProgramEndTest, ASignalDuringACommandEndsTheProgramWhenTheCommandHasEnded) {
+  forms::testing::ScriptedDialogs dialogs;
+  PrepareApplication(*qApp);
+  CloseCounter counter;
+  bool answeredYes = true, shownAtItsEnd = false;
+  {
+    EndRequests ends;
+    EXPECT_EQ(RunWindows(ends, counter,
+                         [&] {
+                           QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+                           answeredYes = QMessageBox::question(Form1, "Вопрос", "Да?") ==
+                                         QMessageBox::Yes;
+                           shownAtItsEnd = Form1->isVisible();
+                         }),
+              0);
+  }
+  EXPECT_FALSE(answeredYes);
+  EXPECT_TRUE(shownAtItsEnd);
+  EXPECT_EQ(counter.closes, 1);
+  ExpectExitWorkDone();
+}
+
+// A signal while a command computes: the command runs to its end, its
+// result in place, and then the program ends.
+TEST_F(ProgramEndTest, ASignalWhileACommandComputesEndsTheProgramAfterIt) {
+  forms::testing::ScriptedDialogs dialogs;
+  PrepareApplication(*qApp);
+  CloseCounter counter;
+  std::string centred;
+  bool shownAtItsEnd = false;
+  {
+    EndRequests ends;
+    EXPECT_EQ(RunWindows(ends, counter,
+                         [&] {
+                           Form1->RichEdit1->SetText("1\n2\n6\n");
+                           ::raise(SIGTERM);
+                           Form1->Button133Click(nullptr);  // centring
+                           centred = Form1->RichEdit1->Text();
+                           shownAtItsEnd = Form1->isVisible();
+                         }),
+              0);
+  }
+  EXPECT_EQ(centred, "-2\n-1\n3\n");
+  EXPECT_TRUE(shownAtItsEnd);
+  EXPECT_EQ(counter.closes, 1);
+  EXPECT_TRUE(dialogs.shown.empty());
+  ExpectExitWorkDone();
 }
 
 }  // namespace

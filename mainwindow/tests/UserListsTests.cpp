@@ -7,6 +7,7 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "engine/Evaluate.h"
 #include "engine/OutputFormat.h"
@@ -430,6 +433,47 @@ TEST_F(UserListsTest, UnnamedConstantsAndMemoryCellsLostAtExitAreSaid) {
             (::Messages{NotSaved(File("System/Nonamed.pro")), NotSaved(File("System/Memory.pro"))}));
   std::filesystem::remove(File("System"));
   std::filesystem::rename(File("System.old"), File("System"));
+}
+
+// A disk that takes no file at exit (the file size limit stands for a full
+// one): the files keep what they held, which loses the session's work only
+// where the session changed a list. A list as it was read loses nothing,
+// also from a file whose lines end in CR LF, as a Windows editor writes
+// them.
+TEST_F(UserListsTest, AFailedWriteAtExitIsSaidOnlyForAListTheSessionChanged) {
+  const char* const unnamed = "System/Nonamed.pro";
+  const std::string functions = "sq - %*%\r\nnod - %+1\r\n";
+  const std::string constants = "k 3 0\r\nm 2 1\r\n";
+  const std::string constantsUnnamed = "two\r\n2\r\nthree\r\n3";
+  for (const bool change : {false, true}) {
+    SCOPED_TRACE(change ? "changed" : "as read");
+    Write(kFunctions, functions);
+    Write(kConstants, constants);
+    Write(unnamed, constantsUnnamed);
+    StartAndShow();
+    ASSERT_EQ(Messages(), ::Messages{});
+    if (change) {
+      userdefs::AddUserFunction("f", "", "x", {});
+      userdefs::AddUserConstant("z", "5", "", false);
+      Form19->ListBox7->AddItem("four");
+      Form19->ListBox8->AddItem("4");
+    }
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = saved;
+    full.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    Exit();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Messages(), change ? (::Messages{NotSaved(File(unnamed)), NotSaved(File(kFunctions)),
+                                               NotSaved(File(kConstants))})
+                                 : ::Messages{});
+    EXPECT_EQ(Bytes(kFunctions), functions);
+    EXPECT_EQ(Bytes(kConstants), constants);
+    EXPECT_EQ(Bytes(unnamed), constantsUnnamed);
+  }
 }
 
 // Stored numbers do not depend on the display settings, and names are

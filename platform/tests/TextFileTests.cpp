@@ -196,6 +196,30 @@ TEST(TextFile, NulByteOrByteOrderMarkIsDamageAndNotRead) {
             "которого в текстовом файле быть не может. Файл не прочитан и оставлен как есть.");
 }
 
+// A reader's bound: a file of more bytes is damage, found by its size
+// before anything is read; one of exactly that many is read.
+TEST(TextFile, FileAboveTheReadersBoundIsDamageAndNotRead) {
+  using vx::TextDamage;
+  TempDir dir;
+  const std::string path = dir.File("Data.pro");
+  WriteBytes(path, "1 2\n3 4\n");
+  TextDamage damage = TextDamage::NulByte;
+  EXPECT_EQ(vx::ReadTextFile(path, &damage, 8), "1 2\n3 4\n");
+  EXPECT_EQ(damage, TextDamage::None);
+  EXPECT_EQ(vx::ReadTextLines(path, &damage, 8), (std::vector<std::string>{"1 2", "3 4"}));
+  for (const std::uintmax_t bound : {7u, 0u}) {
+    EXPECT_FALSE(vx::ReadTextFile(path, &damage, bound).has_value());
+    EXPECT_EQ(damage, TextDamage::TooLarge);
+    EXPECT_FALSE(vx::ReadTextLines(path, &damage, bound).has_value());
+    EXPECT_EQ(damage, TextDamage::TooLarge);
+  }
+  EXPECT_EQ(ReadBytes(path), "1 2\n3 4\n");
+  EXPECT_EQ(vx::DamagedFileText("Файл пользовательских функций", "/base/System/UserFun.pro",
+                                TextDamage::TooLarge, 1u << 20),
+            "Файл пользовательских функций «/base/System/UserFun.pro» повреждён: он больше 1 МБ, а "
+            "файл такого рода не бывает так велик. Файл не прочитан и оставлен как есть.");
+}
+
 // Text that CP1251 holds character for character, without a NUL.
 TEST(TextFile, Cp1251TextCheck) {
   struct Case {

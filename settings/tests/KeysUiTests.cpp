@@ -17,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
+#include "settings/ExitFiles.h"
 #include "settings/Nonamed.h"
 #include "settings/Properties.h"
 
@@ -519,8 +520,9 @@ TEST_F(KeysWindowTest, MissingFileIsCreatedEmptyAndReportedOnce) {
 }
 
 // A damaged file is not written over while the lists do not hold what it
-// stores, and constants entered meanwhile are said to be lost at exit; once
-// a read succeeds (the menu's "Загрузить список"), the file is written.
+// stores, and constants entered meanwhile go into a new file beside it at
+// exit; once a read succeeds (the menu's "Загрузить список"), the file is
+// written.
 TEST_F(KeysWindowTest, ADamagedFileIsWrittenOnlyAfterItWasReadAgain) {
   const std::string damaged("a\n1\0", 5);
   Write("System/Nonamed.pro", damaged);
@@ -536,10 +538,18 @@ TEST_F(KeysWindowTest, ADamagedFileIsWrittenOnlyAfterItWasReadAgain) {
   window.reset();  // the exit
   const auto errors = dialogs->Of(Shown::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].text, "Файл неименованных констант «" + SystemFile("Nonamed.pro") +
-                                "» не был прочитан и оставлен как есть. Неименованные константы "
-                                "этого сеанса не сохранены.");
+  std::vector<std::string> beside;
+  for (const auto& e : std::filesystem::directory_iterator(SystemFile("")))
+    if (e.path().filename().string().rfind("Nonamed-", 0) == 0) beside.push_back(e.path());
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(errors[0].text,
+            KeptBesideText(vx::DamagedFileText("Файл неименованных констант",
+                                               SystemFile("Nonamed.pro"), vx::TextDamage::NulByte),
+                           SystemFile("Nonamed.pro"), "неименованные константы", beside[0]));
+  EXPECT_EQ(errors[0].caption, "Ошибка при записи файла");
   EXPECT_EQ(Bytes("Nonamed.pro"), damaged);
+  EXPECT_EQ(forms::testing::ReadBytes(beside[0]), "b\n2");
+  std::filesystem::remove(beside[0]);
 
   Start();
   Store("Nonamed.pro", "a\n1");

@@ -1,6 +1,7 @@
 #include "forms/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -32,6 +33,15 @@ std::string ToStd(const QString& text) { return text.toStdString(); }
 void SetHint(QWidget* control, const std::string& hint) {
   control->setStatusTip(ToQ(hint));
   control->setToolTip(ToQ(hint));
+}
+
+int NumberTextWidth(const QFont& font) {
+  // The longest forms of the general format: a small magnitude in fixed
+  // notation and any other in scientific notation.
+  const QFontMetricsF metrics(font);
+  return static_cast<int>(
+      std::ceil(std::max(metrics.horizontalAdvance(QStringLiteral("-0,0000888888888888888")),
+                         metrics.horizontalAdvance(QStringLiteral("-8,88888888888888E-308")))));
 }
 
 // ---------------------------------------------------------------- Form

@@ -53,6 +53,11 @@ std::string ToStd(const QString& text);
 // the control (forms/Application.h).
 void SetHint(QWidget* control, const std::string& hint);
 
+// The width in `font`, in whole pixels, of the widest text of a number of
+// 15 significant digits with its sign, point and exponent, in fixed or
+// scientific form.
+int NumberTextWidth(const QFont& font);
+
 // A top-level window.
 class Form : public QWidget {
   Q_OBJECT

@@ -16,6 +16,10 @@
 
 class QWidget;
 
+namespace forms {
+class StringGrid;
+}
+
 namespace forms::testing {
 
 // The one application object of the test process, created on first use.
@@ -110,6 +114,13 @@ void ForEachPage(QWidget* window, const std::function<void(const std::string& wh
 // and radio items, labels, edits, memos, lists, grids, combo boxes, page
 // captions, groups and panels.
 std::vector<std::string> LayoutFaults(QWidget* window);
+
+// Whether the grid's cell is wide enough to show its text whole (the
+// item's own size and the grid line).
+bool ShowsWhole(const StringGrid& grid, int col, int row);
+// The user drags the right border of the column by dx pixels with the
+// mouse.
+void DragColumnBorder(StringGrid& grid, int col, int dx);
 
 // Whole file as raw bytes (no conversion); nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::string& path);

@@ -300,12 +300,22 @@ Edit::Edit(const std::string& text, Place where, const std::string& hint)
   where.Put(this);
 }
 
-void Edit::SetDigitWidth(int digits) {
-  const QFontMetrics metrics = fontMetrics();
-  // The edit's own hint is 17 'x' wide; the rest of it is frame and margins.
-  const int frame = QLineEdit::sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-  setFixedWidth(frame + digits * metrics.horizontalAdvance(QLatin1Char('0')));
+namespace {
+
+// What an edit's width holds besides its text: frame and margins. The
+// edit's own hint is 17 'x' wide besides them.
+int EditFrame(const QLineEdit& edit) {
+  return edit.QLineEdit::sizeHint().width() -
+         17 * edit.fontMetrics().horizontalAdvance(QLatin1Char('x'));
 }
+
+}  // namespace
+
+void Edit::SetDigitWidth(int digits) {
+  setFixedWidth(EditFrame(*this) + digits * fontMetrics().horizontalAdvance(QLatin1Char('0')));
+}
+
+void Edit::SetNumberWidth() { setMinimumWidth(EditFrame(*this) + NumberTextWidth(font())); }
 
 void Edit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
@@ -319,7 +329,10 @@ void Edit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 std::string Edit::Text() const { return ToStd(text()); }
-void Edit::SetText(const std::string& text) { setText(ToQ(text)); }
+void Edit::SetText(const std::string& text) {
+  setText(ToQ(text));
+  if (!hasFocus()) setCursorPosition(0);
+}
 
 void Edit::SetColor(std::int32_t color) {
   color_ = color;

@@ -193,6 +193,8 @@ class Edit : public QLineEdit {
  public:
   explicit Edit(const std::string& text = {}, Place where = {}, const std::string& hint = {});
   std::string Text() const;
+  // A text set by the program is shown from its first character, unless
+  // the edit has the focus (the user types there, after the text).
   void SetText(const std::string& text);
   std::int32_t Color() const { return color_; }
   // The background colour.
@@ -200,6 +202,9 @@ class Edit : public QLineEdit {
   // A fixed width for `digits` digits of the edit's font, so that a larger
   // font widens the edit too.
   void SetDigitWidth(int digits);
+  // At least as wide as a number of 15 digits needs (NumberTextWidth) in
+  // the edit's font.
+  void SetNumberWidth();
 
  signals:
   void Change();

@@ -215,6 +215,16 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
   return faults;
 }
 
+bool FieldShowsWhole(QLineEdit& field) {
+  if (field.cursorPosition() != 0) return false;
+  auto cursor = [&field] { return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+  const int first = cursor();
+  field.end(false);
+  const int last = cursor();
+  field.home(false);
+  return last - first >= field.fontMetrics().horizontalAdvance(field.text()) - 1;
+}
+
 bool ShowsWhole(const StringGrid& grid, int col, int row) {
   QStyleOptionViewItem option;
   option.initFrom(&grid);

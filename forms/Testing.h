@@ -14,6 +14,7 @@
 
 #include "forms/Dialogs.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace forms {
@@ -114,6 +115,12 @@ void ForEachPage(QWidget* window, const std::function<void(const std::string& wh
 // and radio items, labels, edits, memos, lists, grids, combo boxes, page
 // captions, groups and panels.
 std::vector<std::string> LayoutFaults(QWidget* window);
+
+// Whether the field shows its text from its first character, and whole:
+// from the start of the text to its end the cursor travels the text's
+// whole width, nothing being scrolled out. The cursor is left at the
+// start.
+bool FieldShowsWhole(QLineEdit& field);
 
 // Whether the grid's cell is wide enough to show its text whole (the
 // item's own size and the grid line).

@@ -49,16 +49,15 @@ double ReadReal(const forms::Edit* field, double empty) {
   return vx::ReadDecimal(text);
 }
 
-// A result field: written by the window, read by the user. It shows the
-// start of what is written, and the whole text as its tip (for a text
-// longer than the field).
+// A result field: written by the window, read by the user. It is wide
+// enough for a number, and its whole text is its tip (for a text longer
+// than the field).
 forms::Edit* ResultEdit() {
   auto* edit = new forms::Edit;
   edit->setReadOnly(true);
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-    edit->setCursorPosition(0);
-    edit->setToolTip(text);
-  });
+  edit->SetNumberWidth();
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [edit](const QString& text) { edit->setToolTip(text); });
   return edit;
 }
 
@@ -114,7 +113,6 @@ void TForm28::BuildControls() {
   pLabel->setBuddy(Edit3);
   new forms::Label("(1-p)*100% =", level);
   Edit8 = ResultEdit();
-  Edit8->SetDigitWidth(8);
   level->addWidget(Edit8);
   new forms::Label("%", level);
   level->addStretch();

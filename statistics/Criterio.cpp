@@ -20,6 +20,7 @@
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
+#include "platform/FloatFormat.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "settings/Properties.h"
@@ -98,7 +99,7 @@ void TForm28::BuildControls() {
   auto* parameters = new QHBoxLayout;
   Edit12 = ParameterEdit(parameters, "M[X] =", "0");
   Edit14 = ParameterEdit(parameters, "sqrt( D[X] ) =", "1");
-  Edit13 = ParameterEdit(parameters, "P =", "0.5");
+  Edit13 = ParameterEdit(parameters, "P =", vx::FloatToStrF(0.5, vx::FloatFormatKind::General, 15, 0));
   Edit15 = ParameterEdit(parameters, "a =", "1");
   parameters->addStretch();
   column->addLayout(parameters);

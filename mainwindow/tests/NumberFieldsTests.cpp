@@ -149,4 +149,15 @@ TEST_F(NumberFieldsTest, TheHistogramsRangesAndStepsShowWhole) {
     EXPECT_TRUE(forms::testing::FieldShowsWhole(*field)) << field->Text();
 }
 
+// The defaults the windows write and the values they show take the decimal
+// separator in force.
+TEST_F(NumberFieldsTest, ShownNumbersTakeTheSeparatorInForce) {
+  for (char separator : {',', '.'}) {
+    vx::SetNumberSeparators(separator);
+    WindowSet windows;
+    const std::string half = std::string("0") + separator + "5";
+    EXPECT_EQ(Form28->Edit13->Text(), half);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/Builtins.h"
 
+#include <cerf.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Globals.h"
@@ -16,13 +19,14 @@ using vx::Complex;
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
 constexpr double kErfScale = 0.39894228;
-// The normal integral approaches scale * sqrt(pi/2) (a hair under 0.5 with
-// the eight-digit scale). Beyond kErfSeriesBound the alternating series
-// loses more to cancellation than the limit is away from the true value
-// (both errors are about 2e-10 there).
+// The normal integral is kErfLimit * erf(x / sqrt 2), erf the usual error
+// function: kErfScale * sqrt(pi/2) (a hair under 0.5 with the eight-digit
+// scale). Below kErfTiny it is kErfScale * x to rounding.
 constexpr double kErfLimit = kErfScale * 1.2533141373155002512;
-constexpr double kErfSeriesBound = 6.25;
+constexpr double kSqrt2 = 1.4142135623730951;
+constexpr double kErfTiny = 1e-8;
 // Below this magnitude 1/x^2 may overflow; ln(2/|x|) is exact to rounding
 // for arsech and arcsch there.
 constexpr double kTinyArgument = 1e-8;
@@ -50,21 +54,153 @@ std::int32_t Trunc32(double x) { return vx::SaturateToInt32(x); }
 
 double Recip(double x) { return vx::FDiv(1.0, x); }
 
-double Sigma(double v) { return v >= 0 ? 1.0 : -1.0; }
-
 // 1/z for the complex reciprocals.
 Complex CRecip(Complex z) { return vx::CDiv(Complex(1.0, 0.0), z); }
 
-double ErfSeries(double x) {
-  double s = x, t = x, p = 0;
-  int k = 0;
-  while (std::fabs(p - s) > 1e-15) {
-    t = -x * x * (2 * k + 1) / (2.0 * (k + 1) * (2 * k + 3)) * t;
-    p = s;
-    s = s + t;
-    ++k;
+// Zero parts read as +0: on a branch cut the inverse functions take the
+// value from the side of +0, whichever zero the argument carries.
+Complex PositiveZeros(Complex z) {
+  return {z.real() == 0 ? 0.0 : z.real(), z.imag() == 0 ? 0.0 : z.imag()};
+}
+
+// a / b with both scaled by a power of two that brings b near 1, so that no
+// intermediate step overflows or underflows where the quotient itself is an
+// ordinary number. b is finite and not zero.
+Complex Quotient(Complex a, Complex b) {
+  const int k = std::ilogb(std::max(std::fabs(b.real()), std::fabs(b.imag())));
+  const auto scaled = [k](Complex v) {
+    return Complex(std::scalbn(v.real(), -k), std::scalbn(v.imag(), -k));
+  };
+  return vx::CDivUnchecked(scaled(a), scaled(b));
+}
+
+// 1/z for z off the axes. A part that underflows keeps the sign of its
+// true value, which the branch cuts of the callers look at.
+Complex Reciprocal(Complex z) {
+  const Complex u = Quotient(1.0, z);
+  return {std::copysign(u.real(), z.real()), std::copysign(u.imag(), -z.imag())};
+}
+
+// v with the imaginary part signed as s: for differences whose imaginary
+// part has a known sign that an underflow may have lost.
+Complex WithImagSign(Complex v, double s) { return {v.real(), std::copysign(v.imag(), s)}; }
+
+// acosh(1/t) for 0 < t <= 1: log1p(d + sqrt(d (d + 2))) with d = 1/t - 1
+// formed as (1 - t)/t, which keeps its digits near t = 1.
+double ArcoshOfReciprocal(double t) {
+  if (t < kTinyArgument) return kLn2 - std::log(t);
+  const double d = (1 - t) / t;
+  return std::log1p(d + std::sqrt(d * (d + 2)));
+}
+
+// asin(1/a) and acos(1/a) for |a| >= 1 as angles of the triangle with legs
+// 1 and sqrt(a^2 - 1), whose digits survive near |a| = 1.
+double ArcsinOfReciprocal(double a) {
+  const double m = std::fabs(a);
+  return std::copysign(std::atan2(1.0, std::sqrt(m - 1) * std::sqrt(m + 1)), a);
+}
+double ArccosOfReciprocal(double a) {
+  const double m = std::fabs(a);
+  return std::atan2(std::sqrt(m - 1) * std::sqrt(m + 1), a > 0 ? 1.0 : -1.0);
+}
+
+// The principal acosh(u) from u - 1 and u + 1, and the principal asin(w)
+// from w, 1 - w and 1 + w (Kahan's forms: no sum in them cancels), so that a
+// caller that forms those differences exactly keeps every digit near the
+// branch points.
+Complex ArcoshFromDifferences(Complex uMinus1, Complex uPlus1) {
+  const Complex s1 = std::sqrt(uMinus1), s2 = std::sqrt(uPlus1);
+  return {std::asinh(s1.real() * s2.real() + s1.imag() * s2.imag()),
+          2 * std::atan2(s1.imag(), s2.real())};
+}
+Complex ArcsinFromDifferences(Complex w, Complex oneMinusW, Complex onePlusW) {
+  const Complex s1 = std::sqrt(oneMinusW), s2 = std::sqrt(onePlusW);
+  return {std::atan2(w.real(), s1.real() * s2.real() - s1.imag() * s2.imag()),
+          std::asinh(s1.real() * s2.imag() - s1.imag() * s2.real())};
+}
+
+// A double-double value hi + lo and the error-free sum and product.
+struct TwoDouble {
+  double hi, lo;
+};
+TwoDouble TwoSum(double a, double b) {
+  const double s = a + b, v = s - a;
+  return {s, (a - (s - v)) + (b - v)};
+}
+TwoDouble TwoProduct(double a, double b) {
+  const double p = a * b;
+  return {p, std::fma(a, b, -p)};
+}
+
+// m * e^t. Beyond the range of exp the factor goes in in finite steps, each
+// product checked, so that an overflow of the result is the overflow fault
+// (an infinity under its mask); three steps overflow any non-zero m.
+double TimesExp(double m, double t) {
+  if (m == 0) return m;
+  constexpr double kStep = 700, kStepFactor = 1.0142320547350045e304;  // e^700
+  for (int i = 0; i < 3 && t > kStep; ++i, t -= kStep) m = vx::FMul(m, kStepFactor);
+  return vx::FMul(m, std::exp(t));
+}
+
+// The library's complex error function and Faddeeva function w(z) =
+// e^(-z^2) erfc(-iz) over std::complex.
+Complex CallCerf(double _Complex (*f)(double _Complex), Complex z) {
+  double _Complex v;
+  __real__ v = z.real();
+  __imag__ v = z.imag();
+  const double _Complex r = f(v);
+  return {__real__ r, __imag__ r};
+}
+
+// w(z) by Laplace's continued fraction (i/sqrt pi) / (z - (1/2) / (z - 1 /
+// (z - (3/2) / ...))) for Im z >= 1, |z| >= 2, where the terms below reach the
+// rounding; the library's w is off by up to 1e-14 there, which near the
+// zeros of erf (where e^(-z^2/2) w is near 1) would cost the digits of the
+// difference.
+Complex FaddeevaContinuedFraction(Complex z) {
+  const double r = std::abs(z);
+  Complex t = z;
+  for (int k = r < 4 ? 160 : r < 6 ? 60 : 30; k > 0; --k) t = z - 0.5 * k / t;
+  return Complex(0.0, 0.56418958354775628695) / t;
+}
+
+// The normal integral kErfLimit * erf(z / sqrt 2) for Re z >= 0 off the real
+// axis. Near 0 (|z|^2 < 8) the library's erf. Further out erf = 1 - e^(-z^2/2) w(iz/sqrt 2)
+// with the exponent formed exactly from z (the phase x y can be large, and
+// rounding z / sqrt 2 first would cost digits where e^(-z^2/2) dominates);
+// w is well conditioned in the upper half-plane, where iz/sqrt 2 lies.
+Complex ErfRightHalfPlane(Complex z) {
+  const double x = z.real(), y = z.imag();
+  Complex value;
+  if (x * x + y * y < 8) {
+    value = kErfLimit * CallCerf(cerf, z / kSqrt2);
+  } else {
+    // -z^2/2 = (y^2 - x^2)/2 - i x y.
+    TwoDouble re{0.5 * (y - x) * (y + x), 0}, im{0, 0};
+    if (std::max(std::fabs(x), std::fabs(y)) < 1e150) {
+      const TwoDouble xx = TwoProduct(x, x), yy = TwoProduct(y, y);
+      const TwoDouble d = TwoSum(yy.hi, -xx.hi);
+      re = TwoSum(d.hi, d.lo + (yy.lo - xx.lo));
+      re = {0.5 * re.hi, 0.5 * re.lo};
+    }
+    // Where x y overflows, the value is 0 or infinite whatever its phase.
+    if (std::isfinite(x * y)) {
+      const TwoDouble xy = TwoProduct(x, y);
+      im = {-xy.hi, -xy.lo};
+    }
+    const Complex zeta = Complex(-y, x) / kSqrt2;
+    const Complex phase =
+        vx::CMulUnchecked({std::cos(im.hi), std::sin(im.hi)}, {std::cos(im.lo), std::sin(im.lo)});
+    // |re.lo| is at most half an ulp of re.hi: below 1 wherever e^re.hi is
+    // neither 0 nor beyond every double.
+    const Complex v = kErfLimit * std::exp(std::clamp(re.lo, -1.0, 1.0)) *
+                      vx::CMulUnchecked(phase, zeta.imag() >= 1 ? FaddeevaContinuedFraction(zeta)
+                                                                : CallCerf(w_of_z, zeta));
+    value = {vx::FSub(kErfLimit, TimesExp(v.real(), re.hi)), -TimesExp(v.imag(), re.hi)};
   }
-  return s * kErfScale;
+  // On the imaginary axis the value is imaginary.
+  if (x == 0) value.real(0.0);
+  return value;
 }
 
 // One part of the complex rnd: a fraction of resolution m plus an integer
@@ -161,15 +297,9 @@ double BuiltinArcth(double x) {
 }
 
 double BuiltinArsech(double x) {
-  // Only 0 < x <= 1 lies in the domain; negative x always failed the final
-  // test, so it is refused before 1/x^2 can overflow.
-  if (x <= 0) Fail(kArsechMessage);
-  if (x < kTinyArgument) return kLn2 - std::log(x);
-  const double t = Recip(x * x) - 1;
-  if (t < 0) Fail(kArsechMessage);
-  const double s = std::sqrt(t) + Recip(x);
-  if (s > 0) return std::log(s);
-  Fail(kArsechMessage);
+  // Only 0 < x <= 1 lies in the domain (NaN fails too).
+  if (!(x > 0 && x <= 1)) Fail(kArsechMessage);
+  return ArcoshOfReciprocal(x);
 }
 
 double BuiltinArcsch(double x) {
@@ -192,8 +322,8 @@ double BuiltinRound(double x) {
 }
 double BuiltinInt(double x) { return std::trunc(x); }
 double BuiltinErf(double x) {
-  if (std::fabs(x) > kErfSeriesBound) return x > 0 ? kErfLimit : -kErfLimit;
-  return ErfSeries(x);
+  if (std::fabs(x) < kErfTiny) return kErfScale * x;
+  return kErfLimit * std::erf(x / kSqrt2);
 }
 double BuiltinRe(double x) { return x; }
 double BuiltinIm(double) { return 0.0; }
@@ -201,29 +331,9 @@ double BuiltinArg(double) { return 0.0; }
 
 // ---------------------------------------------------------------- complex
 
-double FocalDistanceSum(Complex z) {
-  const double x = z.real(), y = z.imag();
-  if (std::fabs(y) < ZeroTolerance) return std::fabs(1 + x) + std::fabs(1 - x);
-  if (std::fabs(x) < ZeroTolerance) return 2 * std::hypot(y, 1.0);
-  return std::hypot(1 + x, y) + std::hypot(1 - x, y);
-}
-
-double FocalDistanceSumImag(Complex z) {
-  const double x = z.real(), y = z.imag();
-  if (std::fabs(x) < ZeroTolerance) return std::fabs(1 + y) + std::fabs(1 - y);
-  if (std::fabs(y) < ZeroTolerance) return 2 * std::hypot(x, 1.0);
-  return std::hypot(1 + y, x) + std::hypot(1 - y, x);
-}
-
-Complex BuiltinArcsin(Complex z) {
-  const double s = FocalDistanceSum(z);
-  return {std::asin(vx::FDiv(2 * z.real(), s)), Sigma(z.imag()) * BuiltinArch(s / 2)};
-}
-
-Complex BuiltinArccos(Complex z) {
-  const double s = FocalDistanceSum(z);
-  return {std::acos(vx::FDiv(2 * z.real(), s)), -(Sigma(z.imag()) * BuiltinArch(s / 2))};
-}
+// The library's principal values, zero parts read as +0.
+Complex BuiltinArcsin(Complex z) { return std::asin(PositiveZeros(z)); }
+Complex BuiltinArccos(Complex z) { return std::acos(PositiveZeros(z)); }
 
 Complex BuiltinArctg(Complex z) {
   const Complex iz = vx::CMul(ImaginaryUnit, z);
@@ -242,15 +352,8 @@ Complex BuiltinCsc(Complex z) { return CRecip(std::sin(z)); }
 Complex BuiltinSech(Complex z) { return CRecip(std::cosh(z)); }
 Complex BuiltinCsch(Complex z) { return CRecip(std::sinh(z)); }
 
-Complex BuiltinArsh(Complex z) {
-  const double t = FocalDistanceSumImag(z);
-  return {Sigma(z.real()) * BuiltinArch(t / 2), std::asin(vx::FDiv(2 * z.imag(), t))};
-}
-
-Complex BuiltinArch(Complex z) {
-  const double s = FocalDistanceSum(z);
-  return {BuiltinArch(s / 2), Sigma(z.imag()) * std::acos(vx::FDiv(2 * z.real(), s))};
-}
+Complex BuiltinArsh(Complex z) { return std::asinh(PositiveZeros(z)); }
+Complex BuiltinArch(Complex z) { return std::acosh(PositiveZeros(z)); }
 
 Complex BuiltinArth(Complex z) {
   const Complex one(1.0, 0.0);
@@ -260,14 +363,67 @@ Complex BuiltinArth(Complex z) {
 
 Complex BuiltinArcth(Complex z) { return BuiltinArth(CRecip(z)); }
 
+// arsech z = ln(1/z + sqrt(1/z^2 - 1)) and arcsch z = ln(1/z + sqrt(1/z^2 + 1))
+// with principal roots and logarithms, zero parts read as +0. Off the axes
+// they are +-acosh(1/z) (the sign of Re z) and asinh(1/z), formed from the
+// differences 1/z -+ 1 and 1 -+ i/z: as quotients (1 -+ z)/z and (z -+ i)/z
+// near the branch points, from 1/z far out, and by the leading term ln(2/z)
+// of the expansion for tiny z. On the axes the formulas reduce to real ones.
+// z = 0 divides by zero as the formulas do.
 Complex BuiltinArsech(Complex z) {
-  const Complex inverseSquare = CRecip(vx::CMul(z, z));
-  return std::log(CRecip(z) + std::sqrt(inverseSquare - Complex(1.0, 0.0)));
+  z = PositiveZeros(z);
+  const double x = z.real(), y = z.imag();
+  if (!std::isfinite(x) || !std::isfinite(y) || (x == 0 && y == 0)) {
+    const Complex u = CRecip(z);
+    return std::log(u + std::sqrt(vx::CMulUnchecked(u, u) - 1.0));
+  }
+  if (y == 0) {
+    if (x > 0) return x <= 1 ? Complex(BuiltinArsech(x), 0) : Complex(0, ArccosOfReciprocal(x));
+    return x >= -1 ? Complex(0.0 - ArcoshOfReciprocal(-x), kPi) : Complex(0, ArccosOfReciprocal(x));
+  }
+  if (x == 0) return {-BuiltinArcsch(y), kHalfPi};
+  const double sign = x > 0 ? 1.0 : -1.0;
+  if (std::max(std::fabs(x), std::fabs(y)) < kTinyArgument) return sign * (kLn2 - std::log(z));
+  // Im(1/z -+ 1) has the sign of -y.
+  Complex uMinus1, uPlus1;
+  if (std::abs(z) <= 2) {
+    uMinus1 = WithImagSign(Quotient(1.0 - z, z), -y);
+    uPlus1 = WithImagSign(Quotient(1.0 + z, z), -y);
+  } else {
+    const Complex u = Reciprocal(z);
+    uMinus1 = {u.real() - 1, u.imag()};
+    uPlus1 = {u.real() + 1, u.imag()};
+  }
+  return sign * ArcoshFromDifferences(uMinus1, uPlus1);
 }
 
 Complex BuiltinArcsch(Complex z) {
-  const Complex inverseSquare = CRecip(vx::CMul(z, z));
-  return std::log(CRecip(z) + std::sqrt(inverseSquare + Complex(1.0, 0.0)));
+  z = PositiveZeros(z);
+  const double x = z.real(), y = z.imag();
+  if (!std::isfinite(x) || !std::isfinite(y) || (x == 0 && y == 0)) {
+    const Complex u = CRecip(z);
+    return std::log(u + std::sqrt(vx::CMulUnchecked(u, u) + 1.0));
+  }
+  if (y == 0) return {BuiltinArcsch(x), 0};
+  if (x == 0) {
+    if (std::fabs(y) >= 1) return {0, -ArcsinOfReciprocal(y)};
+    const double sign = y > 0 ? -1.0 : 1.0;
+    return {sign * ArcoshOfReciprocal(std::fabs(y)), sign * kHalfPi};
+  }
+  if (std::max(std::fabs(x), std::fabs(y)) < kTinyArgument)
+    return x > 0 ? kLn2 - std::log(z) : std::log(-z) - kLn2;
+  // asinh u = -i asin(i u) with w = i u = i/z; Im(1 -+ w) has the sign of -+x.
+  const Complex u = Reciprocal(z), w(-u.imag(), u.real());
+  Complex oneMinusW, onePlusW;
+  if (std::abs(z) <= 2) {
+    oneMinusW = WithImagSign(Quotient({x, y - 1}, z), -x);
+    onePlusW = WithImagSign(Quotient({x, y + 1}, z), x);
+  } else {
+    oneMinusW = {1 - w.real(), -w.imag()};
+    onePlusW = {1 + w.real(), w.imag()};
+  }
+  const Complex a = ArcsinFromDifferences(w, oneMinusW, onePlusW);
+  return {a.imag(), -a.real()};
 }
 
 Complex BuiltinRnd(Complex z, std::int32_t m) {
@@ -284,45 +440,13 @@ Complex BuiltinFract(Complex z) { return {BuiltinFract(z.real()), BuiltinFract(z
 Complex BuiltinRound(Complex z) { return {BuiltinRound(z.real()), BuiltinRound(z.imag())}; }
 Complex BuiltinInt(Complex z) { return {BuiltinInt(z.real()), BuiltinInt(z.imag())}; }
 
-// The normal integral far out in the sector |Im z| < |Re z|: its limit less
-// the asymptotic tail e^(-w^2/2)/w * (1 - 1/w^2 + 3/w^4 - ...), w = +-z in the
-// right half-plane. The tail terms are summed while they decrease. There the
-// series would lose every digit to cancellation, and on the real axis this
-// meets the real routine's limit.
-static Complex ErfAsymptotic(Complex z) {
-  const double sign = z.real() > 0 ? 1.0 : -1.0;
-  const Complex w = sign * z;
-  const Complex inverseSquare = 1.0 / (w * w);
-  Complex term(1.0, 0.0), sum(1.0, 0.0);
-  for (int k = 1; k < 60; ++k) {
-    const Complex next = term * inverseSquare * -(2.0 * k - 1.0);
-    if (std::abs(next) >= std::abs(term)) break;
-    term = next;
-    sum += term;
-  }
-  const Complex tail = std::exp(-0.5 * w * w) / w * sum;
-  return sign * (kErfLimit - kErfScale * tail);
-}
-
 Complex BuiltinErf(Complex z) {
-  // On the real axis the real routine, which bounds the range.
+  // On the real axis the real routine; elsewhere erf(-z) = -erf(z) brings z
+  // into the right half-plane.
   if (z.imag() == 0) return {BuiltinErf(z.real()), 0.0};
-  if (std::fabs(z.real()) > kErfSeriesBound && std::fabs(z.imag()) < std::fabs(z.real()))
-    return ErfAsymptotic(z);
-  // The series in checked arithmetic: an overflow of its terms raises the
-  // floating-point fault where the control word unmasks it.
-  const Complex z2 = vx::CMul(z, z);
-  Complex s = z, t = z, p(0.0, 0.0);
-  int k = 0;
-  // Terminates also when the terms overflow: the difference becomes NaN.
-  while (std::abs(p - s) > 1e-15) {
-    const double c = (2 * k + 1) / (2.0 * (k + 1) * (2 * k + 3));
-    t = vx::CMul(vx::CMul(-z2, Complex(c, 0.0)), t);
-    p = s;
-    s = vx::CAdd(s, t);
-    ++k;
-  }
-  return vx::CMul(s, Complex(kErfScale, 0.0));
+  if (std::isnan(z.real()) || std::isnan(z.imag())) return z * kErfScale;
+  if (z.real() < 0) return -ErfRightHalfPlane(-z);
+  return ErfRightHalfPlane(z);
 }
 
 Complex BuiltinRe(Complex z) { return {z.real(), 0.0}; }

@@ -73,6 +73,10 @@ double BuiltinIm(double x);
 double BuiltinArg(double x);
 
 // ---- Complex members ----
+// The inverse functions raise no message. arcsin, arccos, arsh and arch give
+// principal values, on a cut the one from the side of +0 for either zero;
+// arsech and arcsch the values of their logarithmic formulas, a zero part
+// read as +0.
 vx::Complex BuiltinArcsin(vx::Complex z);
 vx::Complex BuiltinArccos(vx::Complex z);
 vx::Complex BuiltinArctg(vx::Complex z);
@@ -97,6 +101,8 @@ vx::Complex BuiltinSign(vx::Complex z);
 vx::Complex BuiltinFract(vx::Complex z);
 vx::Complex BuiltinRound(vx::Complex z);
 vx::Complex BuiltinInt(vx::Complex z);
+// A part of the value beyond the range of doubles raises the overflow fault
+// (an infinite part under its mask).
 vx::Complex BuiltinErf(vx::Complex z);
 vx::Complex BuiltinRe(vx::Complex z);
 vx::Complex BuiltinIm(vx::Complex z);
@@ -104,9 +110,6 @@ vx::Complex BuiltinArg(vx::Complex z);
 // Logical and / or of the real parts (>= ZeroTolerance counts as true).
 vx::Complex BuiltinAnd(vx::Complex a, vx::Complex b);
 vx::Complex BuiltinOr(vx::Complex a, vx::Complex b);
-// |z + 1| + |z - 1| and |z + i| + |z - i|.
-double FocalDistanceSum(vx::Complex z);
-double FocalDistanceSumImag(vx::Complex z);
 
 namespace vx {
 

@@ -414,8 +414,9 @@ void TForm1::Button88Click(QObject*) {
   ShowNumber(*this, "Ошибка при вычислении среднего", &RandContainer::Mean);
 }
 
-// The variance about the mean in two passes: never negative, where the
-// mean of the squares less the square of the mean cancels.
+// The variance about the mean (RandContainer::Variance): 0 for equal
+// values and never negative, where the mean of the squares less the square
+// of the mean cancels.
 void TForm1::Button89Click(QObject*) {
   ShowNumber(*this, "Ошибка при вычислении дисперсии", &RandContainer::Variance);
 }

@@ -1,8 +1,10 @@
 #include "settings/RandContainer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
@@ -36,6 +38,108 @@ int CellIndex(double x, double a, double width, int cellCount) {
   while (m < cellCount && x >= a + static_cast<double>(m + 1) * width) ++m;
   while (m > 0 && x < a + static_cast<double>(m) * width) --m;
   return m;
+}
+
+bool AllFinite(const double* values, int count) {
+  return std::all_of(values, values + count, [](double x) { return std::isfinite(x); });
+}
+
+double LargestMagnitude(const double* values, int count) {
+  double largest = 0.0;
+  for (int i = 0; i < count; ++i) largest = std::max(largest, std::fabs(values[i]));
+  return largest;
+}
+
+// Neumaier's compensated sum: the rounding error of every addition is
+// kept and added at the end.
+class CompensatedSum {
+ public:
+  void Add(double x) {
+    const double t = sum_ + x;
+    error_ += std::fabs(sum_) >= std::fabs(x) ? (sum_ - t) + x : (x - t) + sum_;
+    sum_ = t;
+  }
+  double Value() const { return sum_ + error_; }
+
+ private:
+  double sum_ = 0.0;
+  double error_ = 0.0;
+};
+
+// The population variance of the values times scale (a power of two):
+// the mean is refined by the compensated sum of the deviations from it,
+// then the sum of the squared deviations less the square of their sum over
+// count corrects what rounding is left in the refined mean. Never below 0.
+double ScaledVariance(const double* values, int count, double mean, double scale) {
+  double centre = mean * scale;
+  CompensatedSum shift;
+  for (int i = 0; i < count; ++i) shift.Add(values[i] * scale - centre);
+  centre += shift.Value() / count;
+  CompensatedSum deviations, squares;
+  for (int i = 0; i < count; ++i) {
+    const double d = values[i] * scale - centre;
+    deviations.Add(d);
+    squares.Add(d * d);
+  }
+  const double sum = deviations.Value();
+  const double variance = (squares.Value() - sum * sum / count) / count;
+  return variance < 0 ? 0.0 : variance;
+}
+
+// A number as a mantissa, 0 or of magnitude in [1/2, 1), and a binary
+// exponent wide enough for any power of a double.
+struct WideBinary {
+  double mantissa;
+  std::int64_t exponent;
+};
+
+WideBinary Normalized(double x, std::int64_t exponent) {
+  int e = 0;
+  const double mantissa = std::frexp(x, &e);
+  return {mantissa, exponent + e};
+}
+
+// x^k by repeated squaring of the mantissa, the exponent kept apart.
+WideBinary PowerOf(WideBinary x, int k) {
+  WideBinary result{1.0, 0}, base = x;
+  for (std::uint64_t n = k < 0 ? -static_cast<std::int64_t>(k) : k; n != 0; n >>= 1) {
+    if (n & 1)
+      result = Normalized(result.mantissa * base.mantissa, result.exponent + base.exponent);
+    if (n > 1) base = Normalized(base.mantissa * base.mantissa, 2 * base.exponent);
+  }
+  if (k < 0) result = Normalized(1.0 / result.mantissa, -result.exponent);
+  return result;
+}
+
+int ClampedExponent(std::int64_t e) {
+  return static_cast<int>(std::clamp<std::int64_t>(e, -100000, 100000));
+}
+
+// The mean of pow(x - mean, k) where the plain sum of the powers overflowed:
+// every power is scaled by the largest one's power of two before it is
+// added. nullopt when a deviation is 0 under a negative order (a pole: the
+// plain sum's infinity stands).
+std::optional<double> ScaledMoment(const double* values, int count, int k, double mean) {
+  const auto power = [&](int i) -> std::optional<WideBinary> {
+    double d = values[i] - mean;
+    std::int64_t e = 0;
+    // A deviation beyond the doubles: taken in halves.
+    if (std::isinf(d)) d = values[i] * 0.5 - mean * 0.5, e = 1;
+    if (d == 0) return std::nullopt;
+    return PowerOf(Normalized(d, e), k);
+  };
+  std::int64_t largest = std::numeric_limits<std::int64_t>::min();
+  for (int i = 0; i < count; ++i) {
+    const std::optional<WideBinary> p = power(i);
+    if (p) largest = std::max(largest, p->exponent);
+    else if (k < 0) return std::nullopt;
+  }
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i)
+    if (const std::optional<WideBinary> p = power(i))
+      sum += std::ldexp(p->mantissa, ClampedExponent(p->exponent - largest));
+  const WideBinary meanPower = Normalized(sum / count, largest);
+  return std::ldexp(meanPower.mantissa, ClampedExponent(meanPower.exponent));
 }
 
 }  // namespace
@@ -258,18 +362,28 @@ double RandContainer::Mean(const double* values, int count) {
   if (count < 1) return std::numeric_limits<double>::quiet_NaN();
   double sum = 0.0;
   for (int i = 0; i < count; ++i) sum += values[i];
-  return sum / count;
+  if (std::isfinite(sum) || !AllFinite(values, count)) return sum / count;
+  // The sum overflowed: add the values scaled below 1 by the largest one's
+  // power of two.
+  const int e = std::ilogb(LargestMagnitude(values, count)) + 1;
+  const double scale = std::ldexp(1.0, -e);
+  double scaled = 0.0;
+  for (int i = 0; i < count; ++i) scaled += values[i] * scale;
+  return std::ldexp(scaled / count, e);
 }
 
 double RandContainer::Variance(const double* values, int count) {
   if (count < 1) return std::numeric_limits<double>::quiet_NaN();
+  if (std::isfinite(values[0]) &&
+      std::all_of(values, values + count, [&](double x) { return x == values[0]; }))
+    return 0.0;
   const double mean = Mean(values, count);
-  double sum = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const double d = values[i] - mean;
-    sum += d * d;
-  }
-  return sum / count;
+  const double variance = ScaledVariance(values, count, mean, 1.0);
+  if (std::isfinite(variance) || !AllFinite(values, count)) return variance;
+  // A square or a sum overflowed: the same sums over the values scaled
+  // below 1/2 by the largest one's power of two, so no deviation reaches 1.
+  const int e = std::ilogb(LargestMagnitude(values, count)) + 2;
+  return std::ldexp(ScaledVariance(values, count, mean, std::ldexp(1.0, -e)), 2 * e);
 }
 
 double RandContainer::Moment(const double* values, int count, int k, bool central) {
@@ -277,5 +391,6 @@ double RandContainer::Moment(const double* values, int count, int k, bool centra
   const double mean = central ? Mean(values, count) : 0.0;
   double sum = 0.0;
   for (int i = 0; i < count; ++i) sum += std::pow(values[i] - mean, k);
-  return sum / count;
+  if (std::isfinite(sum) || !AllFinite(values, count) || !std::isfinite(mean)) return sum / count;
+  return ScaledMoment(values, count, k, mean).value_or(sum / count);
 }

@@ -82,11 +82,19 @@ class RandContainer {
   // sample they give NaN.
   static double Max(const double* values, int count);
   static double Min(const double* values, int count);
+  // The plain sum over count; where that sum overflows though every value
+  // is finite, the sum of the values scaled by the largest one's power of
+  // two.
   static double Mean(const double* values, int count);
-  // Population variance (divisor count), computed about the mean in a
-  // second pass so that a large common offset does not cancel it away.
+  // Population variance (divisor count), within a few roundings of the
+  // exact variance of the stored values: deviations from the mean refined
+  // by a compensated sum, then the corrected two-pass sum. 0 for equal
+  // values, never negative; scaled by a power of two where a square
+  // overflows.
   static double Variance(const double* values, int count);
-  // Mean of pow(x - mean, k) when central, else mean of pow(x, k).
+  // Mean of pow(x - mean, k) when central, else mean of pow(x, k): the
+  // plain sum of the powers, or where that overflows though the values are
+  // finite, the powers scaled by the largest one's power of two.
   static double Moment(const double* values, int count, int k, bool central);
 
  private:

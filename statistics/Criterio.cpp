@@ -38,6 +38,7 @@ constexpr const char* kWarningCaption = "Предупреждение";
 constexpr const char* kFirstRun =
     "Вычисления проводятся первый раз и будут продолжаться немного дольше, т.к. загружается "
     "таблица процентных точек распределения";
+constexpr const char* kNoDegreesOfFreedom = "Число степеней свободы должно быть больше 0";
 // The most intervals the Pearson test takes.
 constexpr std::int32_t kMaxIntervals = 1000000;
 
@@ -341,8 +342,7 @@ void TForm28::Button1Click(QObject*) {
       Edit1->SetText("1");
     }
     // Exact: a very negative m gives many degrees of freedom, never a wrap.
-    const std::int64_t r = std::int64_t{IntervalCount} - ParameterCount;
-    if (r < 1) throw AException("Число степеней свободы должно быть больше 0");
+    if (std::int64_t{IntervalCount} - ParameterCount < 1) throw AException(kNoDegreesOfFreedom);
 
     if (Distribution < stats::Uniform || Distribution > stats::UserDefined)
       throw AException(stats::NoDistributionMessage);
@@ -353,13 +353,18 @@ void TForm28::Button1Click(QObject*) {
         CheckForbiddenChars(text, Form2->ForbiddenChars);
       TranslateUserCdf();
     }
-    const double v = stats::PearsonStatistic(Sample, bins, CurrentHypothesis());
+    const stats::PearsonResult result = stats::PearsonStatistic(Sample, bins, CurrentHypothesis());
+    // End intervals merged into their neighbours leave fewer degrees of
+    // freedom.
+    const std::int64_t degrees = std::int64_t{result.Intervals} - ParameterCount;
+    if (degrees < 1) throw AException(kNoDegreesOfFreedom);
+    const double v = result.V;
     Edit9->SetText(DoubleToText(v));
     // F undefined on a bin that holds values: no level can be told.
     if (std::isnan(v)) throw AException("Значение статистики V не определено");
 
     if (TableNotLoaded) LoadPercentPoints();
-    ShowPercentPoints(v, r, p);
+    ShowPercentPoints(v, degrees, p);
   });
 }
 

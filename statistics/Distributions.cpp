@@ -6,10 +6,10 @@
 #include <numbers>
 
 #include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/poisson.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
-#include "engine/Builtins.h"
 #include "engine/Evaluate.h"
 #include "platform/AException.h"
 
@@ -32,6 +32,10 @@ using Quiet = policies::policy<
     policies::promote_double<false>>;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// 1 / sqrt 2 as a double and the rest of it; 2 / sqrt pi.
+constexpr double kSqrtHalf = 0.7071067811865476;
+constexpr double kSqrtHalfLow = -4.833646656726457e-17;
+constexpr double kTwoOverSqrtPi = 1.1283791670955126;
 
 // What F of the hypothesis depends on: x itself, or for a discrete
 // distribution the count its sum runs to (-1 below the first count).
@@ -57,10 +61,21 @@ double CountBelow(double x) {
 double UniformCdf(double x, double min, double max) { return (x - min) / (max - min); }
 
 double NormalCdf(double x, double mean, double deviation) {
-  return 0.5 + BuiltinErf((x - mean) / deviation);
+  const double z = (x - mean) / deviation;
+  // F = erfc(-z / sqrt 2) / 2. The argument w rounds, and below the mean
+  // erfc's relative error is about 2 w^2 times w's (1.5e-13 at F = 1e-300):
+  // w's error, taken exactly, is carried by the first term of erfc's
+  // expansion about w.
+  const double w = -z * kSqrtHalf;
+  double f = std::erfc(w);
+  if (w > 0.5 && w < 40) {
+    const double error = std::fma(-z, kSqrtHalf, -w) - z * kSqrtHalfLow;
+    f -= error * kTwoOverSqrtPi * std::exp(-w * w);
+  }
+  return 0.5 * f;
 }
 
-double ExponentialCdf(double x, double mean) { return 1 - std::exp(-x / mean); }
+double ExponentialCdf(double x, double mean) { return -std::expm1(-x / mean); }
 
 double GammaCdf(double x, double order) {
   if (x <= 0) return 0;
@@ -114,6 +129,11 @@ double PoissonCdf(double x, double mean) {
   // Every count is finite; a mean of 0 has only the count 0.
   if ((m == kInfinity || mean == 0) && mean >= 0 && mean < kInfinity) return 1;
   return boost::math::cdf(boost::math::poisson_distribution<double, Quiet>(mean), m);
+}
+
+double ChiSquarePercentPoint(double r, double alpha) {
+  return boost::math::quantile(
+      boost::math::complement(boost::math::chi_squared_distribution<double, Quiet>(r), alpha));
 }
 
 double UserCdfFunction(const Formula& formula, char32_t variable, double x) {

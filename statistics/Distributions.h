@@ -27,10 +27,11 @@ double CountBelow(double x);
 
 // (x - min) / (max - min), min and max of the sample itself.
 double UniformCdf(double x, double min, double max);
-// 0.5 + BuiltinErf((x - mean) / deviation): the engine's normal integral,
-// with its eight-digit scale and its limits beyond 6.25.
+// The normal distribution function at z = (x - mean) / deviation, through
+// erfc, to a rounding of F over the whole range, the lower tail included.
 double NormalCdf(double x, double mean, double deviation);
-// 1 - exp(-x / mean).
+// 1 - exp(-x / mean), as -expm1(-x / mean) so small x / mean keeps its
+// digits.
 double ExponentialCdf(double x, double mean);
 // The regularised lower incomplete gamma function P(order, x) (the gamma
 // distribution of that order and scale 1); 0 for x <= 0.
@@ -46,6 +47,9 @@ double BinomialCdf(double x, double probability, std::int32_t trials);
 // 0 for x < 0; else the sum of e^(-M) M^i / i! for i = 0 .. m,
 // m = CountBelow(x). 1 for an infinite x.
 double PoissonCdf(double x, double mean);
+// The chi-square value with r degrees of freedom exceeded with probability
+// alpha: Boost.Math's quantile of the complement of chi_squared(r).
+double ChiSquarePercentPoint(double r, double alpha);
 // The user's formula at x in its variable (Calc without clipping);
 // evaluation errors pass as the engine raises them.
 double UserCdfFunction(const Formula& formula, char32_t variable, double x);

@@ -219,7 +219,6 @@ TEST_F(BuiltinsTest, RealMembers) {
 
 // The normal integral, against the library's error function.
 TEST_F(BuiltinsTest, ErfStaysAccurateOverTheWholeLine) {
-  // The series and the limit meet near 6.25, where both are off by under 1e-9.
   for (double x = -15; x <= 15; x += 0.01) {
     const double reference = 0.39894228 * std::sqrt(2 * kPi) * 0.5 * std::erf(x / std::sqrt(2.0));
     EXPECT_NEAR(BuiltinErf(x), reference, 1e-9) << x;
@@ -227,8 +226,8 @@ TEST_F(BuiltinsTest, ErfStaysAccurateOverTheWholeLine) {
 }
 
 // Complex erf off the real axis: continuous with the real values, symmetric
-// under conjugation, continuous where the series hands over to the
-// asymptotic form, and an overflow of the series terms is a fault.
+// under conjugation, continuous across |Re z| = 6.25, and an overflow is a
+// fault.
 TEST_F(BuiltinsTest, ComplexErfAwayFromTheRealAxis) {
   using C = std::complex<double>;
   for (double x : {-20.0, -8.0, 0.5, 3.0, 6.3, 10.0, 40.0}) {
@@ -357,22 +356,6 @@ TEST_F(BuiltinsTest, ComplexInverseHyperbolicsRoundTrip) {
     EXPECT_NEAR(std::abs(1.0 / a - z), 0, 1e-12) << "arcth" << z;
     EXPECT_NEAR(std::abs(1.0 / b - z), 0, 1e-12) << "arsech" << z;
     EXPECT_NEAR(std::abs(1.0 / c - z), 0, 1e-12) << "arcsch" << z;
-  }
-}
-
-TEST_F(BuiltinsTest, FocalDistanceSums) {
-  const struct {
-    C z;
-    double s, t;
-  } cases[] = {
-      {C(0, 0), 2, 2},
-      {C(3, 0), 6, 2 * std::sqrt(10.0)},
-      {C(0, 1), 2 * std::sqrt(2.0), 2},
-      {C(3, 4), std::sqrt(32.0) + std::sqrt(20.0), std::sqrt(34.0) + std::sqrt(18.0)},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(FocalDistanceSum(c.z), c.s, 1e-13) << c.z;
-    EXPECT_NEAR(FocalDistanceSumImag(c.z), c.t, 1e-13) << c.z;
   }
 }
 

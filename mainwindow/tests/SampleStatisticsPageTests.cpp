@@ -148,14 +148,11 @@ TEST_F(SampleStatisticsPageTest, AMomentOfOrderZeroOrOfNoDigitsShowsNothing) {
 }
 
 // The mean of the squares less the square of the mean would give
-// -1.7e-18 for three equal values, and the deviation NaN; about the mean
-// only the rounding of the mean is left, never below 0.
-TEST_F(SampleStatisticsPageTest, TheVarianceIsNeverNegative) {
-  const std::string variance = Run("0,1\n0,1\n0,1", Form1->Button89);
-  EXPECT_NE(variance.front(), '-');
-  EXPECT_TRUE(variance == "0" || variance.find("E-3") != std::string::npos) << variance;
-  const std::string deviation = Run("0,1\n0,1\n0,1", Form1->Button90);
-  EXPECT_TRUE(deviation == "0" || deviation.find("E-1") != std::string::npos) << deviation;
+// -1.7e-18 for three equal values, and the deviation NaN; equal values
+// have the variance 0 exactly.
+TEST_F(SampleStatisticsPageTest, TheVarianceOfEqualValuesIsZero) {
+  EXPECT_EQ(Run("0,1\n0,1\n0,1", Form1->Button89), "0");
+  EXPECT_EQ(Run("0,1\n0,1\n0,1", Form1->Button90), "0");
   // A large common offset does not cancel the spread.
   EXPECT_EQ(Run("1000000001\n1000000002\n1000000003\n1000000004", Form1->Button89), "1,25");
 }

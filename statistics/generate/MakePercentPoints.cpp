@@ -1,8 +1,9 @@
 // Writes the percent-point table "Pirson.pro" of the Pearson test: 100
 // lines of 21 numbers. Line 0 holds the significance levels alpha(j); line
 // r (1 .. 99) the chi-square values with r degrees of freedom exceeded with
-// probability alpha(j), the quantiles of the complement of chi_squared(r)
-// by Boost.Math, each with 6 significant digits. Run by the build:
+// probability alpha(j), ChiSquarePercentPoint (the quantiles of the
+// complement of chi_squared(r) by Boost.Math, as the test takes for r of
+// 100 and more), each with 6 significant digits. Run by the build:
 //   MakePercentPoints <file>
 // The file is written beside its target and renamed into place, so an
 // interrupted build never leaves a short table behind.
@@ -10,9 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include <boost/math/distributions/chi_squared.hpp>
-
 #include "platform/TextFile.h"
+#include "statistics/Distributions.h"
 
 namespace {
 
@@ -36,11 +36,8 @@ int main(int argc, char** argv) {
   }
   std::string text;
   for (int j = 0; j < 21; ++j) Append(text, kLevels[j], j == 20);
-  for (int r = 1; r < kRows; ++r) {
-    const boost::math::chi_squared_distribution<double> chi(r);
-    for (int j = 0; j < 21; ++j)
-      Append(text, boost::math::quantile(boost::math::complement(chi, kLevels[j])), j == 20);
-  }
+  for (int r = 1; r < kRows; ++r)
+    for (int j = 0; j < 21; ++j) Append(text, ChiSquarePercentPoint(r, kLevels[j]), j == 20);
   // ASCII text: written byte for byte, beside the target and renamed in.
   if (!vx::WriteTextFile(argv[1], text)) {
     std::fprintf(stderr, "%s: cannot be written\n", argv[1]);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Builtins.h"
 #include "engine/Evaluate.h"
 #include "engine/Formula.h"
 #include "engine/Parser.h"
@@ -44,8 +43,6 @@ std::string Thrown(const std::function<void()>& action) {
 //
 // from scipy import stats
 // def row(fn, *a): print(f"{{{', '.join(repr(float(v)) for v in a)}, {fn:.17g}}},")
-// for x,m,s in [(0,0,1),(1,0,1),(-1.96,0,1),(2.5,1,2),(-3,0,1),(7,0,1),(1003,1000,10),(-40,-50,4)]: row(stats.norm.cdf(x,m,s),x,m,s)
-// for x,m in [(1,1),(0.5,2),(10,3),(2500,1000)]: row(stats.expon.cdf(x,scale=m),x,m)
 // for x,a in [(0.5,1),(2,2),(3.5,0.5),(10,7.5),(2,30),(1000,1000),(1050,1000)]: row(stats.gamma.cdf(x,a),x,a)
 // for x,p,n,m in [(3.5,0.3,10,3),(510.5,0.5,1000,510),(1000.5,0.5,2000,1000),(1005,0.5,2000,1004),(480.2,0.1,5000,480),(1500.5,0.5,3000,1500)]: row(stats.binom.cdf(m,n,p),x,p,n)
 // for x,mu,m in [(2.5,3,2),(7,4.5,6),(650.5,700,650),(1000.5,1000,1000),(5200.3,5000,5200),(1500.5,30,1500)]: row(stats.poisson.cdf(m,mu),x,mu)
@@ -54,35 +51,68 @@ std::string Thrown(const std::function<void()>& action) {
 // The discrete rows give scipy the count m that x gives (CountBelow for the
 // binomial and Poisson; the geometric counts from 1).
 
-TEST(DistributionFunctions, NormalWithinTheEngineScale) {
-  // The engine's normal integral carries the scale 0.39894228 (eight
-  // digits) and its limit beyond 6.25 deviations.
+// The normal F at the double argument z = (x - M) / sigma, to 1e-14 of
+// F, far into the lower tail. References computed once with mpmath 1.2.1
+// (Python 3.11), at 40 digits:
+//   from mpmath import mp, mpf, ncdf; mp.dps = 40
+//   z = (x - m) / s   # in doubles, as the program divides
+//   print(mp.nstr(ncdf(mpf(z)), 17))
+TEST(DistributionFunctions, NormalToARoundingOverTheWholeRange) {
   const struct {
     double x, mean, deviation, expected;
   } rows[] = {
-      {0.0, 0.0, 1.0, 0.5},
-      {1.0, 0.0, 1.0, 0.84134474606854293},
-      {-1.96, 0.0, 1.0, 0.024997895148220435},
-      {2.5, 1.0, 2.0, 0.77337264762313174},
-      {-3.0, 0.0, 1.0, 0.0013498980316300933},
-      {7.0, 0.0, 1.0, 0.99999999999872013},
-      {1003.0, 1000.0, 10.0, 0.61791142218895256},
-      {-40.0, -50.0, 4.0, 0.99379033467422384},
+      {0.0, 0.0, 1.0, 5.0e-1},
+      {1.0, 0.0, 1.0, 8.4134474606854295e-1},
+      {-1.96, 0.0, 1.0, 2.4997895148220436e-2},
+      {2.5, 1.0, 2.0, 7.733726476231318e-1},
+      {-3.0, 0.0, 1.0, 1.3498980316300945e-3},
+      {7.0, 0.0, 1.0, 9.9999999999872019e-1},
+      {1003.0, 1000.0, 10.0, 6.1791142218895263e-1},
+      {-40.0, -50.0, 4.0, 9.9379033467422386e-1},
+      {-6.25, 0.0, 1.0, 2.0522634252189389e-10},
+      {-6.5, 0.0, 1.0, 4.0160005838591178e-11},
+      {-8.0, 0.0, 1.0, 6.2209605742717841e-16},
+      {-10.0, 0.0, 1.0, 7.6198530241605261e-24},
+      {-15.0, 0.0, 1.0, 3.6709661993127509e-51},
+      {-20.0, 0.0, 1.0, 2.7536241186062337e-89},
+      {-26.0, 0.0, 1.0, 2.4760633155033893e-149},
+      {-30.0, 0.0, 1.0, 4.9067139271481871e-198},
+      {-37.0, 0.0, 1.0, 5.7255712225245768e-300},
+      {-37.5, 0.0, 1.0, 4.6053530095819548e-308},
+      {-40.3, 1.7, 1.13, 1.1165128136310403e-302},
+      {0.1, 0.3, 0.7, 3.8754848109799235e-1},
+      {-1e-10, 0.0, 1.0, 4.9999999996010577e-1},
+      {-0.5, 0.0, 1.0, 3.085375387259869e-1},
+      {-2.2, 0.1, 0.9, 5.3009217842432816e-3},
+      {-13.7, 2.5, 3.3, 4.5749778888448208e-7},
+      {5.0, 0.0, 1.0, 9.9999971334842812e-1},
+      {8.25, 0.0, 1.0, 9.9999999999999992e-1},
   };
   for (const auto& r : rows)
-    EXPECT_NEAR(NormalCdf(r.x, r.mean, r.deviation), r.expected, 1e-9) << r.x;
+    EXPECT_TRUE(Near(NormalCdf(r.x, r.mean, r.deviation), r.expected, 1e-14)) << r.x;
+  EXPECT_EQ(NormalCdf(-kInf, 0, 1), 0);
+  EXPECT_EQ(NormalCdf(kInf, 0, 1), 1);
+  EXPECT_EQ(NormalCdf(-1e300, 0, 1), 0);
 }
 
 TEST(DistributionFunctions, ExponentialAndGamma) {
+  // 1 - exp(-x / M) at small x / M, exact (mpmath as above):
+  //   print(mp.nstr(-expm1(-mpf(x) / mpf(m)), 17))
   const struct {
     double x, parameter, expected;
   } exponential[] = {
-      {1.0, 1.0, 0.63212055882855767},
-      {0.5, 2.0, 0.22119921692859515},
-      {10.0, 3.0, 0.96432600665274759},
-      {2500.0, 1000.0, 0.91791500137610116},
+      {1.0, 1.0, 6.3212055882855768e-1},
+      {0.5, 2.0, 2.2119921692859513e-1},
+      {10.0, 3.0, 9.643260066527476e-1},
+      {2500.0, 1000.0, 9.179150013761012e-1},
+      {1e-12, 1.0, 9.9999999999949998e-13},
+      {3e-09, 3.0, 9.9999999949999999e-10},
+      {1e-05, 1.0, 9.9999500001666671e-6},
+      {0.001, 0.7, 1.4275515061433233e-3},
+      {40.0, 1.0, 1.0},
   };
-  for (const auto& r : exponential) EXPECT_TRUE(Near(ExponentialCdf(r.x, r.parameter), r.expected, 1e-14));
+  for (const auto& r : exponential)
+    EXPECT_TRUE(Near(ExponentialCdf(r.x, r.parameter), r.expected, 1e-14)) << r.x;
   // x, order a.
   const struct {
     double x, parameter, expected;
@@ -199,7 +229,8 @@ TEST(DistributionFunctions, ParametersOutsideTheirDomainGiveNumbersNotExceptions
   EXPECT_TRUE(std::isnan(BinomialCdf(2000, 1.5, 3000)));
   EXPECT_TRUE(std::isnan(PoissonCdf(2000, -1)));
   EXPECT_TRUE(std::isnan(ExponentialCdf(0, 0)));
-  EXPECT_EQ(NormalCdf(1, 0, 0), 0.5 + BuiltinErf(kInf));
+  EXPECT_EQ(NormalCdf(1, 0, 0), 1);
+  EXPECT_TRUE(std::isnan(NormalCdf(0, 0, 0)));
   // P = 1: every trial succeeds.
   EXPECT_EQ(BinomialCdf(5.5, 1, 10), 0);
   EXPECT_EQ(BinomialCdf(10.5, 1, 10), 1);

@@ -1,11 +1,14 @@
 // The Pearson test without widgets: the percent-point table the build
-// generates, its reader, the lookup with the approximation for many
-// degrees of freedom, and the statistic V.
+// generates, its reader, the lookup with the exact points for many degrees
+// of freedom, the statistic V with its merged end intervals, and the rate
+// at which the whole test rejects true hypotheses.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,37 +222,52 @@ TEST(PercentPointLookup, VerdictsAtEveryKindOfLevel) {
         << c.current << " " << c.previous << " " << c.p;
 }
 
-TEST(PercentPointLookup, ApproximationForManyDegreesOfFreedom) {
-  // Every approximated row increases along the levels.
-  for (double r : {100.0, 119.0, 1000.0, 1e6}) {
-    for (int j = 1; j < PercentLevelCount; ++j)
-      EXPECT_GT(stats::LargeRPercentPoint(r, kLevels[j]),
-                stats::LargeRPercentPoint(r, kLevels[j - 1]))
-          << "r = " << r << ", alpha = " << kLevels[j];
-  }
-  // Within 3% of the exact points (mpmath as above): r = 100, alpha 0.9
-  // and 0.05; r = 119, alpha 0.9 and 0.05. (z = 2.4985 - 4.83 alpha at
-  // 0.9 would give 75.47 for r = 100, below the point of 0.95.)
+// For r of 100 and more the points are the exact quantiles at the levels
+// of row 0, as the table's are for smaller r. References computed once at
+// 40 digits with mpmath 1.2.1: bisection on
+//   f = lambda x: gammainc(r/2, x/2, inf, regularized=True) - alpha
+// then findroot(f, x); printed with nstr(x, 15).
+TEST(PercentPointLookup, ExactPointsForManyDegreesOfFreedom) {
   const struct {
-    double r, alpha, exact;
-  } exact[] = {{100, 0.9, 82.35813581}, {100, 0.05, 124.3421134},
-               {119, 0.9, 99.70673336}, {119, 0.05, 145.4607402}};
-  for (const auto& e : exact)
-    EXPECT_NEAR(stats::LargeRPercentPoint(e.r, e.alpha), e.exact, 0.03 * e.exact)
-        << e.r << " " << e.alpha;
-  // The branches join their neighbours: the points just below and at each
-  // boundary level differ by little.
-  for (double boundary : {0.95, 0.75, 0.25, 0.05}) {
-    const double below = stats::LargeRPercentPoint(100, std::nextafter(boundary, 0.0));
-    const double at = stats::LargeRPercentPoint(100, boundary);
-    EXPECT_NEAR(below, at, 0.1) << boundary;
-  }
-  // The row of r = 119 is the approximation at the levels of row 0; r = 99
-  // is the table's own row.
+    std::int64_t r;
+    double points[PercentLevelCount];
+  } rows[] = {
+      {100, {61.9179392069366, 67.3275633054792, 70.0648949253998, 73.1421829351888,
+             74.2219274749237, 77.9294651650173, 82.3581358123571, 87.945335922751,
+             90.1332197463393, 92.1289443388967, 99.3341292359885, 106.905760653845,
+             109.141241070081, 111.66671315829, 118.498003811062, 124.342113404004,
+             129.561197185837, 131.141676866491, 135.806723171027, 140.169489442314,
+             149.449252779039}},
+      {119, {76.9546691822038, 83.0181546100033, 86.0738276848961, 89.4997341979653,
+             90.6995866743376, 94.8112369393081, 99.7067333606213, 105.860209108412,
+             108.263430639279, 110.452605485142, 118.334001382597, 126.581878367105,
+             129.010835571679, 131.751687985067, 139.149464377303, 145.460740224765,
+             151.084419340813, 152.785194009926, 157.799541160162, 162.481487884538,
+             172.417681602179}},
+      {1000, {867.479082607277, 888.563523181468, 898.912446929613, 910.312670687036,
+              914.257153799259, 927.594363020979, 943.132562342892, 962.180309198693,
+              969.483554993842, 976.073591257774, 999.333412403381, 1022.95987347189,
+              1029.78981408886, 1037.43088677862, 1057.72390138161, 1074.67944880344,
+              1089.53091277491, 1093.97718092915, 1106.96899435222, 1118.94806632319,
+              1143.91709261968}},
+      {100000, {98623.7038163696, 98851.81093911, 98962.5677782902, 99083.6822380997,
+                99125.3733006474, 99265.5378781606, 99427.3026718767, 99623.4224090284,
+                99697.996735383, 99764.9985020361, 99999.3333341235, 100234.034827195,
+                100301.276514386, 100376.188693648, 100573.553826989, 100736.736177319,
+                100878.415305666, 100920.608268077, 101043.314736778, 101155.702240308,
+                101387.695532529}},
+  };
   const PercentPointTable table = SmallTable();
-  const double t05 = stats::LargeRPercentPoint(119, 0.05);
-  EXPECT_EQ(stats::LookUpPercentPoint(table, 119, t05).Column, 15);
-  EXPECT_EQ(stats::LookUpPercentPoint(table, 119, std::nextafter(t05, 1e9)).Column, 16);
+  for (const auto& row : rows)
+    for (int j = 0; j < PercentLevelCount; ++j) {
+      // Just below a point V falls at it, just above past it.
+      const double point = row.points[j];
+      EXPECT_EQ(stats::LookUpPercentPoint(table, row.r, point * (1 - 1e-12)).Column, j)
+          << "r = " << row.r << ", alpha = " << kLevels[j];
+      EXPECT_EQ(stats::LookUpPercentPoint(table, row.r, point * (1 + 1e-12)).Column, j + 1)
+          << "r = " << row.r << ", alpha = " << kLevels[j];
+    }
+  // r = 99 is the table's own row.
   EXPECT_EQ(stats::LookUpPercentPoint(table, 99, 99.15).Column, 15);
 }
 
@@ -257,57 +275,131 @@ TEST(PearsonStatistic, UniformCounts) {
   stats::Hypothesis uniform;
   // 0, 1, 2, 3 in two intervals: two values in each, V = 0.
   const std::vector<double> four = {0, 1, 2, 3};
-  EXPECT_EQ(stats::PearsonStatistic(four, stats::MakeBins(0, 3, 2), uniform), 0);
-  // 3 and 1 of 4: (3 - 2)^2 / 2 + (1 - 2)^2 / 2 = 1.
+  EXPECT_EQ(stats::PearsonStatistic(four, stats::MakeBins(0, 3, 2), uniform).V, 0);
+  // 3 and 1 of 4: (3 - 2)^2 / 2 + (1 - 2)^2 / 2 = 1. Every interval counts,
+  // however few values it expects.
   const std::vector<double> skewed = {0, 0.5, 1, 3};
-  EXPECT_DOUBLE_EQ(stats::PearsonStatistic(skewed, stats::MakeBins(0, 3, 2), uniform), 1);
+  const stats::PearsonResult result =
+      stats::PearsonStatistic(skewed, stats::MakeBins(0, 3, 2), uniform);
+  EXPECT_DOUBLE_EQ(result.V, 1);
+  EXPECT_EQ(result.Intervals, 2);
   // A range beyond the largest double still has equal probabilities.
   const double big = std::numeric_limits<double>::max();
   const std::vector<double> wide = {-big, big};
-  EXPECT_DOUBLE_EQ(stats::PearsonStatistic(wide, stats::MakeBins(-big, big, 2), uniform), 0);
+  EXPECT_DOUBLE_EQ(stats::PearsonStatistic(wide, stats::MakeBins(-big, big, 2), uniform).V, 0);
 }
 
-TEST(PearsonStatistic, IntervalProbabilitiesOfEachHypothesis) {
-  const std::vector<double> sample = {0.2, 0.5, 1.0, 1.2, 1.4, 2.0, 2.5, 3.0};
-  const stats::Bins bins = stats::MakeBins(0.2, 3.0, 4);
-  // V computed here from the distribution function at the ends: counts
-  // 2, 3, 1, 2 (the maximum in the last interval); (sum of c^2 / p) / N - N.
-  auto expected = [&](const stats::Hypothesis& h) {
-    const double c[4] = {2, 3, 1, 2};
-    double sum = 0;
-    for (int i = 0; i < 4; ++i) {
-      const double p = HypothesisCdf(h, 0.2 + (i + 1) * 0.7) - HypothesisCdf(h, 0.2 + i * 0.7);
-      sum += c[i] * c[i] / p;
-    }
-    return sum / 8 - 8;
-  };
+// Values at the middles of count.size() equal intervals of [min, max],
+// counts[i] of them in interval i; the first is min and the last max, so
+// the sample's range is [min, max].
+std::vector<double> InIntervals(double min, double max, const std::vector<int>& counts) {
+  const double width = (max - min) / static_cast<double>(counts.size());
+  std::vector<double> values;
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    for (int n = 0; n < counts[i]; ++n) values.push_back(min + (i + 0.5) * width);
+  values.front() = min;
+  values.back() = max;
+  return values;
+}
+
+// V with the first interval taking F(x(1)) and the last 1 - F(x(k - 1)),
+// and end intervals expecting fewer than 5 values merged into their
+// neighbours. References computed once at 40 digits with mpmath 1.2.1
+// over the double interval ends min + i * width:
+//   V = sum(mpf(c)**2 / p for c, p in zip(counts, ps)) / N - N
+//   ps for [0.2, 3] in 4: [F(x1), F(x2) - F(x1), F(x3) - F(x2), 1 - F(x3)]
+//   with F = ncdf(x, 1.5, 0.8), -expm1(-x / 1.5), gammainc(2, 0, x,
+//   regularized=True), atan(x) / pi + 1/2; under ncdf(x) the merged ends
+//   add their p and counts while N p < 5.
+TEST(PearsonStatistic, TailsInTheEndIntervalsAndTooFewExpectedMerged) {
   stats::Hypothesis h;
   h.Mean = 1.5;
   h.Deviation = 0.8;
   h.Order = 2;
-  for (int d : {stats::Normal, stats::Exponential, stats::Gamma, stats::Cauchy}) {
-    h.Distribution = d;
-    EXPECT_NEAR(stats::PearsonStatistic(sample, bins, h), expected(h), 1e-9) << d;
+  const struct {
+    int distribution;
+    double mean, deviation, min, max;
+    std::vector<int> counts;
+    double v;
+    int intervals;
+  } cases[] = {
+      // N = 400: every end expects enough.
+      {stats::Normal, 1.5, 0.8, 0.2, 3, {100, 150, 50, 100}, 63.409450893690115, 4},
+      {stats::Exponential, 1.5, 1, 0.2, 3, {100, 150, 50, 100}, 94.797376581846575, 4},
+      {stats::Gamma, 0, 1, 0.2, 3, {100, 150, 50, 100}, 44.872859005469314, 4},
+      {stats::Cauchy, 0, 1, 0.2, 3, {100, 150, 50, 100}, 590.36192261868633, 4},
+      // N(0, 1) over [-3, 3]: each end interval of 6 expects 2.3 and joins
+      // its neighbour; of 12, the ends expect 0.5 and 1.8 and two join.
+      {stats::Normal, 0, 1, -3, 3, {2, 14, 34, 34, 14, 2}, 0.0033391266010192318, 4},
+      {stats::Normal, 0, 1, -3, 3, {1, 1, 2, 4, 9, 15, 19, 15, 9, 4, 1, 1}, 4.6383412361596059, 8},
+      // Four values: every interval joins the last, V = 0.
+      {stats::Normal, 0, 1, -3, 3, {1, 1, 1, 1}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    h.Distribution = c.distribution;
+    h.Mean = c.mean;
+    h.Deviation = c.deviation;
+    const std::vector<double> sample = InIntervals(c.min, c.max, c.counts);
+    const stats::Bins bins = stats::SampleBins(sample, static_cast<std::int32_t>(c.counts.size()));
+    const stats::PearsonResult result = stats::PearsonStatistic(sample, bins, h);
+    EXPECT_NEAR(result.V, c.v, 1e-12 * c.v + 1e-13) << c.distribution << " " << c.counts.size();
+    EXPECT_EQ(result.Intervals, c.intervals) << c.distribution << " " << c.counts.size();
   }
 }
 
 TEST(PearsonStatistic, EmptyIntervalsAddNothingEvenWithProbabilityZero) {
   // Poisson with the mean 1 over [1, 3.5] in 5 intervals of 0.5: only
   // [1, 1.5), [2, 2.5) and [3, 3.5] hold a whole number, so [1.5, 2) and
-  // [2.5, 3) have the probability 0. Their probabilities: e^-1, e^-1 / 2,
-  // e^-1 / 6.
+  // [2.5, 3) have the probability 0. With the tails the others have
+  // P(X <= 1) = 2 / e, P(X = 2) = 1 / (2 e) and P(X >= 3) = 1 - 2.5 / e.
   stats::Hypothesis poisson;
   poisson.Distribution = stats::Poisson;
   poisson.Mean = 1;
   const stats::Bins bins = stats::MakeBins(1, 3.5, 5);
-  // Two values in each interval of positive probability, none elsewhere:
-  // V = (4 e + 8 e + 24 e) / 6 - 6.
-  const std::vector<double> fitting = {1, 1.2, 2, 2.3, 3.5, 3.1};
-  EXPECT_NEAR(stats::PearsonStatistic(fitting, bins, poisson), 6 * std::exp(1.0) - 6, 1e-12);
+  // 32 values in each interval of positive probability, none elsewhere;
+  // the last expects 7.7, enough to stand alone.
+  std::vector<double> fitting;
+  for (int i = 0; i < 16; ++i) fitting.insert(fitting.end(), {1, 1.2, 2, 2.3, 3.5, 3.1});
+  const double e = std::exp(1.0);
+  const stats::PearsonResult result = stats::PearsonStatistic(fitting, bins, poisson);
+  EXPECT_NEAR(result.V, 1024 * (e / 2 + 2 * e + 1 / (1 - 2.5 / e)) / 96 - 96, 1e-11);
+  EXPECT_EQ(result.Intervals, 5);
   // A value in an interval of probability 0 makes V infinite.
-  const std::vector<double> outside = {1, 1.7, 2, 3.5};
-  EXPECT_EQ(stats::PearsonStatistic(outside, bins, poisson),
+  fitting.push_back(1.7);
+  EXPECT_EQ(stats::PearsonStatistic(fitting, bins, poisson).V,
             std::numeric_limits<double>::infinity());
+}
+
+// The whole test on samples of the hypothesis itself rejects it at the
+// level p about as often as p says: 500 samples of 1000 values, k = 16,
+// m = 1, p = 0.05, at most 7 % rejected ("Ничего нельзя сказать" is not a
+// rejection). Counting the range's probabilities only, and the end
+// intervals that expect 2 or 3 values, rejected the normal one 20 % of the
+// time.
+TEST(PearsonStatistic, RejectsATrueHypothesisAboutAsOftenAsTheLevelSays) {
+  const std::optional<PercentPointTable> table = stats::ReadPercentPoints(GeneratedText());
+  ASSERT_TRUE(table);
+  for (const int distribution : {stats::Normal, stats::Uniform}) {
+    std::mt19937 engine(43);
+    std::normal_distribution<double> normal;
+    std::uniform_real_distribution<double> uniform;
+    stats::Hypothesis h;
+    h.Distribution = distribution;
+    h.Mean = 0;
+    h.Deviation = 1;
+    int rejected = 0;
+    constexpr int kSamples = 500;
+    std::vector<double> sample(1000);
+    for (int s = 0; s < kSamples; ++s) {
+      for (double& x : sample) x = distribution == stats::Normal ? normal(engine) : uniform(engine);
+      const stats::PearsonResult result =
+          stats::PearsonStatistic(sample, stats::SampleBins(sample, 16), h);
+      const stats::PercentPointLookup at =
+          stats::LookUpPercentPoint(*table, result.Intervals - 1, result.V);
+      if (stats::PearsonVerdict(at, 0.05) == stats::Verdict::Rejected) ++rejected;
+    }
+    EXPECT_LE(rejected, 0.07 * kSamples) << "distribution " << distribution;
+  }
 }
 
 }  // namespace

@@ -320,8 +320,7 @@ TEST_F(PearsonWindow, VerdictsAgainstTheLevel) {
 TEST_F(PearsonWindow, ManyDegreesOfFreedom) {
   // k = 100, m = 1: row 99 of the table. 16 intervals with 15 values and
   // 16 with 5 among 10s: V = 16 * 25 / 5 = 80, between the points of
-  // 0.95 (77.05) and 0.9 (81.45); the approximation would put 0.9's point
-  // at 79.9.
+  // 0.95 (77.05) and 0.9 (81.45).
   std::vector<int> counts(100, 10);
   for (int i = 0; i < 16; ++i) counts[i] = 15, counts[50 + i] = 5;
   SetSample(Counted(counts));
@@ -329,19 +328,42 @@ TEST_F(PearsonWindow, ManyDegreesOfFreedom) {
   EXPECT_EQ(form->Edit9->Text(), "80");
   EXPECT_EQ(form->Edit5->Text(), "( 0,95 ; 0,9 ]");
 
-  // k = 120, m = 1: r = 119, the approximation at the levels of row 0;
-  // its points of 0.1, 0.05 and 0.025 are 141.3, 145.5 and 153.1.
+  // k = 120, m = 1: r = 119, the exact quantiles at the levels of row 0;
+  // its points of 0.1, 0.05 and 0.025 are 139.1, 145.5 and 151.1.
   // V = j * 25 / 10 * 2 for j pairs of intervals 5 above and below 10.
-  for (const auto& [pairs, interval] :
-       {std::pair{29, "( 0,1 ; 0,05 ]"}, std::pair{30, "( 0,05 ; 0,025 ]"}}) {
-    std::vector<int> wide(120, 10);
-    for (int i = 0; i < pairs; ++i) wide[i] = 15, wide[60 + i] = 5;
+  // k = 101: r = 100, whose points of 0.005 and 0.001 are 140.2 and 149.4
+  // (an approximation put 0.001's at 138.6 and rejected V = 145 at 0.001).
+  const struct {
+    int k, pairs;
+    const char* interval;
+  } cases[] = {{120, 29, "( 0,1 ; 0,05 ]"}, {120, 30, "( 0,05 ; 0,025 ]"},
+               {101, 29, "( 0,005 ; 0,001 ]"}};
+  for (const auto& c : cases) {
+    std::vector<int> wide(c.k, 10);
+    for (int i = 0; i < c.pairs; ++i) wide[i] = 15, wide[60 + i] = 5;
     SetSample(Counted(wide));
-    Run("0,05", "120", "1");
-    EXPECT_EQ(V(), pairs * 5) << pairs;
-    EXPECT_EQ(form->Edit5->Text(), interval) << pairs;
+    Run("0,05", std::to_string(c.k), "1");
+    EXPECT_EQ(V(), c.pairs * 5) << c.k << " " << c.pairs;
+    EXPECT_EQ(form->Edit5->Text(), c.interval) << c.k << " " << c.pairs;
   }
   EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PearsonWindow, DegreesOfFreedomFromTheIntervalsLeftAfterMerging) {
+  // 100 values under N(3, 1) over [0, 6] in 6 intervals: each end interval
+  // expects 2.3 values and joins its neighbour, so r = 4 - 1 = 3.
+  // V = 8.44055702191231 (mpmath as in PearsonTests.cpp) lies between the
+  // points of 0.05 (7.81) and 0.025 (9.35) for r = 3; with r = 5 it would
+  // lie between those of 0.2 and 0.1.
+  Choose(1);
+  form->Edit12->SetText("3");
+  form->Edit14->SetText("1");
+  SetSample(Counted({2, 14, 46, 22, 14, 2}));
+  Run("0,05", "6", "1");
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_NEAR(V(), 8.44055702191231, 1e-12);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"( 0,05 ; 0,025 ]", "5%",
+                                                 "Гипотеза отвергается, т.к. 0,05 <= 0,05"}));
 }
 
 TEST_F(PearsonWindow, UndefinedCasesRefusedOrMended) {
@@ -360,18 +382,19 @@ TEST_F(PearsonWindow, UndefinedCasesRefusedOrMended) {
   EXPECT_EQ(form->Edit9->Text(), "");
 
   // Poisson with the mean 1 over [1, 3.5] in 5 intervals: the empty
-  // intervals of probability 0 add nothing, V = 6 e - 6.
+  // intervals of probability 0 add nothing. 96 values, 32 in each interval
+  // of probability P(X <= 1) = 2 / e, P(X = 2) = 1 / (2 e) and
+  // P(X >= 3) = 1 - 2.5 / e.
   dialogs->Clear();
   Choose(7);
   form->Edit12->SetText("1");
-  // 48 values, 16 in each interval of probability e^-1, e^-1 / 2 and
-  // e^-1 / 6: V = 256 e (1 + 2 + 6) / 48 - 48.
   std::vector<double> poisson;
-  for (int i = 0; i < 8; ++i) poisson.insert(poisson.end(), {1, 1.2, 2, 2.3, 3.5, 3.1});
+  for (int i = 0; i < 16; ++i) poisson.insert(poisson.end(), {1, 1.2, 2, 2.3, 3.5, 3.1});
   SetSample(poisson);
   Run("0,05", "5", "1");
   EXPECT_TRUE(Errors().empty());
-  EXPECT_NEAR(V(), 48 * std::exp(1.0) - 48, 1e-9);
+  const double e = std::exp(1.0);
+  EXPECT_NEAR(V(), 1024 * (e / 2 + 2 * e + 1 / (1 - 2.5 / e)) / 96 - 96, 1e-9);
   EXPECT_NE(form->Edit7->Text(), "");
   // Values in an interval of probability 0: V infinite, rejected.
   poisson.push_back(1.7);
@@ -381,16 +404,26 @@ TEST_F(PearsonWindow, UndefinedCasesRefusedOrMended) {
   EXPECT_EQ(form->Edit7->Text(), "Гипотеза отвергается, т.к. 0,001 <= 0,05");
 
   // An F undefined where values lie (the normal with sigma 0 at its mean
-  // 0, the left end): V is NaN and no level is told.
+  // 0,5, the end of the first interval): V is NaN and no level is told.
   dialogs->Clear();
   form->Edit7->SetText("old");
   Choose(1);
-  form->Edit12->SetText("0");
+  form->Edit12->SetText("0,5");
   form->Edit14->SetText("0");
   SetSample(TwoCounts(50, 50));
   Run("0,05", "2", "1");
   EXPECT_EQ(Error(), "Значение статистики V не определено");
   EXPECT_EQ(form->Edit7->Text(), "old");
+
+  // With the mean 0 the first interval takes the whole probability and
+  // the last, expecting nothing, joins it: one interval, no degrees of
+  // freedom; V is not written.
+  dialogs->Clear();
+  form->Edit9->SetText("old");
+  form->Edit12->SetText("0");
+  Run("0,05", "2", "1");
+  EXPECT_EQ(Error(), "Число степеней свободы должно быть больше 0");
+  EXPECT_EQ(form->Edit9->Text(), "old");
 }
 
 TEST_F(PearsonWindow, UserFunctionCheckedForForbiddenCharacters) {

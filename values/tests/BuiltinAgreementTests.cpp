@@ -112,7 +112,7 @@ const std::vector<Row>& Table() {
       {Tg, "tg", {{-1, S, N, S}, {0.5, S, N, S}, {3, S, N, S}}, BuiltinTg},
       {Ctg, "ctg", {{0.5, S, N, S}, {-2, S, N, S}, {0, F, F, F}}, BuiltinCtg},
       {Arcsin, "arcsin", {{0.5, S, S, S}, {-1, S, S, S}, {2, D, D, S}}, BuiltinArcsin},
-      {Arccos, "arccos", {{0.5, S, S, S}, {-1, S, S, S}, {2, D, D, S}}, BuiltinArccos},
+      {Arccos, "arccos", {{0.5, S, N, S}, {-1, S, S, S}, {2, D, D, S}}, BuiltinArccos},
       {Arctg, "arctg", {{-2, S, N, S}, {0.5, S, N, S}}, BuiltinArctg},
       {Arcctg, "arcctg", {{-2, S, N, S}, {0.5, S, N, S}}, BuiltinArcctg},
       {Sec, "sec", {{0.5, S, N, S}, {2, S, N, S}}, BuiltinSec},

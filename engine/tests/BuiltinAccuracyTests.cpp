@@ -1,0 +1,189 @@
+// The complex inverse functions and erf against reference values computed
+// with mpmath at 60 digits and more; the tables in tests/data are written by
+//   /usr/bin/python3 engine/tests/data/MakeBuiltinReferences.py
+// The fixture unmasks the overflow, zero-divide and invalid faults, so a
+// spurious fault fails a row as a wrong value does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Builtins.h"
+#include "engine/Evaluate.h"
+#include "engine/tests/EngineFixture.h"
+#include "platform/FloatControl.h"
+
+namespace {
+
+using C = std::complex<double>;
+using BuiltinAccuracyTest = EngineListsTest;
+
+struct ComplexReference {
+  const char* name;
+  double x, y, re, im;
+};
+struct RealReference {
+  double x, value;
+};
+
+const ComplexReference kInverse[] = {
+#include "engine/tests/data/InverseReferences.inc"
+};
+const ComplexReference kReciprocalInverse[] = {
+#include "engine/tests/data/ReciprocalInverseReferences.inc"
+};
+const RealReference kRealErf[] = {
+#include "engine/tests/data/RealErfReferences.inc"
+};
+const ComplexReference kComplexErf[] = {
+#include "engine/tests/data/ComplexErfReferences.inc"
+};
+const ComplexReference kErfNearZeros[] = {
+#include "engine/tests/data/ErfNearZerosReferences.inc"
+};
+
+int Code(const char* name) {
+  return FindFunctionByName(*FunctionNames, BuiltinFunctionCount, name);
+}
+
+std::string Show(C z) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "(" << z.real() << ", " << z.imag() << ")";
+  return out.str();
+}
+
+// Checks every row: the value must be finite, raise nothing and lie within
+// tolerance * |reference| of it (within absolute, when given, instead).
+// Reports the number of bad rows and the first few.
+template <std::size_t N>
+void CheckRows(const ComplexReference (&rows)[N], double tolerance, double absolute = 0) {
+  int bad = 0;
+  std::string first;
+  for (const ComplexReference& r : rows) {
+    const C z(r.x, r.y), want(r.re, r.im);
+    std::string failure;
+    try {
+      const C got = vx::ApplyComplexBuiltin(Code(r.name), z);
+      const double bound = absolute > 0 ? absolute : tolerance * std::abs(want);
+      if (!std::isfinite(got.real()) || !std::isfinite(got.imag()) || std::abs(got - want) > bound)
+        failure = Show(got);
+    } catch (const AException& e) {
+      failure = "\"" + e.message + "\"";
+    } catch (const FloatingPointFault&) {
+      failure = "a floating-point fault";
+    }
+    if (failure.empty()) continue;
+    if (++bad <= 8)
+      first += std::string("\n  ") + r.name + Show(z) + " gave " + failure + ", want " + Show(want);
+  }
+  EXPECT_EQ(bad, 0) << "of " << N << " rows:" << first;
+}
+
+// arcsin, arccos, arch, arsh: the principal value at every point, on a cut
+// the one from the side y = +0 (x = +0 for arsh) for either zero.
+TEST_F(BuiltinAccuracyTest, InverseFunctionsGivePrincipalValuesOnAndNearTheAxes) {
+  CheckRows(kInverse, 1e-12);
+}
+
+TEST_F(BuiltinAccuracyTest, InverseFunctionsOnTheCutsTakeThePlusZeroSide) {
+  const struct {
+    const char* name;
+    C z;
+  } cases[] = {{"arcsin", C(1.3, 0)}, {"arccos", C(-2, 0)}, {"arch", C(0.5, 0)},
+               {"arch", C(-1.3, 0)},  {"arsh", C(0, 1.3)},  {"arsh", C(0, -2)}};
+  for (const auto& c : cases) {
+    const C negativeZero =
+        c.name == std::string("arsh") ? C(-0.0, c.z.imag()) : C(c.z.real(), -0.0);
+    EXPECT_EQ(vx::ApplyComplexBuiltin(Code(c.name), negativeZero),
+              vx::ApplyComplexBuiltin(Code(c.name), c.z))
+        << c.name << c.z;
+  }
+  EXPECT_GT(BuiltinArcsin(C(1.3, -0.0)).imag(), 0);
+  EXPECT_GT(BuiltinArsh(C(-0.0, 1.3)).real(), 0);
+}
+
+// A value of arcsin fed into arch: once a NaN and the real arch message.
+TEST_F(BuiltinAccuracyTest, EvaluatorsGiveTheValuesWithoutSpuriousMessages) {
+  delete FunctionPageParameters;
+  FunctionPageParameters =
+      new pvec{{U'a', Paramether(C(1.3, 0))}, {U'b', Paramether(C(0.5, 1e-10))}};
+  const char* const texts[] = {"arch(arcsin(a))", "arch(a)", "arcsin(b)", "arsech(a*a)",
+                               "erf(5*b*a)"};
+  const C expected[] = {BuiltinArch(BuiltinArcsin(C(1.3, 0))), BuiltinArch(C(1.3, 0)),
+                        BuiltinArcsin(C(0.5, 1e-10)), BuiltinArsech(C(1.3 * 1.3, 0)),
+                        BuiltinErf(C(5, 0) * C(0.5, 1e-10) * C(1.3, 0))};
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    const Formula formula(texts[k]);
+    // The first evaluation walks the tree, the second runs it translated.
+    for (int run = 0; run < 2; ++run) {
+      C got;
+      EXPECT_EQ(ThrownMessage([&] { got = EvaluateComplex(formula.root); }), "") << texts[k];
+      EXPECT_EQ(got, expected[k]) << texts[k] << " run " << run;
+    }
+  }
+  // mpmath: acosh(asin(1.3)) = 1.2020149317433285 + 0.52350455165465456i.
+  EXPECT_NEAR(expected[0].real(), 1.2020149317433285, 1e-15);
+  EXPECT_NEAR(expected[0].imag(), 0.52350455165465456, 1e-15);
+  EXPECT_NEAR(expected[2].imag(), 1.1547005383792516e-10, 1e-22);
+}
+
+// arsech and arcsch over the whole plane: tiny, ordinary and huge |z|, both
+// axes and the branch points.
+TEST_F(BuiltinAccuracyTest, ArsechAndArcschKeepTheirValuesOverTheWholePlane) {
+  CheckRows(kReciprocalInverse, 1e-13);
+}
+
+// z = 0 divides by zero as the formulas do.
+TEST_F(BuiltinAccuracyTest, ArsechAndArcschOfZeroDivideByZero) {
+  EXPECT_THROW(BuiltinArsech(C(0, 0)), FloatingPointFault);
+  EXPECT_THROW(BuiltinArcsch(C(0, 0)), FloatingPointFault);
+}
+
+TEST_F(BuiltinAccuracyTest, RealErfIsAccurateOverTheWholeLine) {
+  for (const RealReference& r : kRealErf) {
+    EXPECT_NEAR(BuiltinErf(r.x), r.value, 1e-13 * std::fabs(r.value)) << r.x;
+    EXPECT_EQ(vx::ApplyRealBuiltin(Code("erf"), r.x), BuiltinErf(r.x)) << r.x;
+  }
+  EXPECT_EQ(BuiltinErf(0.0), 0.0);
+  EXPECT_EQ(BuiltinErf(std::numeric_limits<double>::infinity()),
+            0.39894228 * 1.2533141373155002512);
+}
+
+TEST_F(BuiltinAccuracyTest, ComplexErfIsAccurateWhereverItIsFinite) {
+  CheckRows(kComplexErf, 1e-12);
+  // Within 1e-3 of a zero an absolute bound stands for the relative one.
+  CheckRows(kErfNearZeros, 0, 1e-15);
+}
+
+// Where a part overflows: the overflow fault when it is unmasked, an
+// infinite part when it is masked; a part that fits keeps its value.
+TEST_F(BuiltinAccuracyTest, ComplexErfOverflowsPartByPart) {
+  const C overflowing[] = {C(0, 40), C(0, -40), C(3, 45), C(-3, -45), C(0.041, 37.9)};
+  for (const C z : overflowing) {
+    try {
+      BuiltinErf(z);
+      ADD_FAILURE() << "no fault for " << z;
+    } catch (const FloatingPointFault& fault) {
+      EXPECT_EQ(fault.kind, FloatingPointFault::Overflow) << z;
+    }
+  }
+  vx::SetExceptionMask(vx::FpAllMasks);
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(BuiltinErf(C(0, 40)), C(0, inf));
+  EXPECT_EQ(BuiltinErf(C(0, -40)), C(0, -inf));
+  // mpmath: (8.0298e434, -5.135e435) at 3 + 45i; (8.6021e309,
+  // 1.5468002287382344e308) at 0.041 + 37.9i, whose imaginary part fits.
+  EXPECT_EQ(BuiltinErf(C(3, 45)), C(inf, -inf));
+  EXPECT_EQ(BuiltinErf(C(-3, -45)), C(-inf, inf));
+  const C one = BuiltinErf(C(0.041, 37.9));
+  EXPECT_EQ(one.real(), inf);
+  EXPECT_NEAR(one.imag(), 1.5468002287382344e308, 1e-12 * 1.5468002287382344e308);
+}
+
+}  // namespace

@@ -203,6 +203,33 @@ bool ClickDefaultButton(QWidget* window) {
   return true;
 }
 
+namespace {
+
+class EnterClicker : public QObject {
+ public:
+  EnterClicker(QLineEdit* field, QPushButton* button) : QObject(field), button_(button) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    if (button_ && button_->isEnabled()) button_->click();
+    return true;
+  }
+
+ private:
+  QPointer<QPushButton> button_;
+};
+
+}  // namespace
+
+void EnterClicks(QLineEdit* field, QPushButton* button) { new EnterClicker(field, button); }
+
 void Form::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   if (mods == Qt::NoModifier) {

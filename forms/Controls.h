@@ -107,6 +107,10 @@ class Form : public QWidget {
 // there is neither.
 bool ClickDefaultButton(QWidget* window);
 
+// Enter in the field clicks `button` in place of the window's default
+// button (a field whose own command applies what was typed there).
+void EnterClicks(QLineEdit* field, QPushButton* button);
+
 // A control that several windows disable while they are shown (the main
 // window's element type): disabled while at least one holder holds it,
 // enabled again only when the last holder lets go.

@@ -358,6 +358,17 @@ TEST_F(LinearSystemsTest, EditsOutsideTheMatrixAreClampedOrIgnored) {
 
 // ==================================================================== solving
 
+// Enter in the size field runs "Вычислить", the window's default button.
+TEST_F(LinearSystemsTest, EnterInTheSizeSolves) {
+  OpenEmpty(0);
+  Apply("2");
+  Type({{"2", "1"}, {"1", "3"}}, {"5", "10"});
+  Form18->Button3->click();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Form18->Edit1, &enter);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"1", "3"}));
+}
+
 TEST_F(LinearSystemsTest, ARealSystemIsSolvedFromTheRecordedCoefficients) {
   OpenEmpty(0);
   Solve({{"2", "1"}, {"1", "3"}}, {"5", "10"});

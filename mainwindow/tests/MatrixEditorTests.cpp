@@ -40,6 +40,27 @@ class MatrixEditorTest : public MatrixEditorFixture {
 
 const char* kResizeCaption = "Ошибка при изменении размеров матрицы";
 
+// Enter in either count applies the size as "Применить" does; the window
+// stays open and nothing is defined.
+TEST_F(MatrixEditorTest, EnterInACountAppliesTheSize) {
+  OpenOnB();
+  int defined = 0;
+  QObject counter;
+  QObject::connect(Form9->Button1, &QPushButton::clicked, &counter, [&defined] { ++defined; });
+  for (forms::Edit* count : {Form9->Edit1, Form9->Edit2}) {
+    Form9->Edit1->SetText(count == Form9->Edit1 ? "2" : "3");
+    Form9->Edit2->SetText("3");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(count, &enter);
+    EXPECT_TRUE(Form9->isVisible());
+    ASSERT_NE(Form9->RealMatrix, nullptr);
+    EXPECT_EQ(Form9->RealMatrix->rows, count == Form9->Edit1 ? 2 : 3);
+    EXPECT_EQ(Form9->RealMatrix->cols, 3);
+    EXPECT_EQ(Cells().size(), count == Form9->Edit1 ? 2u : 3u);
+  }
+  EXPECT_EQ(defined, 0);
+}
+
 TEST_F(MatrixEditorTest, ApplyingTheCountsKeepsTheTextsInsideBothSizes) {
   OpenOnB();
   EXPECT_EQ(Form9->Edit1->Text(), "0");

@@ -38,6 +38,15 @@ void SetHint(QWidget* control, const std::string& hint) {
   control->setToolTip(ToQ(hint));
 }
 
+int NumberTextWidth(const QFont& font) {
+  // The longest forms of the general format: a small magnitude in fixed
+  // notation and any other in scientific notation.
+  const QFontMetricsF metrics(font);
+  return static_cast<int>(
+      std::ceil(std::max(metrics.horizontalAdvance(QStringLiteral("-0,0000888888888888888")),
+                         metrics.horizontalAdvance(QStringLiteral("-8,88888888888888E-308")))));
+}
+
 // ---------------------------------------------------------------- Form
 
 namespace {
@@ -194,6 +203,33 @@ bool ClickDefaultButton(QWidget* window) {
   return true;
 }
 
+namespace {
+
+class EnterClicker : public QObject {
+ public:
+  EnterClicker(QLineEdit* field, QPushButton* button) : QObject(field), button_(button) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    if (button_ && button_->isEnabled()) button_->click();
+    return true;
+  }
+
+ private:
+  QPointer<QPushButton> button_;
+};
+
+}  // namespace
+
+void EnterClicks(QLineEdit* field, QPushButton* button) { new EnterClicker(field, button); }
+
 void Form::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   if (mods == Qt::NoModifier) {
@@ -291,12 +327,22 @@ Edit::Edit(const std::string& text, Place where, const std::string& hint)
   where.Put(this);
 }
 
-void Edit::SetDigitWidth(int digits) {
-  const QFontMetrics metrics = fontMetrics();
-  // The edit's own hint is 17 'x' wide; the rest of it is frame and margins.
-  const int frame = QLineEdit::sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-  setFixedWidth(frame + digits * metrics.horizontalAdvance(QLatin1Char('0')));
+namespace {
+
+// What an edit's width holds besides its text: frame and margins. The
+// edit's own hint is 17 'x' wide besides them.
+int EditFrame(const QLineEdit& edit) {
+  return edit.QLineEdit::sizeHint().width() -
+         17 * edit.fontMetrics().horizontalAdvance(QLatin1Char('x'));
 }
+
+}  // namespace
+
+void Edit::SetDigitWidth(int digits) {
+  setFixedWidth(EditFrame(*this) + digits * fontMetrics().horizontalAdvance(QLatin1Char('0')));
+}
+
+void Edit::SetNumberWidth() { setMinimumWidth(EditFrame(*this) + NumberTextWidth(font())); }
 
 void Edit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
@@ -310,7 +356,10 @@ void Edit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 std::string Edit::Text() const { return ToStd(text()); }
-void Edit::SetText(const std::string& text) { setText(ToQ(text)); }
+void Edit::SetText(const std::string& text) {
+  setText(ToQ(text));
+  if (!hasFocus()) setCursorPosition(0);
+}
 
 void Edit::SetColor(std::int32_t color) {
   color_ = color;

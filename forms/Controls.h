@@ -54,6 +54,11 @@ std::string ToStd(const QString& text);
 // the control (forms/Application.h).
 void SetHint(QWidget* control, const std::string& hint);
 
+// The width in `font`, in whole pixels, of the widest text of a number of
+// 15 significant digits with its sign, point and exponent, in fixed or
+// scientific form.
+int NumberTextWidth(const QFont& font);
+
 // A top-level window.
 class Form : public QWidget {
   Q_OBJECT
@@ -102,6 +107,10 @@ class Form : public QWidget {
 // default button (on a page control, the one of the shown page). False when
 // there is neither.
 bool ClickDefaultButton(QWidget* window);
+
+// Enter in the field clicks `button` in place of the window's default
+// button (a field whose own command applies what was typed there).
+void EnterClicks(QLineEdit* field, QPushButton* button);
 
 // A control that several windows disable while they are shown (the main
 // window's element type): disabled while at least one holder holds it,
@@ -194,6 +203,8 @@ class Edit : public QLineEdit {
  public:
   explicit Edit(const std::string& text = {}, Place where = {}, const std::string& hint = {});
   std::string Text() const;
+  // A text set by the program is shown from its first character, unless
+  // the edit has the focus (the user types there, after the text).
   void SetText(const std::string& text);
   std::int32_t Color() const { return color_; }
   // The background colour.
@@ -201,6 +212,9 @@ class Edit : public QLineEdit {
   // A fixed width for `digits` digits of the edit's font, so that a larger
   // font widens the edit too.
   void SetDigitWidth(int digits);
+  // At least as wide as a number of 15 digits needs (NumberTextWidth) in
+  // the edit's font.
+  void SetNumberWidth();
 
  signals:
   void Change();

@@ -1,6 +1,7 @@
 #include "forms/Dialogs.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -21,6 +25,7 @@
 #include "forms/Application.h"
 #include "forms/Colors.h"
 #include "forms/Controls.h"
+#include "platform/FloatFormat.h"
 
 namespace forms {
 
@@ -66,6 +71,65 @@ int RunMessageBox(QMessageBox::Icon icon, const std::string& caption, const std:
                   grid->rowCount(), 0, 1, grid->columnCount());
   return box.exec();
 }
+
+const QLocale& Russian() {
+  static const QLocale russian(QLocale::Russian, QLocale::Russia);
+  return russian;
+}
+
+// "5 байт", "1 байт", "3 байта".
+QString Bytes(qint64 count) {
+  const qint64 tens = count % 100, units = count % 10;
+  const char* word = tens >= 11 && tens <= 14 ? "байт"
+                     : units == 1             ? "байт"
+                     : units >= 2 && units <= 4 ? "байта"
+                                                : "байт";
+  return QString::number(count) + ' ' + QString::fromUtf8(word);
+}
+
+// The file list's columns in Russian whatever the system's language: the
+// file system model writes sizes and dates in the system locale and names
+// a folder's type by a text the Qt translations lack.
+class RussianFileColumns final : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid())
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QFileInfo info = files->fileInfo(source);
+    switch (index.column()) {
+      case 1:
+        return info.isFile() ? SizeText(info.size()) : QString();
+      case 2:
+        if (info.isFile()) return QIdentityProxyModel::data(index, role);
+        if (info.isRoot()) return QStringLiteral("Диск");
+        if (info.isDir()) return QStringLiteral("Папка");
+        if (info.isSymLink()) return QStringLiteral("Ярлык");
+        return QStringLiteral("Неизвестный тип");
+      case 3:
+        return Russian().toString(files->lastModified(source), QLocale::ShortFormat);
+      default:
+        return QIdentityProxyModel::data(index, role);
+    }
+  }
+
+ private:
+  static QString SizeText(qint64 bytes) {
+    if (bytes < 1024) return Bytes(bytes);
+    static const char* const units[] = {"кБ", "МБ", "ГБ", "ТБ"};
+    double size = static_cast<double>(bytes) / 1024;
+    int unit = 0;
+    while (size >= 1024 && unit < 3) {
+      size /= 1024;
+      ++unit;
+    }
+    return ToQ(vx::FloatToStrF(size, vx::FloatFormatKind::Fixed, 15, 1)) + ' ' +
+           QString::fromUtf8(units[unit]);
+  }
+};
 
 class QtDialogService final : public DialogService {
  public:
@@ -121,17 +185,10 @@ class QtDialogService final : public DialogService {
 
   static std::optional<std::string> Run(const FileDialogRequest& request,
                                         QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.startFolder));
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    // The program asks its own overwrite question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.filter.empty()) dialog.setNameFilter(ToQ(ToQtFilter(request.filter)));
-    dialog.setDefaultSuffix(ToQ(StripDot(request.defaultExtension)));
-    if (!request.fileName.empty()) dialog.selectFile(ToQ(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return ToStd(dialog.selectedFiles().front());
+    std::unique_ptr<QFileDialog> dialog =
+        NewFileDialog(request, mode == QFileDialog::AcceptSave, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return ToStd(dialog->selectedFiles().front());
   }
 };
 
@@ -150,6 +207,37 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 DialogService& Dialogs() { return g_service ? *g_service : QtDialogs(); }
+
+std::string ExistingStartFolder(const std::string& folder) {
+  if (folder.empty()) return {};
+  std::error_code error;
+  std::filesystem::path path(folder);
+  for (;;) {
+    if (std::filesystem::is_directory(path, error)) return path.string();
+    if (!path.has_relative_path()) return {};
+    path = path.parent_path();
+    if (path.empty()) return {};
+  }
+}
+
+std::unique_ptr<QFileDialog> NewFileDialog(const FileDialogRequest& request, bool save,
+                                           QWidget* parent) {
+  // Qt's own dialog, not the desktop's, so that it speaks Russian. Given a
+  // folder that does not exist it would take the folder's last part for a
+  // file name: it starts in the nearest folder that exists.
+  auto dialog = std::make_unique<QFileDialog>(parent, ToQ(request.title),
+                                              ToQ(ExistingStartFolder(request.startFolder)));
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setProxyModel(new RussianFileColumns(dialog.get()));
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The program asks its own overwrite question.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!request.filter.empty()) dialog->setNameFilter(ToQ(ToQtFilter(request.filter)));
+  dialog->setDefaultSuffix(ToQ(StripDot(request.defaultExtension)));
+  if (!request.fileName.empty()) dialog->selectFile(ToQ(request.fileName));
+  return dialog;
+}
 
 void SetDialogService(DialogService* service) { g_service = service; }
 

@@ -8,8 +8,12 @@
 // File filters use the program's syntax: "description|patterns|..." with
 // patterns separated by ';' ("Файлы настроек (*.upf)|*.upf").
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+class QFileDialog;
+class QWidget;
 
 namespace forms {
 
@@ -56,6 +60,15 @@ std::string ToQtFilter(const std::string& filter);
 // The name with ".ext" added when its last path component has no '.';
 // an empty extension adds nothing.
 std::string WithDefaultExtension(const std::string& fileName, const std::string& extension);
+
+// The folder a file dialog starts in: the given one, or where it does not
+// exist its nearest existing parent (empty for an empty folder or none).
+std::string ExistingStartFolder(const std::string& folder);
+
+// The file dialog of the Qt service, set up for the request and not yet
+// shown: in Russian throughout, starting in ExistingStartFolder.
+std::unique_ptr<QFileDialog> NewFileDialog(const FileDialogRequest& request, bool save,
+                                           QWidget* parent = nullptr);
 
 // The caption and text of the overwrite question.
 inline constexpr const char* OverwriteCaption = "Запрос перед сохранением";

@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "forms/Controls.h"
 
 namespace forms {
 
 namespace {
+
+// The narrowest column a drag of its border leaves: its border can still be
+// grasped.
+constexpr int kLeastDragged = 8;
 
 // One cell: its text, or the place in the last refill that its text is
 // made from (makeCol >= 0) while it has not been made yet.
@@ -47,6 +57,10 @@ class GridModel : public QAbstractTableModel {
       case Qt::DisplayRole:
       case Qt::EditRole:
         return ToQ(Text(index.column(), index.row()));
+      case Qt::ToolTipRole: {
+        const std::string& text = Text(index.column(), index.row());
+        return text.empty() ? QVariant() : QVariant(ToQ(text));
+      }
       case Qt::BackgroundRole:
         if (grid_->IsFixed(index.column(), index.row()))
           return grid_->palette().color(QPalette::Button);
@@ -194,6 +208,22 @@ StringGrid::StringGrid(Place where) : QTableView(where.Parent()), model_(new Gri
   connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DoubleClick(); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { emit CellChanged(current.column(), current.row()); });
+  // New and changed texts widen their columns.
+  connect(model_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)) return;
+            if (from == to) {
+              FitCell(from.column(), from.row());
+            } else {
+              FitColumnsInView();
+            }
+          });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { FitColumnsInView(); });
+  connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { FitColumnsInView(); });
+  // Dragging a column's border shows the sizing cursor over it, and may
+  // make the column as narrow as can still be grasped.
+  viewport()->setMouseTracking(true);
+  horizontalHeader()->setMinimumSectionSize(kLeastDragged);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -223,6 +253,8 @@ int StringGrid::ColCount() const { return model_->columnCount(); }
 int StringGrid::RowCount() const { return model_->rowCount(); }
 
 void StringGrid::SetColCount(int count, const std::string& fill) {
+  if (static_cast<int>(userWidths_.size()) > count)
+    userWidths_.resize(static_cast<std::size_t>(std::max(count, 0)));
   model_->SetColCount(std::max(count, 0), fill);
   fixedCols_ = std::min(fixedCols_, ColCount());
   FixedChanged();
@@ -248,6 +280,14 @@ void StringGrid::SetCellMaker(int cols, int rows, CellMaker maker) {
   model_->Refill(std::max(cols, 0), std::max(rows, 0), std::move(maker));
   fixedCols_ = std::min(fixedCols_, ColCount());
   fixedRows_ = std::min(fixedRows_, RowCount());
+  // New texts: every column is measured anew, except those the user sized.
+  horizontalHeader()->setDefaultSectionSize(DefaultColWidth());
+  if (static_cast<int>(userWidths_.size()) > ColCount())
+    userWidths_.resize(static_cast<std::size_t>(ColCount()));
+  for (int col = 0; col < static_cast<int>(userWidths_.size()); ++col)
+    if (userWidths_[static_cast<std::size_t>(col)] > 0)
+      setColumnWidth(col, userWidths_[static_cast<std::size_t>(col)]);
+  FitColumnsInView();
 }
 
 void StringGrid::InsertRow(int row, const std::string& text) {
@@ -257,6 +297,7 @@ void StringGrid::InsertRow(int row, const std::string& text) {
 
 void StringGrid::InsertCol(int col, const std::string& text) {
   if (col < 0 || col > ColCount()) return;
+  if (col < static_cast<int>(userWidths_.size())) userWidths_.insert(userWidths_.begin() + col, 0);
   model_->InsertCol(col, text);
 }
 
@@ -268,17 +309,22 @@ void StringGrid::DeleteRow(int row) {
 
 void StringGrid::DeleteCol(int col) {
   if (col < 0 || col >= ColCount()) return;
+  if (col < static_cast<int>(userWidths_.size())) userWidths_.erase(userWidths_.begin() + col);
   model_->DeleteCol(col);
   fixedCols_ = std::min(fixedCols_, ColCount());
 }
 
-// The header keeps one size for every section that was not resized on its
-// own, so a new default reaches every row or column without a loop over
-// them.
+// A new default size reaches every section, one resized on its own too.
 void StringGrid::SetDefaultColWidth(int width) {
+  // The standard font is 12 pixels high.
+  constexpr double kStandardFontPixels = 12.0;
+  const double scale = QFontInfo(font()).pixelSize() / kStandardFontPixels;
+  width = std::max(1, static_cast<int>(width * scale + 0.5));
   QHeaderView* header = horizontalHeader();
   header->setMinimumSectionSize(std::min(width, header->minimumSectionSize()));
   header->setDefaultSectionSize(width);
+  userWidths_.clear();
+  FitColumnsInView();
 }
 
 void StringGrid::SetDefaultRowHeight(int height) {
@@ -301,6 +347,145 @@ void StringGrid::FixedChanged() {
   for (const QModelIndex& index : selected)
     if (IsFixed(index.column(), index.row()))
       selectionModel()->select(index, QItemSelectionModel::Deselect);
+}
+
+// ---------------------------------------------------------------- column widths
+
+int StringGrid::CellPadding() const {
+  // What the style puts around an item's text, and the grid line.
+  QStyleOptionViewItem option;
+  option.initFrom(this);
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("0");
+  const int item = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+  return item - TextWidth(option.text) + (showGrid() ? 1 : 0);
+}
+
+int StringGrid::TextWidth(const QString& text) const {
+  return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+}
+
+int StringGrid::MostColWidth() const { return NumberTextWidth(font()) + CellPadding(); }
+
+int StringGrid::UserWidth(int col) const {
+  return col >= 0 && col < static_cast<int>(userWidths_.size())
+             ? userWidths_[static_cast<std::size_t>(col)]
+             : 0;
+}
+
+void StringGrid::FitColumnsInView() {
+  if (fitting_ || !isVisible() || ColCount() == 0 || RowCount() == 0) return;
+  fitting_ = true;
+  const int padding = CellPadding();
+  const int least = DefaultColWidth();
+  const int most = std::max(least, MostColWidth());
+  const int viewHeight = viewport()->height();
+  const int viewWidth = viewport()->width();
+  const int firstRow = std::max(rowAt(0), 0);
+  int lastRow = rowAt(std::max(viewHeight - 1, 0));
+  if (lastRow < 0) lastRow = RowCount() - 1;
+  // Left to right, so that the columns that widening pushes out of view are
+  // not measured.
+  for (int col = std::max(columnAt(0), 0); col < ColCount(); ++col) {
+    const int left = columnViewportPosition(col);
+    if (left >= viewWidth && col > std::max(columnAt(0), 0)) break;
+    if (UserWidth(col) > 0) continue;
+    int need = least;
+    for (int row = firstRow; row <= lastRow && need < most; ++row)
+      need = std::max(need, TextWidth(ToQ(model_->Text(col, row))) + padding);
+    need = std::min(need, most);
+    if (need > columnWidth(col)) setColumnWidth(col, need);
+  }
+  fitting_ = false;
+}
+
+void StringGrid::FitCell(int col, int row) {
+  if (fitting_ || !isVisible() || UserWidth(col) > 0 || !model_->Inside(col, row)) return;
+  // Only a cell in view counts, as when the whole view is measured.
+  const int top = rowViewportPosition(row), left = columnViewportPosition(col);
+  if (top + rowHeight(row) <= 0 || top >= std::max(viewport()->height(), 1) ||
+      left + columnWidth(col) <= 0 || left >= std::max(viewport()->width(), 1))
+    return;
+  const int need =
+      std::min(TextWidth(ToQ(model_->Text(col, row))) + CellPadding(),
+               std::max(DefaultColWidth(), MostColWidth()));
+  if (need > columnWidth(col)) setColumnWidth(col, need);
+}
+
+void StringGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  FitColumnsInView();
+}
+
+void StringGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  FitColumnsInView();
+}
+
+void StringGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  FitColumnsInView();
+}
+
+int StringGrid::BorderAt(int x) const {
+  constexpr int kGrip = 3;
+  const int col = columnAt(x);
+  // The border right of the column under the mouse, or of the one before.
+  for (int c : {col, col - 1, col < 0 ? ColCount() - 1 : -1}) {
+    if (c < 0 || c >= ColCount()) continue;
+    const int right = columnViewportPosition(c) + columnWidth(c);
+    if (std::abs(x - right) <= kGrip) return c;
+  }
+  return -1;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+  const int col = event->button() == Qt::LeftButton ? BorderAt(event->position().toPoint().x()) : -1;
+  if (col < 0) {
+    QTableView::mousePressEvent(event);
+    return;
+  }
+  // A drag of the border sizes the column and selects nothing.
+  dragCol_ = col;
+  dragStartX_ = event->position().toPoint().x();
+  dragStartWidth_ = columnWidth(col);
+  event->accept();
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+  const int x = event->position().toPoint().x();
+  if (dragCol_ >= 0) {
+    const int width = std::max(kLeastDragged, dragStartWidth_ + x - dragStartX_);
+    if (static_cast<int>(userWidths_.size()) <= dragCol_)
+      userWidths_.resize(static_cast<std::size_t>(dragCol_) + 1, 0);
+    userWidths_[static_cast<std::size_t>(dragCol_)] = width;
+    setColumnWidth(dragCol_, width);
+    event->accept();
+    return;
+  }
+  if (event->buttons() == Qt::NoButton && BorderAt(x) >= 0)
+    viewport()->setCursor(Qt::SplitHCursor);
+  else
+    viewport()->unsetCursor();
+  QTableView::mouseMoveEvent(event);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragCol_ >= 0 && event->button() == Qt::LeftButton) {
+    dragCol_ = -1;
+    event->accept();
+    return;
+  }
+  QTableView::mouseReleaseEvent(event);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click on a border is two presses of it, not a cell's edit.
+  if (event->button() == Qt::LeftButton && BorderAt(event->position().toPoint().x()) >= 0) {
+    event->accept();
+    return;
+  }
+  QTableView::mouseDoubleClickEvent(event);
 }
 
 int StringGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }

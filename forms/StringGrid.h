@@ -9,10 +9,19 @@
 // so that grids of a million cells are made and refilled quickly. A refill
 // (SetCellMaker) may leave the texts to be made when a cell is first drawn
 // or read.
+//
+// Columns are as wide as the texts of their cells in view need, at least
+// the default column width and at most the width of the widest number of
+// 15 digits (NumberTextWidth); a column widens as wider texts come into
+// view, and a refill measures its columns afresh. The user widens or
+// narrows a column by dragging its right border anywhere in the grid; the
+// column keeps that width until the default column width is set again. A
+// cell's whole text is its tool tip.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QHeaderView>
 #include <QTableView>
@@ -111,6 +120,9 @@ class StringGrid : public QTableView {
 
   int DefaultColWidth() const { return horizontalHeader()->defaultSectionSize(); }
   int DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+  // `width` pixels at the standard font (9 points at 96 dpi), scaled by the
+  // grid's font; every column, a column the user sized too, goes back to it
+  // and is then measured anew.
   void SetDefaultColWidth(int width);
   void SetDefaultRowHeight(int height);
 
@@ -137,16 +149,50 @@ class StringGrid : public QTableView {
   void DoubleClick();
   void CellChanged(int col, int row);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   friend class GridModel;
   bool IsFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
   // The fixed cells' look and flags follow their counts.
   void FixedChanged();
 
+  // Widens the columns in view that are not as wide as their texts in view
+  // need; the columns the user sized stay as they are.
+  void FitColumnsInView();
+  // Widens the cell's column for its text, when the cell is in view.
+  void FitCell(int col, int row);
+  // Room for a text in a cell besides the text itself; the widest column
+  // that fitting gives.
+  int CellPadding() const;
+  int MostColWidth() const;
+  // The width of a text in the grid's font, in whole pixels.
+  int TextWidth(const QString& text) const;
+  // The column whose right border lies at the viewport's x (within a few
+  // pixels), or -1.
+  int BorderAt(int x) const;
+  // The width the user gave the column, 0 for none.
+  int UserWidth(int col) const;
+
   GridModel* model_;
   int fixedCols_ = 0;
   int fixedRows_ = 0;
   bool editing_ = false;
+  // Widths the user gave columns by dragging, by column; 0 for none.
+  std::vector<int> userWidths_;
+  // The column whose border the user drags (-1 for none), where the drag
+  // began and the column's width then.
+  int dragCol_ = -1;
+  int dragStartX_ = 0;
+  int dragStartWidth_ = 0;
+  bool fitting_ = false;
 };
 
 }  // namespace forms

@@ -16,12 +16,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/LargeMemo.h"
+#include "forms/StringGrid.h"
 #include "platform/Paths.h"
 
 namespace forms::testing {
@@ -216,6 +219,38 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
         faults.push_back(Describe(a) + " overlaps " + Describe(b));
     }
   return faults;
+}
+
+bool FieldShowsWhole(QLineEdit& field) {
+  if (field.cursorPosition() != 0) return false;
+  auto cursor = [&field] { return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+  const int first = cursor();
+  field.end(false);
+  const int last = cursor();
+  field.home(false);
+  return last - first >= field.fontMetrics().horizontalAdvance(field.text()) - 1;
+}
+
+bool ShowsWhole(const StringGrid& grid, int col, int row) {
+  QStyleOptionViewItem option;
+  option.initFrom(&grid);
+  const QModelIndex cell = grid.model()->index(row, col);
+  return grid.itemDelegate()->sizeHint(option, cell).width() + 1 <= grid.columnWidth(col);
+}
+
+void DragColumnBorder(StringGrid& grid, int col, int dx) {
+  QWidget* view = grid.viewport();
+  const QPoint from(grid.columnViewportPosition(col) + grid.columnWidth(col), 2);
+  const QPoint to = from + QPoint(dx, 0);
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  };
+  send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 std::optional<std::string> ReadBytes(const std::string& path) {

@@ -14,7 +14,12 @@
 
 #include "forms/Dialogs.h"
 
+class QLineEdit;
 class QWidget;
+
+namespace forms {
+class StringGrid;
+}
 
 namespace forms::testing {
 
@@ -121,6 +126,19 @@ void ForEachPage(QWidget* window, const std::function<void(const std::string& wh
 // and radio items, labels, edits, memos, lists, grids, combo boxes, page
 // captions, groups and panels.
 std::vector<std::string> LayoutFaults(QWidget* window);
+
+// Whether the field shows its text from its first character, and whole:
+// from the start of the text to its end the cursor travels the text's
+// whole width, nothing being scrolled out. The cursor is left at the
+// start.
+bool FieldShowsWhole(QLineEdit& field);
+
+// Whether the grid's cell is wide enough to show its text whole (the
+// item's own size and the grid line).
+bool ShowsWhole(const StringGrid& grid, int col, int row);
+// The user drags the right border of the column by dx pixels with the
+// mouse.
+void DragColumnBorder(StringGrid& grid, int col, int dx);
 
 // Whole file as raw bytes (no conversion); nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::string& path);

@@ -181,29 +181,33 @@ void TForm8::BuildControls() {
   Edit1 = new forms::Edit("");
   forms::AddCaptioned(column, "Функция", Edit1);
 
+  // The ranges and steps may be written by the program (a histogram's),
+  // with up to 15 digits: one field a row, each wide enough for them, the
+  // rows close enough to keep the window's least height.
+  auto range = [](const std::string& text) {
+    auto* edit = new forms::Edit(text);
+    edit->SetNumberWidth();
+    return edit;
+  };
   QGridLayout* x = forms::GroupGrid("Ось x :", column);
-  Edit2 = forms::NumberEdit("-10", 7, nullptr);
-  Edit3 = forms::NumberEdit("10", 7, nullptr);
-  Edit6 = forms::NumberEdit("1", 7, nullptr);
-  x->addWidget(new forms::Label("От"), 0, 0);
-  x->addWidget(Edit2, 0, 1);
-  x->addWidget(new forms::Label("До"), 0, 2);
-  x->addWidget(Edit3, 0, 3);
-  x->addWidget(new forms::Label("Шаг сетки"), 1, 0, 1, 3);
-  x->addWidget(Edit6, 1, 3);
+  Edit2 = range("-10");
+  Edit3 = range("10");
+  Edit6 = range("1");
+  forms::AddRow(x, 0, "От", Edit2);
+  forms::AddRow(x, 1, "До", Edit3);
+  forms::AddRow(x, 2, "Шаг сетки", Edit6);
+  x->setVerticalSpacing(3);
 
   QGridLayout* y = forms::GroupGrid("Ось y :", column);
-  Edit4 = forms::NumberEdit("-10", 7, nullptr);
-  Edit5 = forms::NumberEdit("10", 7, nullptr);
-  Edit7 = forms::NumberEdit("1", 7, nullptr);
+  Edit4 = range("-10");
+  Edit5 = range("10");
+  Edit7 = range("1");
   CheckBox1 = new forms::CheckBox("В зависимости от функции");
-  y->addWidget(new forms::Label("От"), 0, 0);
-  y->addWidget(Edit4, 0, 1);
-  y->addWidget(new forms::Label("До"), 0, 2);
-  y->addWidget(Edit5, 0, 3);
-  y->addWidget(CheckBox1, 1, 0, 1, 4);
-  y->addWidget(new forms::Label("Шаг сетки"), 2, 0, 1, 3);
-  y->addWidget(Edit7, 2, 3);
+  forms::AddRow(y, 0, "От", Edit4);
+  forms::AddRow(y, 1, "До", Edit5);
+  y->addWidget(CheckBox1, 2, 0, 1, 2);
+  forms::AddRow(y, 3, "Шаг сетки", Edit7);
+  y->setVerticalSpacing(3);
 
   CheckBox2 = new forms::CheckBox("Строить поверх предыдущего", column);
   Button1 = new forms::Button("Построить график", column);

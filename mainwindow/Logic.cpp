@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractItemDelegate>
-#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include "engine/Evaluate.h"
@@ -64,30 +62,14 @@ TForm16::TForm16(QWidget* Owner) : forms::Form(Owner, Qt::Tool) {
   forms::OnClick(SpeedButton3, this, &TForm16::SpeedButton3Click);
 }
 
-void TForm16::FormShow(QObject*) {
-  if (!Form2) return;
-  UseSettingsCellSize(*StringGrid1);
-  FitHeadings();
-}
-
-void TForm16::FitHeadings() {
-  QStyleOptionViewItem option;
-  option.initFrom(StringGrid1);
-  for (int col = 0; col < StringGrid1->ColCount(); ++col) {
-    const QModelIndex heading = StringGrid1->model()->index(0, col);
-    if (!heading.isValid()) continue;
-    // The text's room and the grid line.
-    const int need = StringGrid1->itemDelegate()->sizeHint(option, heading).width() + 1;
-    if (StringGrid1->columnWidth(col) < need) StringGrid1->setColumnWidth(col, need);
-  }
-}
+void TForm16::FormShow(QObject*) { UseSettingsCellSize(*StringGrid1); }
 
 void TForm16::SpeedButton2Click(QObject*) {
   if (Form2) Form2->TableClipboard.CopyFromGrid(*StringGrid1);
 }
 
 void TForm16::SpeedButton1Click(QObject*) {
-  if (Form2 && Form2->TableClipboard.PasteToGrid(*StringGrid1)) FitHeadings();
+  if (Form2) Form2->TableClipboard.PasteToGrid(*StringGrid1);
 }
 
 void TForm16::SpeedButton3Click(QObject*) {
@@ -125,7 +107,6 @@ void BuildTruthTable() {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
       for (int c = 0; c <= n; ++c)
         grid->SetCell(c, r, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-    Form16->FitHeadings();
   };
   try {
     for (int i = 0; i < n; ++i) {

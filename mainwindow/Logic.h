@@ -22,9 +22,6 @@ class TForm16 : public forms::Form {
 
   // The cell sizes of the settings, at every show.
   void FormShow(QObject* Sender);
-  // Widens each column that is too narrow for the text of its first row
-  // (a heading such as "Рез." at a larger font).
-  void FitHeadings();
   void SpeedButton2Click(QObject* Sender);
   void SpeedButton1Click(QObject* Sender);
   void SpeedButton3Click(QObject* Sender);

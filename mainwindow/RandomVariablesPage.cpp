@@ -158,10 +158,9 @@ void ShowMoment(TForm1& form, bool central) {
 
 // A range or step field of the graph window: the shortest text that reads
 // back as the same value, so that no output format rounds a range away or
-// writes a step as 0; shown from its first digit.
+// writes a step as 0.
 void SetGraphField(forms::Edit* field, double value) {
   field->SetText(RoundTripText(value, vx::DecimalSeparator));
-  field->setCursorPosition(0);
 }
 
 // Hands the interval table to the graph window and has it drawn: the

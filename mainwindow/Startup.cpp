@@ -75,8 +75,10 @@ void PrepareApplication(QApplication& app) {
   const QString point = QLocale::system().decimalPoint();
   vx::SetNumberSeparators(point == QStringLiteral(",") ? ',' : '.');
   // Qt's own dialogs and buttons speak Russian like the rest of the program,
-  // whatever the user's locale; without the translation file they stay in
+  // whatever the user's locale (the file types of the file dialog follow
+  // the default locale); without the translation file they stay in
   // English. Installed once per application object.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   const QString qtbase = QStringLiteral("qtbase_ru");
   if (!app.findChild<QTranslator*>(qtbase, Qt::FindDirectChildrenOnly)) {
     auto* translator = new QTranslator(&app);

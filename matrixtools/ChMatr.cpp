@@ -237,6 +237,7 @@ TForm9::TForm9(QWidget* Owner) : forms::Form(Owner) {
   forms::OnShow(this, this, &TForm9::FormShow);
   forms::OnHide(this, this, &TForm9::FormHide);
   forms::OnClick(Button6, this, &TForm9::Edit1Change);
+  for (forms::Edit* count : {Edit1, Edit2}) forms::EnterClicks(count, Button6);
   forms::OnClick(StringGrid1, this, &TForm9::Label7Click);
   forms::OnClick(N1, this, &TForm9::N1Click);
   forms::OnClick(N2, this, &TForm9::N2Click);

@@ -59,7 +59,6 @@ TFormN::TFormN(QWidget* Owner) : forms::Form(Owner, Qt::Tool) {
   StringGrid1->SetRowCount(0);
   StringGrid1->SetColCount(0);
   StringGrid1->SetEditing(true);
-  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
   auto* commands = forms::NewRow(column);
   Button1 = new forms::Button("Сохранить в файл", commands);

@@ -38,12 +38,6 @@ Formula Simplified(const Formula& formula) { return std::move(*SimplifyBySetting
 // derivative may be, and n^2 of them would not fit in memory.
 NodeBudget MatrixNodes() { return {MaxFormulaMatrixNodes, FormulaMatrixTooLargeMessage}; }
 
-// The determinant's text into the field, shown from its beginning.
-void ShowText(forms::Edit& edit, const std::string& text) {
-  edit.SetText(text);
-  edit.setCursorPosition(0);
-}
-
 // Empties the window's lists when a command ends, however it ends.
 class ListsReset {
  public:
@@ -162,19 +156,19 @@ void TForm29::BuildJacobi(int mode) {
       }
       if (simplifyShown) {
         try {
-          ShowText(*Edit1, FormulaToAnsiString(Simplified(det)));
+          Edit1->SetText(FormulaToAnsiString(Simplified(det)));
         } catch (const AException&) {
-          ShowText(*Edit1, FormulaToAnsiString(det));
+          Edit1->SetText(FormulaToAnsiString(det));
           throw;
         } catch (const std::exception&) {
-          ShowText(*Edit1, FormulaToAnsiString(det));
+          Edit1->SetText(FormulaToAnsiString(det));
           throw;
         } catch (...) {
-          ShowText(*Edit1, FormulaToAnsiString(det));
+          Edit1->SetText(FormulaToAnsiString(det));
           throw AException("Ошибка при упрощении определителя");
         }
       } else {
-        ShowText(*Edit1, FormulaToAnsiString(det));
+        Edit1->SetText(FormulaToAnsiString(det));
       }
     }
 

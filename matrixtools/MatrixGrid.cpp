@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <QAction>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -53,7 +52,6 @@ void SetUpMatrixGrid(forms::StringGrid* grid, QMenu* menu, std::function<void()>
   grid->SetRowCount(0);
   grid->SetColCount(0);
   grid->SetEditing(true);
-  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   forms::KeepPlaceWhenHidden(grid);
   grid->hide();

@@ -381,20 +381,13 @@ bool TForm25::DecomposeReal() {
   return true;
 }
 
-// A representation is shown from its beginning: the sign and the exponent
-// stay in view however long the fraction is.
-void TForm25::ShowRepresentation(forms::Edit* field, const std::string& text) {
-  field->SetText(text);
-  field->setCursorPosition(0);
-}
-
 void TForm25::Button1Click(QObject*) {
   Label14->hide();
   Label17->hide();
   forms::Edit* fields[] = {Edit4, Edit5, Edit6};
   try {
     if (!DecomposeReal()) {
-      for (forms::Edit* field : fields) ShowRepresentation(field, "-");
+      for (forms::Edit* field : fields) field->SetText("-");
       return;
     }
     const machine::RealParts parts{SignBit, BinaryExponent, MantissaBits};
@@ -402,7 +395,7 @@ void TForm25::Button1Click(QObject*) {
     const machine::Family families[] = {machine::Family::Ibm370, machine::Family::PdpVax,
                                         machine::Family::Ieee};
     for (int i = 0; i < 3; ++i)
-      ShowRepresentation(fields[i], machine::WriteMachineReal(parts, families[i], size));
+      fields[i]->SetText(machine::WriteMachineReal(parts, families[i], size));
   } catch (...) {
     Label17->show();
   }

@@ -108,7 +108,6 @@ class TForm25 : public forms::Form {
   void IntegerBaseChange(int field);
   void WordChange(int field);
   void RealBaseChange(int field);
-  void ShowRepresentation(forms::Edit* field, const std::string& text);
 
   forms::GroupBox* integers_;
   forms::GroupBox* reals_;

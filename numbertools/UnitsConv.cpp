@@ -108,9 +108,9 @@ void TForm21::BuildControls() {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(5);
   }
-  // Room for a number of eight digits in the font in use.
-  for (forms::Edit* edit : {Edit1, Edit2})
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(8, '0')) + 8);
+  // Room for a number of 15 digits in the font in use: the calculator
+  // writes the value, the conversion the result.
+  for (forms::Edit* edit : {Edit1, Edit2}) edit->SetNumberWidth();
   // The section names are the editor's list; the editor is made first.
   if (Form22) ComboBox1->setModel(Form22->ListBox1->model());
   setTabOrder(ComboBox1, ComboBox2);

@@ -12,11 +12,13 @@
 #include "forms/Dialogs.h"
 #include "forms/Layouts.h"
 #include "platform/AException.h"
+#include "platform/FloatFormat.h"
 #include "platform/Utf8.h"
 #include "settings/AddDef.h"
 #include "settings/Btns.h"
 #include "settings/ChCnst.h"
 #include "settings/ChFun.h"
+#include "settings/SettingsValues.h"
 #include "settings/UserDefinitions.h"
 
 TForm4* Form4 = nullptr;
@@ -333,8 +335,9 @@ void TForm4::Button1Click(QObject*) {
     const bool complex = value.Kind() == Paramether::Complex;
     Form6->RadioGroup1->SetItemIndex(complex ? 1 : 0);
     Form6->RadioGroup1Click(Form6->RadioGroup1);
-    // The stored text, so that "ОК" without an edit changes nothing.
-    Form6->Edit1->SetText(userdefs::StoredNumber(z.real()));
-    if (complex) Form6->Edit2->SetText(userdefs::StoredNumber(z.imag()));
+    // The shortest text that reads back as the value, so that "ОК" without
+    // an edit changes nothing.
+    Form6->Edit1->SetText(RoundTripText(z.real(), vx::DecimalSeparator));
+    if (complex) Form6->Edit2->SetText(RoundTripText(z.imag(), vx::DecimalSeparator));
   });
 }

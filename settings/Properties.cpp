@@ -343,7 +343,8 @@ void TForm2::BuildGraphsPage() {
   Edit5 = forms::NumberEdit("353", 6, nullptr);
   Edit6 = forms::NumberEdit("353", 6, nullptr);
   Edit7 = forms::NumberEdit("1", 6, nullptr);
-  Edit8 = forms::NumberEdit("4000", 6, nullptr);
+  Edit8 = new forms::Edit("4000");
+  Edit8->SetNumberWidth();
   forms::AddRow(sizes, 0, "Размер поля по X", Edit5);
   forms::AddRow(sizes, 1, "Размер поля по Y", Edit6);
   forms::AddRow(sizes, 2, "Толщина линий", Edit7);
@@ -519,8 +520,9 @@ void TForm2::BuildOutputPage() {
 
   QHBoxLayout* bottom = forms::NewRow(page);
   QGridLayout* zero = forms::GroupGrid("Точность определения нуля", bottom);
-  Edit3 = forms::NumberEdit("1e-255", 12, nullptr);
-  Edit26 = forms::NumberEdit("1e-255", 12, nullptr);
+  Edit3 = new forms::Edit("1e-255");
+  Edit26 = new forms::Edit("1e-255");
+  for (forms::Edit* edit : {Edit3, Edit26}) edit->SetNumberWidth();
   forms::AddRow(zero, 0, "В функциях", Edit3);
   forms::AddRow(zero, 1, "В матрицах", Edit26);
   QGridLayout* cells = forms::GroupGrid("Ячейки таблиц", bottom);

@@ -14,9 +14,10 @@ ValueEntry BuildValueEntry(QBoxLayout* layout, const std::string& realItem,
   entry.Caption = new forms::Label("Новое значение");
   grid->addWidget(entry.Caption, 0, 1);
   entry.Value = new forms::Edit;
-  entry.Value->setMinimumWidth(160);
+  entry.Value->SetNumberWidth();
   entry.Re = forms::AddRow(grid, 1, "Re", entry.Value);
   entry.Imaginary = new forms::Edit;
+  entry.Imaginary->SetNumberWidth();
   entry.Im = forms::AddRow(grid, 2, "Im", entry.Imaginary);
   // The caption and the edits keep to the top beside the radio group.
   grid->setRowStretch(3, 1);

@@ -15,8 +15,8 @@ struct ValueEntry {
   forms::RadioGroup* Type;
 };
 
-// Builds the entry in a row added at the end of `layout`: the value edit
-// at least 160 pixels wide, the real item chosen.
+// Builds the entry in a row added at the end of `layout`: both edits wide
+// enough for a number of 15 digits, the real item chosen.
 ValueEntry BuildValueEntry(QBoxLayout* layout, const std::string& realItem,
                            const std::string& complexItem);
 

@@ -20,6 +20,7 @@
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
+#include "platform/FloatFormat.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "settings/Properties.h"
@@ -50,16 +51,15 @@ double ReadReal(const forms::Edit* field, double empty) {
   return vx::ReadDecimal(text);
 }
 
-// A result field: written by the window, read by the user. It shows the
-// start of what is written, and the whole text as its tip (for a text
-// longer than the field).
+// A result field: written by the window, read by the user. It is wide
+// enough for a number, and its whole text is its tip (for a text longer
+// than the field).
 forms::Edit* ResultEdit() {
   auto* edit = new forms::Edit;
   edit->setReadOnly(true);
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-    edit->setCursorPosition(0);
-    edit->setToolTip(text);
-  });
+  edit->SetNumberWidth();
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [edit](const QString& text) { edit->setToolTip(text); });
   return edit;
 }
 
@@ -100,7 +100,7 @@ void TForm28::BuildControls() {
   auto* parameters = new QHBoxLayout;
   Edit12 = ParameterEdit(parameters, "M[X] =", "0");
   Edit14 = ParameterEdit(parameters, "sqrt( D[X] ) =", "1");
-  Edit13 = ParameterEdit(parameters, "P =", "0.5");
+  Edit13 = ParameterEdit(parameters, "P =", vx::FloatToStrF(0.5, vx::FloatFormatKind::General, 15, 0));
   Edit15 = ParameterEdit(parameters, "a =", "1");
   parameters->addStretch();
   column->addLayout(parameters);
@@ -115,7 +115,6 @@ void TForm28::BuildControls() {
   pLabel->setBuddy(Edit3);
   new forms::Label("(1-p)*100% =", level);
   Edit8 = ResultEdit();
-  Edit8->SetDigitWidth(8);
   level->addWidget(Edit8);
   new forms::Label("%", level);
   level->addStretch();

@@ -49,12 +49,52 @@ TEST_F(ControlsTest, EditChangeFollowsEveryChangeOfItsText) {
   QObject::connect(&edit, &forms::Edit::Change, [&] { seen.push_back(edit.Text()); });
   edit.SetText("12");
   edit.SetText("12");  // the same text: no change
+  edit.end(false);     // the user's cursor after the text
   QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
   QApplication::sendEvent(&edit, &three);
   QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
   QApplication::sendEvent(&edit, &back);
   edit.SetText("");
   EXPECT_EQ(seen, (std::vector<std::string>{"12", "123", "12", ""}));
+}
+
+QRect CursorRect(const QLineEdit& edit) {
+  return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+// A text the program writes into a field shows from its first character;
+// in the field being typed in, the cursor stays after it.
+TEST_F(ControlsTest, ATextSetByTheProgramShowsFromItsFirstCharacter) {
+  QWidget window;
+  auto* edit = new forms::Edit("", &window);
+  auto* other = new forms::Edit("", &window);
+  edit->setGeometry(0, 0, 60, 24);
+  other->move(0, 30);
+  window.show();
+  const std::string text = "39,3700787401575";
+  edit->SetText(text);
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  EXPECT_LT(CursorRect(*edit).left(), 10);
+  QApplication::setActiveWindow(&window);
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  edit->SetText(text + "1");
+  EXPECT_EQ(edit->cursorPosition(), static_cast<int>(text.size()) + 1);
+}
+
+// A field for numbers is wide enough for one of 15 digits with its sign,
+// point and exponent, at a larger font too.
+TEST_F(ControlsTest, ANumberFieldHoldsANumberOf15Digits) {
+  for (double scale : {1.0, 1.25}) {
+    forms::testing::ScaledFont font(scale);
+    forms::Edit edit;
+    edit.SetNumberWidth();
+    edit.resize(edit.minimumWidth(), edit.sizeHint().height());
+    for (const char* number : {"-8,88888888888888E-308", "-0,0000888888888888888"}) {
+      edit.SetText(number);
+      EXPECT_TRUE(forms::testing::FieldShowsWhole(edit)) << number << " at " << scale;
+    }
+  }
 }
 
 // A key is as wide as its caption, not as a command button.

@@ -2,7 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
 #include "forms/Testing.h"
+#include "platform/FloatFormat.h"
 
 namespace {
 
@@ -106,6 +120,104 @@ TEST(OpenAndColorDialogs, CancelLeavesTheComponentAsItWas) {
   dialogs.colors = {255};
   EXPECT_TRUE(color.Execute());
   EXPECT_EQ(color.Color, 255);
+}
+
+// A start folder that does not exist gives way to its nearest existing
+// parent.
+TEST(FileDialog, StartFolderThatExists) {
+  QTemporaryDir dir;
+  const std::string base = dir.path().toStdString();
+  std::filesystem::create_directory(base + "/sub");
+  struct Case {
+    std::string folder;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {base, base},
+      {base + "/sub", base + "/sub"},
+      {base + "/Numbers", base},
+      {base + "/Numbers/deeper/", base},
+      {base + "/sub/Numbers", base + "/sub"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(forms::ExistingStartFolder(c.folder), c.start) << c.folder;
+}
+
+forms::FileDialogRequest Request(const std::string& folder, const std::string& name = {}) {
+  forms::FileDialogRequest request;
+  request.startFolder = folder;
+  request.fileName = name;
+  return request;
+}
+
+QString FileNameField(QFileDialog& dialog) {
+  auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+  return field ? field->text() : QStringLiteral("<none>");
+}
+
+// A save dialog in a folder that does not exist starts in its parent with
+// no name written in; a proposed name is written in as before.
+TEST(FileDialog, NoNamePrefilledForAMissingFolder) {
+  forms::testing::EnsureApplication();
+  QTemporaryDir dir;
+  auto missing = forms::NewFileDialog(Request(dir.path().toStdString() + "/Numbers"), true);
+  EXPECT_EQ(missing->directory().absolutePath(), dir.path());
+  EXPECT_EQ(FileNameField(*missing), QString());
+  auto proposed = forms::NewFileDialog(Request(dir.path().toStdString(), "set.txt"), true);
+  EXPECT_EQ(FileNameField(*proposed), QString("set.txt"));
+}
+
+// The file list's sizes, folder types and dates are written in Russian,
+// with the decimal separator in force, whatever the system's language.
+TEST(FileDialog, TheFileListInRussian) {
+  forms::testing::EnsureApplication();
+  const char saved = vx::DecimalSeparator;
+  vx::SetNumberSeparators(',');
+  QTemporaryDir dir;
+  const std::string base = dir.path().toStdString();
+  std::filesystem::create_directory(base + "/sub");
+  std::ofstream(base + "/five.txt") << "12345";
+  std::ofstream(base + "/big.dat") << std::string(3000, 'x');
+  const QDateTime march(QDate(2026, 3, 5), QTime(14, 7));
+  for (const char* name : {"/five.txt", "/big.dat"}) {
+    QFile file(QString::fromStdString(base + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(march, QFileDevice::FileModificationTime));
+  }
+  auto dialog = forms::NewFileDialog(Request(base), false);
+  QAbstractProxyModel* files = dialog->proxyModel();
+  ASSERT_NE(files, nullptr);
+  // The list is read in the background.
+  QDeadlineTimer deadline(10000);
+  auto row = [&](const QString& name) {
+    for (;;) {
+      const QModelIndex folder = dialog->findChild<QAbstractItemView*>("treeView")->rootIndex();
+      for (int r = 0; r < files->rowCount(folder); ++r)
+        if (files->index(r, 0, folder).data().toString() == name) return files->index(r, 0, folder);
+      if (deadline.hasExpired()) return QModelIndex();
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+  };
+  struct Case {
+    const char* name;
+    const char* size;
+    const char* type;  // null: the file's own type
+  };
+  const Case cases[] = {
+      {"sub", "", "Папка"},
+      {"five.txt", "5 байт", nullptr},
+      {"big.dat", "2,9 кБ", nullptr},
+  };
+  for (const Case& c : cases) {
+    const QModelIndex name = row(c.name);
+    ASSERT_TRUE(name.isValid()) << c.name;
+    EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QString(c.size)) << c.name;
+    if (c.type) {
+      EXPECT_EQ(name.siblingAtColumn(2).data().toString(), QString(c.type)) << c.name;
+    }
+  }
+  EXPECT_EQ(row("five.txt").siblingAtColumn(3).data().toString(), QString("05.03.2026 14:07"));
+  vx::SetNumberSeparators(saved);
 }
 
 }  // namespace

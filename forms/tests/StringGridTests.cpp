@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
+
+#include "forms/Controls.h"
 #include "forms/Testing.h"
 
 namespace {
@@ -167,6 +173,133 @@ TEST_F(StringGridTest, TypedTextGoesIntoTheCellThroughTheModel) {
   EXPECT_EQ(grid().Cell(1, 1), "2,5");
   grid().SetEditing(false);
   EXPECT_FALSE(grid().model()->flags(free) & Qt::ItemIsEditable);
+}
+
+// A grid of texts shown at a usual size, its columns at least 36 pixels
+// wide.
+class GridWidthTest : public ::testing::Test {
+ protected:
+  void SetUp() override { forms::testing::EnsureApplication(); }
+  static std::unique_ptr<forms::StringGrid> Shown(const std::vector<std::string>& row) {
+    auto grid = std::make_unique<forms::StringGrid>();
+    grid->SetFixedRows(0);
+    grid->SetFixedCols(0);
+    grid->resize(1000, 200);
+    grid->show();
+    grid->SetDefaultColWidth(36);
+    grid->SetCellMaker(static_cast<int>(row.size()), 3,
+                       [row](int col, int) { return row[static_cast<std::size_t>(col)]; });
+    return grid;
+  }
+  // The width a column needs for the text, by the item's own measure.
+  static int Need(const forms::StringGrid& grid, const std::string& text) {
+    forms::StringGrid probe;
+    probe.SetColCount(1);
+    probe.SetRowCount(1);
+    probe.SetFixedRows(0);
+    probe.SetFixedCols(0);
+    probe.setFont(grid.font());
+    probe.SetCell(0, 0, text);
+    QStyleOptionViewItem option;
+    option.initFrom(&probe);
+    return probe.itemDelegate()->sizeHint(option, probe.model()->index(0, 0)).width() + 1;
+  }
+};
+
+// Each column is as wide as its values need, from the least width up to
+// the width of a number of 15 digits with sign and exponent; a longer text
+// is cut there and whole in its tool tip.
+TEST_F(GridWidthTest, ColumnsAreAsWideAsTheirValuesNeedUpToANumberOf15Digits) {
+  const std::string widest = "-8,88888888888888E-308";
+  const std::string longest = "-0,0000888888888888888";
+  const std::string formula = "sin(x)*cos(y)+sin(y)*cos(x)+sqrt(x^2+y^2)";
+  const auto grid = Shown({"0", "0,333333333333333", widest, formula, ""});
+  EXPECT_EQ(grid->columnWidth(0), 36);
+  EXPECT_EQ(grid->columnWidth(4), 36);
+  EXPECT_GT(grid->columnWidth(1), 36);
+  for (int col : {0, 1, 2}) EXPECT_TRUE(forms::testing::ShowsWhole(*grid, col, 0)) << col;
+  EXPECT_EQ(grid->columnWidth(2), Need(*grid, widest));
+  EXPECT_EQ(grid->columnWidth(3), std::max(Need(*grid, widest), Need(*grid, longest)));
+  EXPECT_FALSE(forms::testing::ShowsWhole(*grid, 3, 0));
+  const QAbstractItemModel& model = *grid->model();
+  EXPECT_EQ(model.data(model.index(1, 3), Qt::ToolTipRole).toString().toStdString(), formula);
+  EXPECT_FALSE(model.data(model.index(0, 4), Qt::ToolTipRole).isValid());
+  // A text written or typed into a cell in view widens its column; a
+  // refill measures the columns afresh.
+  grid->SetCell(0, 2, "12345,678");
+  EXPECT_TRUE(forms::testing::ShowsWhole(*grid, 0, 2));
+  grid->model()->setData(model.index(1, 4), QString("0,5+-0,25i"));
+  EXPECT_TRUE(forms::testing::ShowsWhole(*grid, 4, 1));
+  grid->SetCellMaker(5, 3, [](int, int) { return std::string("1"); });
+  for (int col = 0; col < 5; ++col) EXPECT_EQ(grid->columnWidth(col), 36) << col;
+}
+
+// The least width is the given one at the standard font, scaled by the
+// grid's font; so is the largest.
+TEST_F(GridWidthTest, TheLeastWidthIsScaledWithTheFont) {
+  const std::string number = "0,333333333333333";
+  const auto normal = Shown({"", number});
+  forms::testing::ScaledFont font(1.25);
+  const auto large = Shown({"", number});
+  EXPECT_EQ(normal->DefaultColWidth(), 36);
+  EXPECT_EQ(large->DefaultColWidth(), 45);
+  EXPECT_EQ(large->columnWidth(0), 45);
+  EXPECT_TRUE(forms::testing::ShowsWhole(*large, 1, 0));
+  EXPECT_GT(large->columnWidth(1), normal->columnWidth(1));
+}
+
+// Rows scrolled into view widen the columns their texts need; the widths
+// never shrink while scrolling.
+TEST_F(GridWidthTest, TextsScrolledIntoViewWidenTheirColumns) {
+  forms::StringGrid grid;
+  grid.SetFixedRows(0);
+  grid.SetFixedCols(0);
+  grid.resize(300, 100);
+  grid.show();
+  grid.SetDefaultColWidth(36);
+  grid.SetCellMaker(2, 500, [](int col, int row) {
+    return col == 0 && row == 400 ? std::string("123456,789") : std::string("1");
+  });
+  EXPECT_EQ(grid.columnWidth(0), 36);
+  grid.scrollTo(grid.model()->index(400, 0));
+  EXPECT_TRUE(forms::testing::ShowsWhole(grid, 0, 400));
+  const int widened = grid.columnWidth(0);
+  grid.scrollToTop();
+  EXPECT_EQ(grid.columnWidth(0), widened);
+  EXPECT_EQ(grid.columnWidth(1), 36);
+}
+
+// Dragging a column's border sizes the column and selects no cell; the
+// width stays through new texts and refills until the least width is set
+// again.
+TEST_F(GridWidthTest, TheUserSizesAColumnByDraggingItsBorder) {
+  const auto grid = Shown({"1", "2", "3"});
+  forms::testing::DragColumnBorder(*grid, 1, 60);
+  EXPECT_EQ(grid->columnWidth(1), 96);
+  EXPECT_EQ(grid->Col(), -1);
+  EXPECT_EQ(grid->columnWidth(0), 36);
+  forms::testing::DragColumnBorder(*grid, 0, -20);
+  EXPECT_EQ(grid->columnWidth(0), 16);
+  grid->SetCell(0, 0, "0,333333333333333");
+  EXPECT_EQ(grid->columnWidth(0), 16);
+  grid->SetCellMaker(3, 3, [](int, int) { return std::string("0,333333333333333"); });
+  EXPECT_EQ(grid->columnWidth(0), 16);
+  EXPECT_EQ(grid->columnWidth(1), 96);
+  EXPECT_TRUE(forms::testing::ShowsWhole(*grid, 2, 0));
+  // A column inserted before it moves the width with its column.
+  grid->InsertCol(0, "0");
+  EXPECT_EQ(grid->columnWidth(2), 96);
+  grid->DeleteCol(0);
+  grid->SetDefaultColWidth(36);
+  EXPECT_EQ(grid->columnWidth(0), Need(*grid, "0,333333333333333"));
+  EXPECT_EQ(grid->columnWidth(1), grid->columnWidth(0));
+  // A press inside a cell still selects it.
+  QWidget* view = grid->viewport();
+  const QPoint inside(grid->columnViewportPosition(1) + 10, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), QPointF(view->mapToGlobal(inside)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  EXPECT_EQ(grid->Col(), 1);
 }
 
 }  // namespace

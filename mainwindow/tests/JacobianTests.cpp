@@ -24,6 +24,7 @@
 #include "engine/Paramether.h"
 #include "engine/Parser.h"
 #include "engine/Tables.h"
+#include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/DeliveredFolderTest.h"
@@ -385,6 +386,22 @@ TEST_F(JacobianTest, ALongDeterminantStandsWhole) {
   const double expected = coefficients.Determinant();
   ASSERT_GT(std::abs(expected), 1.0);
   EXPECT_NEAR(CalcWithParameters(det), expected, 1e-9 * std::abs(expected));
+}
+
+// The viewer shows the derivatives in columns as wide as a number of 15
+// digits at most; a longer one is cut there and whole in its tip.
+TEST_F(JacobianTest, TheViewerShowsTheDerivativesUpToTheWidthOfANumber) {
+  Type({"r", "f"}, {"r*cos(f)", "r*r*sin(f)*sin(f)*cos(f)*cos(f)*r"});
+  Apply({.simplifyDerivative = false, .simplifyShown = false});
+  Matrix();
+  ASSERT_TRUE(Boxes().empty());
+  const forms::StringGrid& grid = *FormN->StringGrid1;
+  EXPECT_TRUE(forms::testing::ShowsWhole(grid, 0, 0)) << grid.Cell(0, 0) << grid.Cell(1, 0);
+  EXPECT_FALSE(forms::testing::ShowsWhole(grid, 0, 1)) << grid.Cell(0, 1);
+  EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1));
+  EXPECT_GT(grid.columnWidth(0), Form2->CellWidth);
+  const QModelIndex cell = grid.model()->index(1, 0);
+  EXPECT_EQ(grid.model()->data(cell, Qt::ToolTipRole).toString().toStdString(), grid.Cell(0, 1));
 }
 
 // A matrix whose derivatives together pass the limit of formula matrices

@@ -19,6 +19,7 @@
 
 #include "engine/Globals.h"
 #include "engine/Text.h"
+#include "forms/Testing.h"
 #include "mainwindow/tests/MatricesPageFixture.h"
 #include "matrixtools/Compare.h"
 #include "matrixtools/CopyChange.h"
@@ -125,6 +126,21 @@ class LinearSystemsTest : public MatricesPageTest {
 
   double savedTolerance = 0;
 };
+
+// ==================================================================== the grids
+
+// The solution, the values and the coefficients show whole, each column as
+// wide as its texts need from the settings' cell width on.
+TEST_F(LinearSystemsTest, TheGridsShowTheirValuesWhole) {
+  OpenEmpty(0);
+  Solve({{"3", "0,000123456789012345"}, {"0", "7"}}, {"1", "-1,23456789012345E-100"});
+  EXPECT_EQ(Results(), (std::vector<std::string>{"0,333333333333333", "-1,76366841446207E-101"}));
+  for (const forms::StringGrid* grid : {Form18->StringGrid1, Form18->StringGrid2, Form18->StringGrid3})
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < grid->ColCount(); ++col)
+        EXPECT_TRUE(forms::testing::ShowsWhole(*grid, col, row)) << grid->Cell(col, row);
+  EXPECT_EQ(Form18->StringGrid1->columnWidth(0), Form2->CellWidth);
+}
 
 // ==================================================================== the set-up from the page
 
@@ -341,6 +357,17 @@ TEST_F(LinearSystemsTest, EditsOutsideTheMatrixAreClampedOrIgnored) {
 }
 
 // ==================================================================== solving
+
+// Enter in the size field runs "Вычислить", the window's default button.
+TEST_F(LinearSystemsTest, EnterInTheSizeSolves) {
+  OpenEmpty(0);
+  Apply("2");
+  Type({{"2", "1"}, {"1", "3"}}, {"5", "10"});
+  Form18->Button3->click();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Form18->Edit1, &enter);
+  EXPECT_EQ(Results(), (std::vector<std::string>{"1", "3"}));
+}
 
 TEST_F(LinearSystemsTest, ARealSystemIsSolvedFromTheRecordedCoefficients) {
   OpenEmpty(0);

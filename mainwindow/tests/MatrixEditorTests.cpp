@@ -16,6 +16,7 @@
 
 #include "engine/Globals.h"
 #include "engine/tests/TreeShape.h"
+#include "forms/Testing.h"
 #include "mainwindow/tests/MatricesPageFixture.h"
 #include "matrixtools/ChMatr.h"
 #include "settings/Properties.h"
@@ -38,6 +39,27 @@ class MatrixEditorTest : public MatrixEditorFixture {
 };
 
 const char* kResizeCaption = "Ошибка при изменении размеров матрицы";
+
+// Enter in either count applies the size as "Применить" does; the window
+// stays open and nothing is defined.
+TEST_F(MatrixEditorTest, EnterInACountAppliesTheSize) {
+  OpenOnB();
+  int defined = 0;
+  QObject counter;
+  QObject::connect(Form9->Button1, &QPushButton::clicked, &counter, [&defined] { ++defined; });
+  for (forms::Edit* count : {Form9->Edit1, Form9->Edit2}) {
+    Form9->Edit1->SetText(count == Form9->Edit1 ? "2" : "3");
+    Form9->Edit2->SetText("3");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(count, &enter);
+    EXPECT_TRUE(Form9->isVisible());
+    ASSERT_NE(Form9->RealMatrix, nullptr);
+    EXPECT_EQ(Form9->RealMatrix->rows, count == Form9->Edit1 ? 2 : 3);
+    EXPECT_EQ(Form9->RealMatrix->cols, 3);
+    EXPECT_EQ(Cells().size(), count == Form9->Edit1 ? 2u : 3u);
+  }
+  EXPECT_EQ(defined, 0);
+}
 
 TEST_F(MatrixEditorTest, ApplyingTheCountsKeepsTheTextsInsideBothSizes) {
   OpenOnB();
@@ -314,6 +336,47 @@ TEST_F(MatrixEditorTest, GridTextsUseTheOutputSettingsOfTheShow) {
   Form1->Button10->click();
   OutputFormat.DoubleDigits = 5;
   EXPECT_EQ(Cells(), (Grid{{"0,333", "0,333"}}));
+}
+
+// The grid's columns are as wide as the values the program writes need,
+// from the settings' cell width up to a number of 15 digits; a longer text
+// is cut there and whole in its tip. A column the user widens keeps its
+// width through the editor's work until the editor is shown again.
+TEST_F(MatrixEditorTest, ColumnsAreAsWideAsTheirValuesAndAsTheUserMakesThem) {
+  OpenOnB();
+  Form9->resize(1000, 500);
+  Apply("3", "3");
+  Form9->ComboBox1->SetItemIndex(5);
+  Form9->Edit4->SetText("-1/(i+j+1)/7");
+  Form9->Button7->click();
+  const forms::StringGrid& grid = *Form9->StringGrid1;
+  ASSERT_EQ(grid.Cell(1, 1), "-0,0476190476190476");
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      EXPECT_TRUE(forms::testing::ShowsWhole(grid, col, row)) << grid.Cell(col, row);
+  // The longest number of 15 digits shows whole, and sets the width at
+  // which a longer text is cut.
+  Type(1, 0, "-0,0000888888888888888");
+  EXPECT_TRUE(forms::testing::ShowsWhole(grid, 1, 0));
+  const std::string formula = "sin(x)*cos(y)+sin(y)*cos(x)+sqrt(x^2+y^2)";
+  Type(2, 2, formula);
+  EXPECT_FALSE(forms::testing::ShowsWhole(grid, 2, 2));
+  EXPECT_EQ(grid.columnWidth(2), grid.columnWidth(1));
+  const QModelIndex cell = grid.model()->index(2, 2);
+  EXPECT_EQ(grid.model()->data(cell, Qt::ToolTipRole).toString().toStdString(), formula);
+
+  forms::testing::DragColumnBorder(*Form9->StringGrid1, 0, 100);
+  const int widened = grid.columnWidth(0);
+  EXPECT_GT(widened, 200);
+  Apply("3", "4");
+  Form9->Button7->click();
+  EXPECT_EQ(grid.columnWidth(0), widened);
+  EXPECT_TRUE(forms::testing::ShowsWhole(grid, 3, 0));
+  Form9->Button5->click();  // "Отмена"
+  OpenOnB();
+  Apply("1", "2");
+  EXPECT_EQ(grid.columnWidth(0), Form2->CellWidth);
+  EXPECT_EQ(grid.columnWidth(1), Form2->CellWidth);
 }
 
 }  // namespace

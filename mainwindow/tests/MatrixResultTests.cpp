@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Globals.h"
 #include "forms/Testing.h"
+#include "forms/StringGrid.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/tests/DeliveredFolderTest.h"
 #include "engine/OutputFormat.h"
@@ -207,6 +209,42 @@ TEST_F(MatrixResultTest, TheViewerTakesTheCellSizeAtEveryShow) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(FormN->Edit1, &enter);
   EXPECT_FALSE(FormN->isVisible());
+}
+
+// Every value of a result shows whole, at a larger font too, and is its
+// cell's tip.
+TEST_F(MatrixResultTest, TheViewersColumnsAreAsWideAsTheValues) {
+  for (double scale : {1.0, 1.25}) {
+    windows.reset();
+    forms::testing::ScaledFont font(scale);
+    windows = std::make_unique<WindowSet>();
+    Form1->show();
+    Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
+    Translate("A/3", 2);
+    SetMatrix(0, {{"1,25+-2i", "1"}, {"-1000000", "1E-300"}});
+    Evaluate();
+    ASSERT_TRUE(FormN->isVisible());
+    const forms::StringGrid& grid = *FormN->StringGrid1;
+    EXPECT_EQ(ViewerCells(), (Grid{{"0,416666666666667+-0,666666666666667i", "0,333333333333333+0i"},
+                                   {"-333333,333333333+0i", "3,33333333333333E-301+0i"}}));
+    EXPECT_EQ(grid.DefaultColWidth(), static_cast<int>(Form2->CellWidth * scale));
+    // The widest complex texts are cut at the width of a number; the others
+    // show whole.
+    EXPECT_TRUE(forms::testing::ShowsWhole(grid, 1, 0)) << scale;
+    EXPECT_FALSE(forms::testing::ShowsWhole(grid, 0, 0)) << scale;
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 2; ++col) {
+        const QModelIndex cell = grid.model()->index(row, col);
+        EXPECT_EQ(grid.model()->data(cell, Qt::ToolTipRole).toString().toStdString(),
+                  grid.Cell(col, row));
+      }
+    Translate("A/3");
+    SetMatrix(0, {{"1", "-1000000"}, {"1E-300", "7,58479797979798E-5"}});
+    Evaluate();
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 2; ++col)
+        EXPECT_TRUE(forms::testing::ShowsWhole(grid, col, row)) << grid.Cell(col, row) << scale;
+  }
 }
 
 TEST_F(MatrixResultTest, CopyAndPasteThroughTheTableClipboard) {

@@ -4,7 +4,13 @@
 
 #include <chrono>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -18,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +87,48 @@ TEST(Startup, QtsOwnTextsInRussian) {
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString("Отмена"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QString("Сохранить как"));
   EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color"), QString("Выбор цвета"));
+}
+
+// Every text of the file dialog is Russian: its captions, buttons and tips,
+// the list's headings, file types, sizes and dates (file names and paths
+// aside).
+TEST(Startup, TheFileDialogSpeaksRussianThroughout) {
+  const QString file =
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+  if (!QFileInfo::exists(file))
+    GTEST_SKIP() << "Qt's Russian translation is not installed; tools/setup.sh installs it";
+  forms::testing::EnsureApplication();
+  PrepareApplication(*qApp);
+  forms::testing::TempBaseFolder base;
+  std::filesystem::create_directory(base.File("Numbers"));
+  { std::ofstream(base.File("a.txt")) << "1"; }
+  { std::ofstream(base.File("b.mtr")) << std::string(5000, '1'); }
+  forms::FileDialogRequest request;
+  request.startFolder = base.File("");
+  auto dialog = forms::NewFileDialog(request, true);
+  dialog->show();
+  auto* list = dialog->findChild<QAbstractItemView*>("treeView");
+  ASSERT_NE(list, nullptr);
+  QAbstractItemModel* files = list->model();
+  // The list is read in the background.
+  for (QDeadlineTimer deadline(10000); files->rowCount(list->rootIndex()) < 3 && !deadline.hasExpired();)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(files->rowCount(list->rootIndex()), 3);
+
+  std::vector<QString> texts;
+  for (auto* label : dialog->findChildren<QLabel*>()) texts.push_back(label->text());
+  for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+    texts.push_back(button->text());
+    texts.push_back(button->toolTip());
+  }
+  for (int c = 0; c < files->columnCount(); ++c)
+    texts.push_back(files->headerData(c, Qt::Horizontal).toString());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 1; c < files->columnCount(); ++c)
+      texts.push_back(files->index(r, c, list->rootIndex()).data().toString());
+  const QRegularExpression latin("[A-Za-z]");
+  for (const QString& text : texts) EXPECT_FALSE(text.contains(latin)) << text.toStdString();
+  dialog->hide();
 }
 
 // A base folder with its System/, and the lock file's place in it.

@@ -175,20 +175,21 @@ TEST_F(TruthTableTest, TheCellsTakeTheSizesOfTheSettings) {
   EXPECT_EQ(Form16->StringGrid1->columnWidth(1), 36);
 }
 
-// At a larger font a heading wider than the cells widens its column, and
-// only that one.
-TEST_F(TruthTableTest, AHeadingWiderThanItsColumnWidensIt) {
+// At a larger font the cells are as much wider as the font is, and every
+// heading is shown whole.
+TEST_F(TruthTableTest, AtALargerFontTheCellsWidenWithTheFont) {
   windows.reset();
   forms::testing::ScaledFont font(1.25);
   windows = std::make_unique<WindowSet>();
   Form1->show();
   Table("a&b");
   const forms::StringGrid& grid = *Form16->StringGrid1;
-  EXPECT_EQ(grid.columnWidth(0), Form2->CellWidth);
-  EXPECT_GT(grid.columnWidth(2), Form2->CellWidth);
+  EXPECT_EQ(grid.DefaultColWidth(), Form2->CellWidth * 5 / 4);
+  EXPECT_EQ(grid.columnWidth(0), grid.DefaultColWidth());
+  for (int col = 0; col < 3; ++col) EXPECT_TRUE(forms::testing::ShowsWhole(grid, col, 0)) << col;
   Form16->hide();
   Form16->Open();  // each show sets the widths anew
-  EXPECT_GT(grid.columnWidth(2), Form2->CellWidth);
+  for (int col = 0; col < 3; ++col) EXPECT_TRUE(forms::testing::ShowsWhole(grid, col, 0)) << col;
 }
 
 // Copy takes the whole grid, the letters' row included; paste gives the

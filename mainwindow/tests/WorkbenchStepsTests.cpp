@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/Testing.h"
 #include "mainwindow/tests/WorkbenchFixture.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/SequentialResult.h"
@@ -35,6 +36,25 @@ class WorkbenchStepsTest : public WorkbenchFixture {
   }
   static Lines List() { return Items(Form15->ListBox1); }
 };
+
+// The values a computation writes show whole, each column as wide as its
+// values; each cell's text is its tip.
+TEST_F(WorkbenchStepsTest, TheComputedValuesShowWhole) {
+  Open(0);
+  Fill({{"3", "0", "1"}, {"0", "7", "0"}, {"0", "0", "-11"}});
+  Run(0);
+  EXPECT_EQ(Cells(), (Grid{{"0,333333333333333", "0", "0,0303030303030303"},
+                           {"0", "0,142857142857143", "0"},
+                           {"0", "0", "-0,0909090909090909"}}));
+  const forms::StringGrid& grid = *Form13->StringGrid1;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      EXPECT_TRUE(forms::testing::ShowsWhole(grid, col, row)) << grid.Cell(col, row);
+      const QModelIndex cell = grid.model()->index(row, col);
+      EXPECT_EQ(grid.model()->data(cell, Qt::ToolTipRole).toString().toStdString(),
+                grid.Cell(col, row));
+    }
+}
 
 TEST_F(WorkbenchStepsTest, InverseWithItsSentences) {
   for (const bool fromZero : {false, true}) {

@@ -385,7 +385,7 @@ TEST_F(EditorsTest, ChangeOfAFunctionAfterTheListChanged) {
 
 // ---------------------------------------------------------------- changing a constant
 
-TEST_F(EditorsTest, ChangeOfAConstantOpensWithTheStoredTextAndOkChangesNothing) {
+TEST_F(EditorsTest, ChangeOfAConstantOpensWithItsValueAndOkChangesNothing) {
   CoarseDisplay();
   AddConstant("k", "1e-10");
   AddConstant("z", "0,1", "-3");
@@ -408,7 +408,7 @@ TEST_F(EditorsTest, ChangeOfAConstantOpensWithTheStoredTextAndOkChangesNothing) 
   Form4->Button1->click();
   EXPECT_EQ(Form6->RadioGroup1->ItemIndex(), 1);
   EXPECT_FALSE(Form6->Edit2->isHidden());
-  EXPECT_EQ(Form6->Edit1->Text(), "0.1");
+  EXPECT_EQ(Form6->Edit1->Text(), "0,1");  // with the separator in force
   EXPECT_EQ(Form6->Edit2->Text(), "-3");
   Form6->Button1->click();
   EXPECT_EQ((*ConstantValues)[3], Paramether(std::complex<double>(0.1, -3)));

@@ -77,7 +77,7 @@ TEST_F(HypothesisWindow, BuiltWithItsControlsAndInitialMembers) {
   EXPECT_EQ(f.Distribution, 0);
   EXPECT_EQ(f.Edit12->Text(), "0");
   EXPECT_EQ(f.Edit14->Text(), "1");
-  EXPECT_EQ(f.Edit13->Text(), "0.5");
+  EXPECT_EQ(f.Edit13->Text(), "0,5");  // in the separator in force
   EXPECT_EQ(f.Edit15->Text(), "1");
   EXPECT_EQ(f.Edit1->Text(), "1");
   for (forms::Edit* e : {f.Edit4, f.Edit3, f.Edit8, f.Edit2, f.Edit9, f.Edit10, f.Edit11, f.Edit5,

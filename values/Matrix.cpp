@@ -457,12 +457,12 @@ bool BlockedLu(E** a, int n, E& det) {
       for (int i = k + 1; i < n; ++i) {
         const E f = RawOps::Div(a[i][k], pivot);
         a[i][k] = f;
-        SubtractMultiple<RawOps>(a[i], a[k], f, k + 1, k1);
+        vx::kernels::SubtractMultiple(a[i], a[k], f, k + 1, k1);
       }
     }
     if (k1 == n) break;
     for (int k = k0 + 1; k < k1; ++k)
-      for (int s = k0; s < k; ++s) SubtractMultiple<RawOps>(a[k], a[s], a[k][s], k1, n);
+      for (int s = k0; s < k; ++s) vx::kernels::SubtractMultiple(a[k], a[s], a[k][s], k1, n);
     vx::kernels::MultiplyAccumulate<E>(true, false, n - k1, n - k1, k1 - k0, a + k1, k1,
                                        a + k1, k0, a + k0, k1);
   }
@@ -509,38 +509,37 @@ E BlockedGaussJordan(E** a, int n) {
         if (i == k) continue;
         const E f = RawOps::Div(a[i][k], pivot);
         factorRows[static_cast<std::size_t>(i)][k - k0] = f;
-        SubtractMultiple<RawOps>(a[i], rk, f, k0, k1);
+        vx::kernels::SubtractMultiple(a[i], rk, f, k0, k1);
         a[i][k] = -f;
       }
       for (int j = k0; j < k1; ++j) rk[j] = RawOps::Div(rk[j], pivot);
       rk[k] = RawOps::Div(one, pivot);
     }
     // The pivot rows outside the panel's columns: the earlier steps, the
-    // snapshot and the division, then the later steps.
-    auto outside = [&](int row, auto&& cell) {
-      for (int j = 0; j < k0; ++j) cell(a[row][j], j);
-      for (int j = k1; j < n; ++j) cell(a[row][j], j);
+    // snapshot and the division, then the later steps; step by step over
+    // the row, which keeps each cell's steps in order.
+    const int outside[2][2] = {{0, k0}, {k1, n}};
+    auto steps = [&](int k, int from, int to) {
+      const E* f = factorRows[static_cast<std::size_t>(k)];
+      for (int s = from; s < to; ++s)
+        for (const auto& range : outside)
+          vx::kernels::SubtractMultiple(a[k], snapshotRows[static_cast<std::size_t>(s)], f[s], range[0],
+                                        range[1]);
     };
     for (int k = k0; k < k1; ++k) {
-      const E* f = factorRows[static_cast<std::size_t>(k)];
+      steps(k, 0, k - k0);
       E* snapshot = snapshotRows[static_cast<std::size_t>(k - k0)];
       const E pivot = pivots[static_cast<std::size_t>(k - k0)];
-      outside(k, [&](E& x, int j) {
-        for (int s = 0; s < k - k0; ++s) x = RawOps::Sub(x, RawOps::Mul(f[s], snapshotRows[s][j]));
-        snapshot[j] = x;
-        x = RawOps::Div(x, pivot);
-      });
+      for (const auto& range : outside)
+        for (int j = range[0]; j < range[1]; ++j) {
+          snapshot[j] = a[k][j];
+          a[k][j] = RawOps::Div(a[k][j], pivot);
+        }
     }
-    for (int k = k0; k < k1; ++k) {
-      const E* f = factorRows[static_cast<std::size_t>(k)];
-      outside(k, [&](E& x, int j) {
-        for (int s = k - k0 + 1; s < w; ++s) x = RawOps::Sub(x, RawOps::Mul(f[s], snapshotRows[s][j]));
-      });
-    }
+    for (int k = k0; k < k1; ++k) steps(k, k - k0 + 1, w);
     // Every other row, every other column.
-    const int rowRanges[2][2] = {{0, k0}, {k1, n}};
-    for (const auto& rr : rowRanges)
-      for (const auto& cr : rowRanges)
+    for (const auto& rr : outside)
+      for (const auto& cr : outside)
         if (rr[1] > rr[0] && cr[1] > cr[0])
           vx::kernels::MultiplyAccumulate<E>(true, false, rr[1] - rr[0], cr[1] - cr[0], w, a + rr[0],
                                              cr[0], factorRows.data() + rr[0], 0,

@@ -33,7 +33,7 @@ constexpr int kChunkDoubles = 240;
 constexpr int kTaskTiles = 4;
 // Below this many products (m * n * depth) an operation stays on the
 // calling thread: waking the workers costs more than they save.
-constexpr double kSerialProducts = 2.0e6;
+constexpr double kSerialProducts = 8.0e6;
 std::atomic<double> g_serialProducts{kSerialProducts};
 
 // ---------------------------------------------------------------- instruction sets
@@ -76,8 +76,11 @@ std::atomic<int> g_threads{0};  // 0: not yet set
 
 // Workers that wait for jobs. One job runs at a time: a caller that finds
 // the workers busy (another thread of the program in a large operation)
-// does its work alone. Each job carries the caller's floating-point
-// environment, which the workers take before their first task.
+// does its work alone. Tasks are claimed one by one, the caller claiming
+// too, and the caller returns once every task is done: a worker that wakes
+// late finds nothing left and does not hold it up. Each job carries the
+// caller's floating-point environment, which a worker takes before its
+// first task of the job.
 class Workers {
  public:
   using Task = void (*)(const void* job, int task, int participant);
@@ -92,21 +95,22 @@ class Workers {
       for (int t = 0; t < tasks; ++t) task(job, t, 0);
       return;
     }
+    std::uint64_t generation;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       std::fegetenv(&env_);
       task_ = task;
       job_ = job;
       tasks_ = tasks;
-      next_.store(0, std::memory_order_relaxed);
       wanted_ = threads - 1;
-      running_ = threads - 1;
-      ++generation_;
+      finished_.store(0, std::memory_order_relaxed);
+      generation = ++generation_;
+      claim_.store(generation << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    Work(0);
+    Work(generation, task, job, tasks, 0);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return running_ == 0; });
+    done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == tasks; });
   }
 
  private:
@@ -124,26 +128,37 @@ class Workers {
     return std::min(threads, static_cast<int>(threads_.size()) + 1);
   }
 
-  void Work(int participant) {
+  // Claims and runs tasks of job `generation` while there are any.
+  void Work(std::uint64_t generation, Task task, const void* job, int tasks, int participant) {
+    std::uint64_t claim = claim_.load(std::memory_order_acquire);
     for (;;) {
-      const int t = next_.fetch_add(1, std::memory_order_relaxed);
-      if (t >= tasks_) return;
-      task_(job_, t, participant);
+      if (claim >> 32 != generation || static_cast<int>(claim & 0xFFFFFFFFu) >= tasks) return;
+      if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel)) continue;
+      task(job, static_cast<int>(claim & 0xFFFFFFFFu), participant);
+      if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == tasks) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_one();
+      }
+      claim = claim_.load(std::memory_order_acquire);
     }
   }
 
   void Loop(int index) {
     std::uint64_t seen = 0;
+    std::fenv_t env;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [&] { return generation_ != seen; });
       seen = generation_;
       if (index > wanted_) continue;
-      std::fesetenv(&env_);
+      const Task task = task_;
+      const void* job = job_;
+      const int tasks = tasks_;
+      env = env_;
       lock.unlock();
-      Work(index);
+      std::fesetenv(&env);
+      Work(seen, task, job, tasks, index);
       lock.lock();
-      if (--running_ == 0) done_.notify_one();
     }
   }
 
@@ -151,12 +166,15 @@ class Workers {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
+  // The job, under mutex_.
   std::uint64_t generation_ = 0;
-  int wanted_ = 0, running_ = 0, tasks_ = 0;
-  std::atomic<int> next_{0};
+  int wanted_ = 0, tasks_ = 0;
   Task task_ = nullptr;
   const void* job_ = nullptr;
   std::fenv_t env_{};
+  // The job's generation (high half) and its next unclaimed task.
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<int> finished_{0};
 };
 
 // Never destroyed: its threads wait for work until the process ends.
@@ -240,10 +258,18 @@ void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E
   const int threads = products < g_serialProducts.load(std::memory_order_relaxed) ? 1 : ThreadCount();
 
   const std::size_t strips = static_cast<std::size_t>((n + width - 1) / width);
-  // 64-byte aligned starts for the packed strips and each thread's rows.
-  std::vector<double> store(strips * passDepth * width * kParts +
-                            static_cast<std::size_t>(threads) * (tileRows * passDepth * kParts + 8) + 8);
-  double* packed = store.data();
+  // The packed strips, then each thread's rows of a. The calling thread
+  // keeps the space for its next operation: fresh pages would cost more
+  // than the packing.
+  thread_local std::vector<double> store;
+  const std::size_t size = strips * passDepth * width * kParts +
+                           static_cast<std::size_t>(threads) * (tileRows * passDepth * kParts + 8) + 8;
+  if (store.size() < size) {
+    store.clear();
+    store.shrink_to_fit();
+    store.resize(size);
+  }
+  double* packed = store.data();  // 64-byte aligned
   packed += (64 - reinterpret_cast<std::uintptr_t>(packed) % 64) % 64 / sizeof(double);
   const std::size_t scratchSize = static_cast<std::size_t>(tileRows) * passDepth * kParts + 8;
   double* scratch = packed + strips * passDepth * width * kParts;

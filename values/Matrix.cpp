@@ -27,6 +27,18 @@ struct MatrixStorage {
   static Matrix<T> Unfilled(int rows, int cols) {
     return Matrix<T>(rows, cols, typename Matrix<T>::NoFill{});
   }
+  // A square matrix over cells allocated with new T[n * n], which it takes
+  // over; rows[i] (a cell of that block) is its row i.
+  template <class T>
+  static Matrix<T> Adopt(int n, std::unique_ptr<T[]>& cells, T* const* rows) {
+    Matrix<T> m;
+    m.table = new T*[static_cast<std::size_t>(n)];
+    for (int i = 0; i < n; ++i) m.table[i] = rows[i];
+    m.rows = m.cols = n;
+    m.blockSize_ = static_cast<std::size_t>(n) * n;
+    m.block_ = cells.release();
+    return m;
+  }
 };
 
 namespace {
@@ -319,26 +331,37 @@ double Magnitude(Complex z) { return std::abs(z); }
 
 // A square matrix copied into one contiguous block, addressed through row
 // pointers so that row exchanges move pointers only.
+// The cells are not set before the copy: setting them first would cost as
+// much again.
 template <class E>
 struct Work {
   explicit Work(const Matrix<E>& m)
-      : n(m.rows), cells(static_cast<std::size_t>(n) * n), row(static_cast<std::size_t>(n)) {
+      : n(m.rows), cells(new E[static_cast<std::size_t>(n) * n]), row(static_cast<std::size_t>(n)) {
     for (int i = 0; i < n; ++i) {
-      row[static_cast<std::size_t>(i)] = cells.data() + static_cast<std::size_t>(i) * n;
+      row[static_cast<std::size_t>(i)] = cells.get() + static_cast<std::size_t>(i) * n;
       for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(i)][j] = m.table[i][j];
     }
   }
   bool AllFinite() const {
-    for (const E& x : cells)
-      if (!IsFinite(x)) return false;
+    const std::size_t count = static_cast<std::size_t>(n) * n;
+    for (std::size_t k = 0; k < count; ++k)
+      if (!IsFinite(cells[k])) return false;
     return true;
   }
   E** Rows() { return row.data(); }
 
   int n;
-  std::vector<E> cells;
+  std::unique_ptr<E[]> cells;
   std::vector<E*> row;
 };
+
+// The row exchanges of a Gauss-Jordan inversion become column exchanges of
+// the inverse, undone in reverse order; row by row, which keeps to each row.
+template <class T>
+void UndoColumnExchanges(T** a, int n, const std::vector<int>& exchanged) {
+  for (int i = 0; i < n; ++i)
+    for (int k = n - 1; k >= 0; --k) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
+}
 
 // target[k] -= f * source[k] for k in [from, to).
 template <class Ops, class E>
@@ -420,11 +443,7 @@ E GaussJordan(E** a, int n) {
     for (int j = 0; j < n; ++j) rk[j] = Ops::Div(rk[j], pivot);
     rk[k] = Ops::Div(one, pivot);
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const int p = exchanged[static_cast<std::size_t>(k)];
-    if (p == k) continue;
-    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
-  }
+  UndoColumnExchanges(a, n, exchanged);
   if (singular) return E(0.0);
   return negate ? -det : det;
 }
@@ -545,11 +564,7 @@ E BlockedGaussJordan(E** a, int n) {
                                              cr[0], factorRows.data() + rr[0], 0,
                                              snapshotRows.data(), cr[0]);
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const int p = exchanged[static_cast<std::size_t>(k)];
-    if (p == k) continue;
-    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
-  }
+  UndoColumnExchanges(a, n, exchanged);
   if (singular) return E(0.0);
   return negate ? -det : det;
 }
@@ -598,10 +613,7 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
     GaussJordan<CheckedOps>(again.Rows(), again.n);
     w = std::move(again);
   }
-  Matrix<E> out = MatrixStorage::Unfilled<E>(w.n, w.n);
-  for (int i = 0; i < w.n; ++i)
-    for (int j = 0; j < w.n; ++j) out.table[i][j] = w.row[static_cast<std::size_t>(i)][j];
-  return out;
+  return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
 }
 
 // ---------------------------------------------------------------- integers modulo 2^32
@@ -699,11 +711,7 @@ Matrix<int> ModularInverse(const Matrix<int>& m) {
       if (f != 0) SubtractMultipleU32(a[i], rk, f, 0, n);
     }
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const int p = exchanged[static_cast<std::size_t>(k)];
-    if (p == k) continue;
-    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
-  }
+  UndoColumnExchanges(a, n, exchanged);
   Matrix<int> out(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) out.table[i][j] = static_cast<int>(a[i][j]);

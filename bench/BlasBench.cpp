@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "RandomMatrix.h"
 #include "values/Kernels.h"
 #include "values/Matrix.h"
 
@@ -31,18 +32,6 @@ void openblas_set_num_threads(int threads);
 }
 
 namespace {
-
-// Cells of size about 2/sqrt(n), so that determinants of every order stay
-// in range.
-DMat RandomReal(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  const double size = 2.0 / std::sqrt(static_cast<double>(n));
-  std::uniform_real_distribution<double> u(-size, size);
-  DMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
-}
 
 // Column-major, as the BLAS takes it.
 std::vector<double> ColumnMajor(const DMat& m) {

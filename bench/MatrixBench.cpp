@@ -12,21 +12,10 @@
 #include <cstdlib>
 #include <random>
 
+#include "RandomMatrix.h"
 #include "values/Matrix.h"
 
 namespace {
-
-// Cells of size about 2/sqrt(n), so that determinants of every order stay
-// in range.
-DMat RandomReal(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  const double size = 2.0 / std::sqrt(static_cast<double>(n));
-  std::uniform_real_distribution<double> u(-size, size);
-  DMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
-}
 
 IMat RandomInteger(int n, unsigned seed) {
   std::mt19937 gen(seed);

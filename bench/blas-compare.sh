@@ -4,12 +4,11 @@
 # BLAS's, `rounds` times; one-thread runs pinned to one processor, all-core
 # runs on every processor. Prints the median wall and process CPU time of
 # each and the ratio ours / BLAS, with the load average before and after.
-#   bench/blas-compare.sh <build dir> [rounds] [processor for one thread]
+#   bench/blas-compare.sh <BlasBench program> [rounds] [processor for one thread]
 set -euo pipefail
-build=$1
+bench=$1
 rounds=${2:-5}
 cpu=${3:-0}
-bench="$build/bench/BlasBench"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"

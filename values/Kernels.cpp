@@ -24,7 +24,7 @@ using detail::Pass;
 
 // Depth of one pass over the cells: later passes go on from the values the
 // earlier ones left, so each cell's sum still runs over k in order.
-constexpr int kDepthBlock = 256;
+constexpr int kDepthBlock = 512;
 // Columns of b one task works through (doubles of one packed row): with the
 // depth block they stay in the second-level cache while the task's rows of
 // a pass by.
@@ -258,7 +258,8 @@ void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E
   const int threads = products < g_serialProducts.load(std::memory_order_relaxed) ? 1 : ThreadCount();
 
   const std::size_t strips = static_cast<std::size_t>((n + width - 1) / width);
-  // The packed strips, then each thread's rows of a. The calling thread
+  // The packed strips, then each thread's rows of a, from a 64-byte
+  // boundary. The calling thread
   // keeps the space for its next operation: fresh pages would cost more
   // than the packing.
   thread_local std::vector<double> store;
@@ -269,7 +270,7 @@ void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E
     store.shrink_to_fit();
     store.resize(size);
   }
-  double* packed = store.data();  // 64-byte aligned
+  double* packed = store.data();
   packed += (64 - reinterpret_cast<std::uintptr_t>(packed) % 64) % 64 / sizeof(double);
   const std::size_t scratchSize = static_cast<std::size_t>(tileRows) * passDepth * kParts + 8;
   double* scratch = packed + strips * passDepth * width * kParts;

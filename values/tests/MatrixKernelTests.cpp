@@ -335,6 +335,14 @@ void CompareAll() {
 
 using MatrixKernelTest = MatrixTest;
 
+TEST_F(MatrixKernelTest, TheWidestKernelTheProcessorRunsIsTheDefault) {
+  using vx::kernels::Isa;
+  const Isa widest = vx::kernels::Supported(Isa::Avx512) ? Isa::Avx512
+                     : vx::kernels::Supported(Isa::Avx2) ? Isa::Avx2
+                                                         : Isa::Sse2;
+  EXPECT_EQ(vx::kernels::ActiveIsa(), widest);
+}
+
 TEST_F(MatrixKernelTest, RealResultsAreThePlainLoopsBitForBit) { CompareAll<double>(); }
 TEST_F(MatrixKernelTest, ComplexResultsAreThePlainLoopsBitForBit) { CompareAll<Complex>(); }
 

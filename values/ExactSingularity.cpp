@@ -85,6 +85,15 @@ struct Extent {
 
 using vx::kernels::RawOps;
 
+// Drawn once per process from the system's entropy.
+std::uint64_t ProcessSeed() {
+  static const std::uint64_t seed = [] {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ device();
+  }();
+  return seed;
+}
+
 // ---------------------------------------------------------------- random right-hand sides
 //
 // If the largest singular value of a matrix M has the right singular
@@ -110,9 +119,10 @@ struct Block {
   Block(const Block&) = delete;
   Block& operator=(const Block&) = delete;
 
-  // Whole multiples of 2^-52 in [-1, 1), the same for every call.
+  // Whole multiples of 2^-52 in [-1, 1), the same for every call of one
+  // process.
   void Draw() {
-    std::mt19937_64 gen(0x9e3779b97f4a7c15ull);
+    std::mt19937_64 gen(ProcessSeed());
     auto draw = [&gen] {
       return static_cast<double>(static_cast<std::int64_t>(gen() >> 11) - (std::int64_t{1} << 52)) * 0x1p-52;
     };
@@ -169,22 +179,23 @@ class Field {
   }
   // Without a branch: the elimination's differences are unpredictable.
   U64 Sub(U64 a, U64 b) const { return a - b + (p_ & (U64{0} - static_cast<U64>(a < b))); }
+  U64 Whole(U64 x) const { return Mul(x % p_, r2_); }
   // A whole number below 2^53 in size.
   U64 From(double x) const {
     const std::int64_t v = static_cast<std::int64_t>(x);
-    U64 r = static_cast<U64>(v < 0 ? -v : v) % p_;
-    if (v < 0 && r != 0) r = p_ - r;
-    return Mul(r, r2_);
+    const U64 r = Whole(static_cast<U64>(v < 0 ? -v : v));
+    return v < 0 ? Sub(0, r) : r;
   }
-  // a^(p-2), the inverse of a residue other than 0.
-  U64 Inverse(U64 a) const {
-    U64 result = Mul(1, r2_), base = a;
-    for (U64 e = p_ - 2; e != 0; e >>= 1) {
-      if (e & 1) result = Mul(result, base);
-      base = Mul(base, base);
+  U64 Pow(U64 a, U64 e) const {
+    U64 result = Whole(1);
+    for (; e != 0; e >>= 1) {
+      if (e & 1) result = Mul(result, a);
+      a = Mul(a, a);
     }
     return result;
   }
+  // a^(p-2), the inverse of a residue other than 0.
+  U64 Inverse(U64 a) const { return Pow(a, p_ - 2); }
 
  private:
   U64 p_, negInverse_, r2_;
@@ -238,7 +249,44 @@ bool SingularModulo(const Field& f, const E* const* rows, int n) {
   return false;
 }
 
+// Miller-Rabin for an odd n in (2^61, 2^62): with these twelve bases it
+// decides every n below 3.3 10^24.
+bool IsPrime(U64 n) {
+  for (const U64 q : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u})
+    if (n % q == 0) return false;
+  const Field f(n);
+  U64 d = n - 1;
+  int twos = 0;
+  for (; d % 2 == 0; d /= 2) ++twos;
+  const U64 one = f.Whole(1), minusOne = f.Whole(n - 1);
+  for (const U64 base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
+    U64 x = f.Pow(f.Whole(base), d);
+    bool witness = x != one && x != minusOne;
+    for (int r = 1; r < twos && witness; ++r) {
+      x = f.Mul(x, x);
+      witness = x != minusOne;
+    }
+    if (witness) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+const std::array<U64, 3>& Primes() {
+  static const std::array<U64, 3> primes = [] {
+    std::mt19937_64 gen(ProcessSeed() ^ 0x5851f42d4c957f2dull);
+    std::array<U64, 3> drawn{};
+    for (int k = 0; k < 3;) {
+      U64 p = (U64{1} << 61) | (gen() >> 3) | 3;  // in (2^61, 2^62), 3 modulo 4
+      while (p < (U64{1} << 62) && !IsPrime(p)) p += 4;
+      if (p < (U64{1} << 62) && std::find(drawn.begin(), drawn.begin() + k, p) == drawn.begin() + k)
+        drawn[static_cast<std::size_t>(k++)] = p;
+    }
+    return drawn;
+  }();
+  return primes;
+}
 
 template <class E>
 bool WholeNumbers(const E* const* rows, int count, int n) {
@@ -346,7 +394,7 @@ bool InverseRulesOutZero(const E* const* a, const E* const* x, int n) {
 
 template <class E>
 bool SingularModPrimes(const E* const* rows, int n) {
-  for (const U64 p : kPrimes)
+  for (const U64 p : Primes())
     if (!SingularModulo(Field(p), rows, n)) return false;
   return true;
 }

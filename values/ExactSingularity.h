@@ -7,26 +7,32 @@
 // 1. the floating-point result rules 0 out when a rigorous bound of its
 //    rounding error shows that the exact determinant is not 0 (the tests
 //    below, one per way the result was computed; the two of the O(n^3)
-//    paths bound a norm from a few fixed right-hand sides, O(n^2) work);
+//    paths bound a norm from a few random right-hand sides, O(n^2) work);
 // 2. otherwise the determinant is computed modulo three primes near 2^62:
 //    a residue other than 0 proves the matrix regular; 0 for all three
 //    means the matrix is singular (a regular matrix of order 1000 passes
 //    for singular with a chance far below 10^-30).
+// The right-hand sides of step 1 and the primes of step 2 are drawn from a
+// seed that each process takes from the system's entropy, so the chances
+// hold for every matrix, not only for matrices that are random themselves.
 // Everything here runs on raw arithmetic: it raises no floating-point
 // fault, leaves the control word as it is, and its bounds hold in every
 // rounding mode. Instantiated for double and std::complex<double>; rows
 // are handed over as n row pointers of an n x n matrix.
+#include <array>
 #include <complex>
 #include <cstdint>
 
 namespace vx::exact {
 
-// The primes: drawn once at random from (2^61, 2^62), each the first
-// prime 3 modulo 4 from its draw on (so that the complex residues form a
-// field). A determinant of order 1000 and cells below 2^53 has at most
-// about 950 prime factors there, among some 10^16 such primes.
-inline constexpr std::uint64_t kPrimes[3] = {2819266971641674207ull, 3435207358117597859ull,
-                                             2949348107477079839ull};
+// The three primes: drawn at random once per process from (2^61, 2^62),
+// each the first prime 3 modulo 4 from its draw on (so that the complex
+// residues form a field), independently of any matrix. A determinant of
+// order 1000 and cells below 2^53 has at most about 960 prime factors
+// there, among some 2.7 10^16 such primes; a draw lands on one of them
+// with a chance below 10^-11 even if the gaps between them were 10^4,
+// so a regular matrix passes for singular with one below 10^-33.
+const std::array<std::uint64_t, 3>& Primes();
 
 // True when every cell of the first `count` rows, n cells each, is a whole
 // number below 2^53 in size.
@@ -45,7 +51,7 @@ bool ExpansionRulesOutZero(E det, const E* const* rows, int n);
 // on and above it the upper factor). The factors make a matrix F that
 // differs from the exchanged source by D with ||D|| <= gamma(n) ||L|| ||U||;
 // the source is regular when ||F^-1 D|| < 1. ||F^-1|| is bounded from
-// solves with fixed pseudo-random right-hand sides, a bound that fails only
+// solves with random right-hand sides, a bound that fails only
 // when every one of them is nearly orthogonal to the direction F^-1
 // stretches most: a chance below 10^-30 (see the .cpp). True when the
 // bound proves ||F^-1 D|| < 1.

@@ -191,8 +191,6 @@ TEST_F(MatrixComparisonTest, ComplexSizesAreModuliAgainstTheToleranceMagnitude) 
   EXPECT_EQ(Press(Form17->Button3, 0), kNotSymmetric);
 }
 
-// Cells typed with the decimal comma: a rotation whose inverse is computed
-// in fractions.
 // The 8 x 8 matrix of 1 ... 64 has rank 2: no inverse, real or complex,
 // under the default tolerance too.
 TEST_F(MatrixComparisonTest, OrthogonalityOfTheMatrixOfOneToSixtyFour) {
@@ -205,6 +203,8 @@ TEST_F(MatrixComparisonTest, OrthogonalityOfTheMatrixOfOneToSixtyFour) {
   }
 }
 
+// Cells typed with the decimal comma: a rotation whose inverse is computed
+// in fractions.
 TEST_F(MatrixComparisonTest, OrthogonalityOfARotationTypedWithCommas) {
   for (int type : {0, 2}) {
     SCOPED_TRACE(type);

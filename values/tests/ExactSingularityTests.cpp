@@ -240,17 +240,45 @@ TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesKeepTheirDeterminant
   EXPECT_EQ(det, 0x1p98);
 }
 
-// A determinant that one prime divides is no zero: a d - b c = kPrimes[0]
-// with every cell below 2^53.
-TEST_F(ExactSingularityTest, OneZeroResidueIsNotEnough) {
-  const std::uint64_t p = vx::exact::kPrimes[0];
-  const std::uint64_t a = std::uint64_t{1} << 31, d = p / a + 1, c = a * d - p;
-  const auto cells = {std::initializer_list<double>{static_cast<double>(a), 1},
-                      std::initializer_list<double>{static_cast<double>(c), static_cast<double>(d)}};
-  const Matrix<double> real = Mat<double>(cells);
-  const Matrix<Complex> complex = Mat<Complex>(cells);
-  EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real.table), 2));
-  EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const Complex* const*>(complex.table), 2));
+// a^e modulo m with 128-bit products, for the test below.
+std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t m) {
+  unsigned __int128 result = 1, base = a % m;
+  for (; e != 0; e >>= 1) {
+    if (e & 1) result = result * base % m;
+    base = base * base % m;
+  }
+  return static_cast<std::uint64_t>(result);
+}
+
+// The primes are three different primes 3 modulo 4 in (2^61, 2^62)
+// (Miller-Rabin with the twelve bases that decide every number below
+// 3.3 10^24), and a determinant that one of them divides is no zero:
+// a d - b c = p with every cell below 2^53.
+TEST_F(ExactSingularityTest, ThePrimesAndOneZeroResidue) {
+  const auto& primes = vx::exact::Primes();
+  for (const std::uint64_t p : primes) {
+    EXPECT_GT(p, std::uint64_t{1} << 61);
+    EXPECT_LT(p, std::uint64_t{1} << 62);
+    EXPECT_EQ(p % 4, 3u);
+    std::uint64_t d = p - 1;
+    int twos = 0;
+    for (; d % 2 == 0; d /= 2) ++twos;
+    for (const std::uint64_t base : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
+      std::uint64_t x = PowMod(base, d, p);
+      for (int r = 1; r < twos && x != 1 && x != p - 1; ++r) x = PowMod(x, 2, p);
+      EXPECT_TRUE(x == 1 || x == p - 1) << p << " base " << base;
+    }
+    const std::uint64_t a = std::uint64_t{1} << 31, dd = p / a + 1, c = a * dd - p;
+    const auto cells = {std::initializer_list<double>{static_cast<double>(a), 1},
+                        std::initializer_list<double>{static_cast<double>(c), static_cast<double>(dd)}};
+    const Matrix<double> real = Mat<double>(cells);
+    const Matrix<Complex> complex = Mat<Complex>(cells);
+    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real.table), 2)) << p;
+    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const Complex* const*>(complex.table), 2)) << p;
+  }
+  EXPECT_NE(primes[0], primes[1]);
+  EXPECT_NE(primes[0], primes[2]);
+  EXPECT_NE(primes[1], primes[2]);
 }
 
 // The decision raises no fault and changes no setting, in every rounding

@@ -196,32 +196,38 @@ void Peak(benchmark::State& state, int lanes, Step step) {
       2.0 * Chains * lanes * kSteps * static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate);
 }
 
-constexpr int kAvx512Chains = 12, kAvx2Chains = 7;  // of 32 and 16 registers
+constexpr int kAvx512Chains = 12, kAvx2Chains = 6;  // of 32 and 16 registers
+
+// Named variables, not arrays, so that every chain stays in its register.
+#define VX_CHAINS_6(X) X(0) X(1) X(2) X(3) X(4) X(5)
+#define VX_CHAINS_12(X) VX_CHAINS_6(X) X(6) X(7) X(8) X(9) X(10) X(11)
 
 __attribute__((target("avx512f"), noinline)) void Avx512Steps(long steps) {
-  __m512d acc[kAvx512Chains], x[kAvx512Chains];
   const __m512d y = _mm512_set1_pd(0.9999999);
-  for (int i = 0; i < kAvx512Chains; ++i) acc[i] = _mm512_set1_pd(i), x[i] = _mm512_set1_pd(1e-3 * i);
-  for (long s = 0; s < steps; ++s)
-#pragma GCC unroll 16
-    for (int i = 0; i < kAvx512Chains; ++i) {
-      __asm__("" : "+v"(x[i]));
-      acc[i] = _mm512_add_pd(acc[i], _mm512_mul_pd(x[i], y));
-    }
-  for (int i = 0; i < kAvx512Chains; ++i) benchmark::DoNotOptimize(acc[i]);
+#define VX_START(i) __m512d acc##i = _mm512_set1_pd(i), x##i = _mm512_set1_pd(1e-3 * i);
+#define VX_STEP(i) __asm__("" : "+v"(x##i)); acc##i = _mm512_add_pd(acc##i, _mm512_mul_pd(x##i, y));
+#define VX_KEEP(i) benchmark::DoNotOptimize(acc##i);
+  VX_CHAINS_12(VX_START)
+  for (long s = 0; s < steps; ++s) {
+    VX_CHAINS_12(VX_STEP)
+  }
+  VX_CHAINS_12(VX_KEEP)
+#undef VX_START
+#undef VX_STEP
 }
 
 __attribute__((target("avx2"), noinline)) void Avx2Steps(long steps) {
-  __m256d acc[kAvx2Chains], x[kAvx2Chains];
   const __m256d y = _mm256_set1_pd(0.9999999);
-  for (int i = 0; i < kAvx2Chains; ++i) acc[i] = _mm256_set1_pd(i), x[i] = _mm256_set1_pd(1e-3 * i);
-  for (long s = 0; s < steps; ++s)
-#pragma GCC unroll 16
-    for (int i = 0; i < kAvx2Chains; ++i) {
-      __asm__("" : "+x"(x[i]));
-      acc[i] = _mm256_add_pd(acc[i], _mm256_mul_pd(x[i], y));
-    }
-  for (int i = 0; i < kAvx2Chains; ++i) benchmark::DoNotOptimize(acc[i]);
+#define VX_START(i) __m256d acc##i = _mm256_set1_pd(i), x##i = _mm256_set1_pd(1e-3 * i);
+#define VX_STEP(i) __asm__("" : "+x"(x##i)); acc##i = _mm256_add_pd(acc##i, _mm256_mul_pd(x##i, y));
+  VX_CHAINS_6(VX_START)
+  for (long s = 0; s < steps; ++s) {
+    VX_CHAINS_6(VX_STEP)
+  }
+  VX_CHAINS_6(VX_KEEP)
+#undef VX_START
+#undef VX_STEP
+#undef VX_KEEP
 }
 
 void BM_PeakAvx512(benchmark::State& state) {

@@ -330,9 +330,8 @@ double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
 
 // A square matrix copied into one contiguous block, addressed through row
-// pointers so that row exchanges move pointers only.
-// The cells are not set before the copy: setting them first would cost as
-// much again.
+// pointers so that row exchanges move pointers only. The block is not
+// cleared before the copy, which would cost as much again.
 template <class E>
 struct Work {
   explicit Work(const Matrix<E>& m)
@@ -356,7 +355,7 @@ struct Work {
 };
 
 // The row exchanges of a Gauss-Jordan inversion become column exchanges of
-// the inverse, undone in reverse order; row by row, which keeps to each row.
+// the inverse, undone in reverse order; one row at a time, for the cache.
 template <class T>
 void UndoColumnExchanges(T** a, int n, const std::vector<int>& exchanged) {
   for (int i = 0; i < n; ++i)

@@ -2,7 +2,8 @@
 // matrices against the plain loops they replace: the same values bit for
 // bit, the same faults, over sizes on both sides of the panel and strip
 // widths, with zero columns, equal rows, huge and non-finite cells, under
-// masked and unmasked faults.
+// masked and unmasked faults and every rounding mode, with every kernel
+// the processor runs on one thread, two and all of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -301,7 +303,10 @@ class KernelChoice {
 template <class E>
 void CompareAll() {
   std::mt19937_64 gen(11);
-  const int sizes[] = {7, 8, 31, 33, 37, 65};
+  // Both sides of the expansion's order, of one panel and of two; complex
+  // cells, four times the work each, on fewer.
+  const std::vector<int> sizes =
+      std::is_same_v<E, Complex> ? std::vector<int>{7, 33, 65} : std::vector<int>{7, 8, 31, 33, 37, 65};
   const Kind kinds[] = {Kind::Plain, Kind::ZeroColumn, Kind::EqualRows,
                         Kind::Huge, Kind::NotFinite, Kind::Integers};
   const std::vector<Setting> settings = Settings();

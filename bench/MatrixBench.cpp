@@ -18,12 +18,12 @@
 namespace {
 
 IMat RandomInteger(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<std::int32_t> u(-1000, 1000);
-  IMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
+  return RandomMatrix<int>(n, seed, std::uniform_int_distribution<std::int32_t>(-1000, 1000));
+}
+
+// Whole numbers in -9 ... 9.
+DMat RandomWhole(int n, unsigned seed) {
+  return RandomMatrix<double>(n, seed, std::uniform_int_distribution<int>(-9, 9));
 }
 
 Eigen::MatrixXd ToEigen(const DMat& m) {
@@ -102,16 +102,6 @@ void BM_EigenProduct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EigenProduct)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
-
-// Whole numbers in -9 ... 9.
-DMat RandomWhole(int n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> u(-9, 9);
-  DMat m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
-}
 
 void BM_WholeDeterminant(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -12,26 +12,10 @@
 #include <cstdlib>
 #include <random>
 
+#include "RandomMatrix.h"
 #include "values/Matrix.h"
 
 namespace {
-
-// An n x n matrix of cells drawn from u.
-template <class T, class Distribution>
-Matrix<T> RandomMatrix(int n, unsigned seed, Distribution u) {
-  std::mt19937 gen(seed);
-  Matrix<T> m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) m.table[i][j] = u(gen);
-  return m;
-}
-
-// Cells of size about 2/sqrt(n), so that determinants of every order stay
-// in range.
-DMat RandomReal(int n, unsigned seed) {
-  const double size = 2.0 / std::sqrt(static_cast<double>(n));
-  return RandomMatrix<double>(n, seed, std::uniform_real_distribution<double>(-size, size));
-}
 
 IMat RandomInteger(int n, unsigned seed) {
   return RandomMatrix<int>(n, seed, std::uniform_int_distribution<std::int32_t>(-1000, 1000));

@@ -9,7 +9,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 packages="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libbenchmark-dev
-  libeigen3-dev libboost-dev libcerf-dev libmuparser-dev cmake g++ ninja-build desktop-file-utils libchm-dev dpkg-dev file xvfb openbox $*"
+  libeigen3-dev libopenblas-dev libboost-dev libcerf-dev libmuparser-dev cmake g++ ninja-build desktop-file-utils libchm-dev dpkg-dev file xvfb openbox $*"
 # The help compiler alone, without the Pascal compiler it recommends.
 lean_packages="fp-utils"
 

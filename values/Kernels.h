@@ -1,8 +1,10 @@
 #pragma once
-// The inner loops of the numeric matrix algebra, blocked for the caches.
-// Each computes every cell with exactly the operations of the plain loop
-// it replaces, in the same order, so the values are the plain loop's bit
-// for bit; only the order in which different cells are worked on changes.
+// The inner loops of the numeric matrix algebra, blocked for the caches,
+// at the processor's vector width and spread over its cores. Each computes
+// every cell with exactly the operations of the plain loop it replaces, in
+// the same order (never fused multiply-add), so the values are the plain
+// loop's bit for bit; only the order in which different cells are worked
+// on changes.
 #include <complex>
 
 #include "platform/CheckedComplex.h"
@@ -27,9 +29,37 @@ struct RawOps {
 // With fromZero every c(i, j) starts as +0 instead of its value.
 // Rows are handed over as row pointers and a first column:
 // c(i, j) = c[i][cj + j], a(i, k) = a[i][ak + k], b(k, j) = b[k][bj + j].
+// c must not share cells with a or b.
 // Instantiated for double and std::complex<double>.
 template <class E>
 void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E* const* c,
                         int cj, const E* const* a, int ak, const E* const* b, int bj);
+
+// target[k] := target[k] - f * source[k] for k in [from, to), each product
+// and difference rounded (raw arithmetic). target and source are distinct rows.
+template <class E>
+void SubtractMultiple(E* target, const E* source, E f, int from, int to);
+
+// The instruction sets the kernels are built for, narrowest first.
+enum class Isa { Sse2, Avx2, Avx512 };
+const char* IsaName(Isa isa);
+// Whether this processor (and its operating system) runs isa's kernels.
+bool Supported(Isa isa);
+// The kernels in use: at start the widest this processor runs. UseIsa
+// chooses another one the processor runs (tests and benchmarks compare them).
+Isa ActiveIsa();
+void UseIsa(Isa isa);
+
+// The threads one large operation is spread over (the calling thread among
+// them): at start the processors this process may run on. Values below 1
+// set that default again. Each worker runs under the caller's hardware
+// floating-point state (rounding mode).
+int ThreadCount();
+void SetThreadCount(int threads);
+// Operations of fewer products (rows x columns x depth) than this stay on
+// the calling thread, where waking workers would cost more than they save.
+// Tests lower it to spread small matrices too; below 0 sets the default.
+double SerialProducts();
+void SetSerialProducts(double products);
 
 }  // namespace vx::kernels

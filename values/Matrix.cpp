@@ -27,6 +27,18 @@ struct MatrixStorage {
   static Matrix<T> Unfilled(int rows, int cols) {
     return Matrix<T>(rows, cols, typename Matrix<T>::NoFill{});
   }
+  // A square matrix over cells allocated with new T[n * n], which it takes
+  // over; rows[i] (a cell of that block) is its row i.
+  template <class T>
+  static Matrix<T> Adopt(int n, std::unique_ptr<T[]>& cells, T* const* rows) {
+    Matrix<T> m;
+    m.table = new T*[static_cast<std::size_t>(n)];
+    for (int i = 0; i < n; ++i) m.table[i] = rows[i];
+    m.rows = m.cols = n;
+    m.blockSize_ = static_cast<std::size_t>(n) * n;
+    m.block_ = cells.release();
+    return m;
+  }
 };
 
 namespace {
@@ -318,27 +330,37 @@ double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
 
 // A square matrix copied into one contiguous block, addressed through row
-// pointers so that row exchanges move pointers only.
+// pointers so that row exchanges move pointers only. The block is not
+// cleared before the copy, which would cost as much again.
 template <class E>
 struct Work {
   explicit Work(const Matrix<E>& m)
-      : n(m.rows), cells(static_cast<std::size_t>(n) * n), row(static_cast<std::size_t>(n)) {
+      : n(m.rows), cells(new E[static_cast<std::size_t>(n) * n]), row(static_cast<std::size_t>(n)) {
     for (int i = 0; i < n; ++i) {
-      row[static_cast<std::size_t>(i)] = cells.data() + static_cast<std::size_t>(i) * n;
+      row[static_cast<std::size_t>(i)] = cells.get() + static_cast<std::size_t>(i) * n;
       for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(i)][j] = m.table[i][j];
     }
   }
   bool AllFinite() const {
-    for (const E& x : cells)
-      if (!IsFinite(x)) return false;
+    const std::size_t count = static_cast<std::size_t>(n) * n;
+    for (std::size_t k = 0; k < count; ++k)
+      if (!IsFinite(cells[k])) return false;
     return true;
   }
   E** Rows() { return row.data(); }
 
   int n;
-  std::vector<E> cells;
+  std::unique_ptr<E[]> cells;
   std::vector<E*> row;
 };
+
+// The row exchanges of a Gauss-Jordan inversion become column exchanges of
+// the inverse, undone in reverse order; one row at a time, for the cache.
+template <class T>
+void UndoColumnExchanges(T** a, int n, const std::vector<int>& exchanged) {
+  for (int i = 0; i < n; ++i)
+    for (int k = n - 1; k >= 0; --k) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
+}
 
 // target[k] -= f * source[k] for k in [from, to).
 template <class Ops, class E>
@@ -420,11 +442,7 @@ E GaussJordan(E** a, int n) {
     for (int j = 0; j < n; ++j) rk[j] = Ops::Div(rk[j], pivot);
     rk[k] = Ops::Div(one, pivot);
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const int p = exchanged[static_cast<std::size_t>(k)];
-    if (p == k) continue;
-    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
-  }
+  UndoColumnExchanges(a, n, exchanged);
   if (singular) return E(0.0);
   return negate ? -det : det;
 }
@@ -457,12 +475,12 @@ bool BlockedLu(E** a, int n, E& det) {
       for (int i = k + 1; i < n; ++i) {
         const E f = RawOps::Div(a[i][k], pivot);
         a[i][k] = f;
-        SubtractMultiple<RawOps>(a[i], a[k], f, k + 1, k1);
+        vx::kernels::SubtractMultiple(a[i], a[k], f, k + 1, k1);
       }
     }
     if (k1 == n) break;
     for (int k = k0 + 1; k < k1; ++k)
-      for (int s = k0; s < k; ++s) SubtractMultiple<RawOps>(a[k], a[s], a[k][s], k1, n);
+      for (int s = k0; s < k; ++s) vx::kernels::SubtractMultiple(a[k], a[s], a[k][s], k1, n);
     vx::kernels::MultiplyAccumulate<E>(true, false, n - k1, n - k1, k1 - k0, a + k1, k1,
                                        a + k1, k0, a + k0, k1);
   }
@@ -509,48 +527,43 @@ E BlockedGaussJordan(E** a, int n) {
         if (i == k) continue;
         const E f = RawOps::Div(a[i][k], pivot);
         factorRows[static_cast<std::size_t>(i)][k - k0] = f;
-        SubtractMultiple<RawOps>(a[i], rk, f, k0, k1);
+        vx::kernels::SubtractMultiple(a[i], rk, f, k0, k1);
         a[i][k] = -f;
       }
       for (int j = k0; j < k1; ++j) rk[j] = RawOps::Div(rk[j], pivot);
       rk[k] = RawOps::Div(one, pivot);
     }
     // The pivot rows outside the panel's columns: the earlier steps, the
-    // snapshot and the division, then the later steps.
-    auto outside = [&](int row, auto&& cell) {
-      for (int j = 0; j < k0; ++j) cell(a[row][j], j);
-      for (int j = k1; j < n; ++j) cell(a[row][j], j);
+    // snapshot and the division, then the later steps; step by step over
+    // the row, which keeps each cell's steps in order.
+    const int outside[2][2] = {{0, k0}, {k1, n}};
+    auto steps = [&](int k, int from, int to) {
+      const E* f = factorRows[static_cast<std::size_t>(k)];
+      for (int s = from; s < to; ++s)
+        for (const auto& range : outside)
+          vx::kernels::SubtractMultiple(a[k], snapshotRows[static_cast<std::size_t>(s)], f[s], range[0],
+                                        range[1]);
     };
     for (int k = k0; k < k1; ++k) {
-      const E* f = factorRows[static_cast<std::size_t>(k)];
+      steps(k, 0, k - k0);
       E* snapshot = snapshotRows[static_cast<std::size_t>(k - k0)];
       const E pivot = pivots[static_cast<std::size_t>(k - k0)];
-      outside(k, [&](E& x, int j) {
-        for (int s = 0; s < k - k0; ++s) x = RawOps::Sub(x, RawOps::Mul(f[s], snapshotRows[s][j]));
-        snapshot[j] = x;
-        x = RawOps::Div(x, pivot);
-      });
+      for (const auto& range : outside)
+        for (int j = range[0]; j < range[1]; ++j) {
+          snapshot[j] = a[k][j];
+          a[k][j] = RawOps::Div(a[k][j], pivot);
+        }
     }
-    for (int k = k0; k < k1; ++k) {
-      const E* f = factorRows[static_cast<std::size_t>(k)];
-      outside(k, [&](E& x, int j) {
-        for (int s = k - k0 + 1; s < w; ++s) x = RawOps::Sub(x, RawOps::Mul(f[s], snapshotRows[s][j]));
-      });
-    }
+    for (int k = k0; k < k1; ++k) steps(k, k - k0 + 1, w);
     // Every other row, every other column.
-    const int rowRanges[2][2] = {{0, k0}, {k1, n}};
-    for (const auto& rr : rowRanges)
-      for (const auto& cr : rowRanges)
+    for (const auto& rr : outside)
+      for (const auto& cr : outside)
         if (rr[1] > rr[0] && cr[1] > cr[0])
           vx::kernels::MultiplyAccumulate<E>(true, false, rr[1] - rr[0], cr[1] - cr[0], w, a + rr[0],
                                              cr[0], factorRows.data() + rr[0], 0,
                                              snapshotRows.data(), cr[0]);
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const int p = exchanged[static_cast<std::size_t>(k)];
-    if (p == k) continue;
-    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
-  }
+  UndoColumnExchanges(a, n, exchanged);
   if (singular) return E(0.0);
   return negate ? -det : det;
 }
@@ -599,10 +612,7 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
     GaussJordan<CheckedOps>(again.Rows(), again.n);
     w = std::move(again);
   }
-  Matrix<E> out = MatrixStorage::Unfilled<E>(w.n, w.n);
-  for (int i = 0; i < w.n; ++i)
-    for (int j = 0; j < w.n; ++j) out.table[i][j] = w.row[static_cast<std::size_t>(i)][j];
-  return out;
+  return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
 }
 
 // ---------------------------------------------------------------- integers modulo 2^32
@@ -700,11 +710,7 @@ Matrix<int> ModularInverse(const Matrix<int>& m) {
       if (f != 0) SubtractMultipleU32(a[i], rk, f, 0, n);
     }
   }
-  for (int k = n - 1; k >= 0; --k) {
-    const int p = exchanged[static_cast<std::size_t>(k)];
-    if (p == k) continue;
-    for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][p]);
-  }
+  UndoColumnExchanges(a, n, exchanged);
   Matrix<int> out(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) out.table[i][j] = static_cast<int>(a[i][j]);

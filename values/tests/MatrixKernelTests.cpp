@@ -2,7 +2,8 @@
 // matrices against the plain loops they replace: the same values bit for
 // bit, the same faults, over sizes on both sides of the panel and strip
 // widths, with zero columns, equal rows, huge and non-finite cells, under
-// masked and unmasked faults.
+// masked and unmasked faults and every rounding mode, with every kernel
+// the processor runs on one thread, two and all of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +13,13 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
+#include "values/Kernels.h"
 #include "values/Matrix.h"
 #include "values/tests/MatrixTestSupport.h"
 
@@ -252,49 +255,119 @@ Matrix<E> Make(int rows, int cols, Kind kind, std::mt19937_64& gen) {
                                        << ", plain loop ..." << want.substr(from, 120);
 }
 
+// Every kernel this processor runs, on one thread, two and all of them.
+struct Setting {
+  vx::kernels::Isa isa;
+  int threads;
+};
+
+std::vector<Setting> Settings() {
+  using vx::kernels::Isa;
+  vx::kernels::SetThreadCount(0);
+  const int cores = vx::kernels::ThreadCount();
+  std::vector<Setting> settings;
+  for (const Isa isa : {Isa::Sse2, Isa::Avx2, Isa::Avx512})
+    if (vx::kernels::Supported(isa))
+      for (const int threads : {1, 2, cores}) settings.push_back({isa, threads});
+  return settings;
+}
+
+std::string Describe(const Setting& s) {
+  return std::string(vx::kernels::IsaName(s.isa)) + " on " + std::to_string(s.threads) + " threads";
+}
+
+// Runs the kernels as a setting says, small operations spread over the
+// threads too; puts the defaults back at the end.
+class KernelChoice {
+ public:
+  KernelChoice() : isa_(vx::kernels::ActiveIsa()), serial_(vx::kernels::SerialProducts()) {}
+  ~KernelChoice() {
+    vx::kernels::UseIsa(isa_);
+    vx::kernels::SetThreadCount(0);
+    vx::kernels::SetSerialProducts(serial_);
+  }
+  void Use(const Setting& s) {
+    vx::kernels::UseIsa(s.isa);
+    ASSERT_EQ(vx::kernels::ActiveIsa(), s.isa);
+    vx::kernels::SetThreadCount(s.threads);
+    vx::kernels::SetSerialProducts(0);
+  }
+
+ private:
+  vx::kernels::Isa isa_;
+  double serial_;
+};
+
+// Each case's plain outcomes once, then every setting's against them, under
+// every rounding mode, with faults masked and unmasked.
 template <class E>
 void CompareAll() {
   std::mt19937_64 gen(11);
-  const int sizes[] = {7, 8, 31, 32, 33, 37, 64, 65, 70};
+  // Both sides of the expansion's order, of one panel and of two; complex
+  // cells, four times the work each, on fewer.
+  const std::vector<int> sizes =
+      std::is_same_v<E, Complex> ? std::vector<int>{7, 33, 65} : std::vector<int>{7, 8, 31, 33, 37, 65};
   const Kind kinds[] = {Kind::Plain, Kind::ZeroColumn, Kind::EqualRows,
                         Kind::Huge, Kind::NotFinite, Kind::Integers};
-  for (const std::uint8_t mask : {std::uint8_t{0x3F}, std::uint8_t{0x32}}) {
-    vx::SetExceptionMask(mask);
-    for (const int n : sizes)
-      for (const Kind kind : kinds) {
-        const Matrix<E> m = Make<E>(n, n, kind, gen);
-        const std::string at = "n " + std::to_string(n) + " kind " + std::to_string(int(kind)) +
-                               " mask " + std::to_string(mask);
-        EXPECT_TRUE(Same(Outcome([&] { return Text(m.Determinant()); }),
-                         Outcome([&] { return PlainDeterminant(m); })))
-            << "determinant " << at;
-        EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m.Inverse(ComparisonTolerance))); }),
-                         Outcome([&] { return PlainInverse(m); })))
-            << "inverse " << at;
-        const Matrix<E> b = Make<E>(n, n + static_cast<int>(gen() % 9), kind, gen);
-        EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m * b)); }),
-                         Outcome([&] { return PlainProduct(m, b); })))
-            << "product " << at;
-      }
+  const std::vector<Setting> settings = Settings();
+  KernelChoice choice;
+  for (std::uint8_t rounding = 0; rounding < 4; ++rounding) {
+    vx::SetRoundingControl(rounding);
+    for (const std::uint8_t mask : {std::uint8_t{0x3F}, std::uint8_t{0x32}}) {
+      vx::SetExceptionMask(mask);
+      for (const int n : sizes)
+        for (const Kind kind : kinds) {
+          const Matrix<E> m = Make<E>(n, n, kind, gen);
+          const Matrix<E> b = Make<E>(n, n + static_cast<int>(gen() % 9), kind, gen);
+          const std::string at = "n " + std::to_string(n) + " kind " + std::to_string(int(kind)) +
+                                 " mask " + std::to_string(mask) + " rounding " + std::to_string(rounding);
+          const std::string det = Outcome([&] { return PlainDeterminant(m); });
+          const std::string inverse = Outcome([&] { return PlainInverse(m); });
+          const std::string product = Outcome([&] { return PlainProduct(m, b); });
+          for (const Setting& setting : settings) {
+            choice.Use(setting);
+            EXPECT_TRUE(Same(Outcome([&] { return Text(m.Determinant()); }), det))
+                << "determinant " << at << ", " << Describe(setting);
+            EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m.Inverse(ComparisonTolerance))); }), inverse))
+                << "inverse " << at << ", " << Describe(setting);
+            EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m * b)); }), product))
+                << "product " << at << ", " << Describe(setting);
+          }
+        }
+    }
   }
 }
 
 using MatrixKernelTest = MatrixTest;
+
+TEST_F(MatrixKernelTest, TheWidestKernelTheProcessorRunsIsTheDefault) {
+  using vx::kernels::Isa;
+  const Isa widest = vx::kernels::Supported(Isa::Avx512) ? Isa::Avx512
+                     : vx::kernels::Supported(Isa::Avx2) ? Isa::Avx2
+                                                         : Isa::Sse2;
+  EXPECT_EQ(vx::kernels::ActiveIsa(), widest);
+}
 
 TEST_F(MatrixKernelTest, RealResultsAreThePlainLoopsBitForBit) { CompareAll<double>(); }
 TEST_F(MatrixKernelTest, ComplexResultsAreThePlainLoopsBitForBit) { CompareAll<Complex>(); }
 
 TEST_F(MatrixKernelTest, ProductsOfEveryShape) {
   std::mt19937_64 gen(5);
-  for (int r = 0; r <= 9; ++r)
-    for (int k = 0; k <= 9; k += 3)
-      for (int c = 0; c <= 9; ++c) {
-        const Matrix<double> a = Make<double>(r, k, Kind::Plain, gen), b = Make<double>(k, c, Kind::Plain, gen);
-        ASSERT_TRUE(Same(Text(RowsOf(a * b)), PlainProduct(a, b))) << r << " " << k << " " << c;
-      }
-  // Deeper than one pass over the columns.
-  const Matrix<double> a = Make<double>(5, 600, Kind::Plain, gen), b = Make<double>(600, 7, Kind::Plain, gen);
-  EXPECT_TRUE(Same(Text(RowsOf(a * b)), PlainProduct(a, b)));
+  KernelChoice choice;
+  for (const Setting& setting : Settings()) {
+    choice.Use(setting);
+    for (int r = 0; r <= 9; ++r)
+      for (int k = 0; k <= 9; k += 3)
+        for (int c = 0; c <= 9; ++c) {
+          const Matrix<double> a = Make<double>(r, k, Kind::Plain, gen), b = Make<double>(k, c, Kind::Plain, gen);
+          ASSERT_TRUE(Same(Text(RowsOf(a * b)), PlainProduct(a, b))) << r << " " << k << " " << c << ", " << Describe(setting);
+        }
+    // Deeper than one pass over the columns, wider than one chunk of them.
+    const Matrix<double> a = Make<double>(5, 600, Kind::Plain, gen), b = Make<double>(600, 7, Kind::Plain, gen);
+    EXPECT_TRUE(Same(Text(RowsOf(a * b)), PlainProduct(a, b))) << Describe(setting);
+    const Matrix<Complex> p = Make<Complex>(19, 300, Kind::Plain, gen), q = Make<Complex>(300, 130, Kind::Plain, gen);
+    EXPECT_TRUE(Same(Text(RowsOf(p * q)), PlainProduct(p, q))) << Describe(setting);
+  }
 }
 
 }  // namespace

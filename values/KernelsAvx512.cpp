@@ -1,0 +1,34 @@
+// The kernels at AVX-512's width: eight doubles a vector. Built with
+// -mavx512f alone (no fused multiply-add); run only where the processor
+// reports AVX-512F.
+#include <immintrin.h>
+
+#include "values/KernelSet.h"
+
+namespace vx::kernels::detail {
+namespace avx512 {
+namespace {
+
+struct V {
+  using T = __m512d;
+  static constexpr int kLanes = 8;
+  static T Load(const double* p) { return _mm512_loadu_pd(p); }
+  static void Store(double* p, T x) { _mm512_storeu_pd(p, x); }
+  static T Set1(double x) { return _mm512_set1_pd(x); }
+  static T Zero() { return _mm512_setzero_pd(); }
+  static T Add(T a, T b) { return _mm512_add_pd(a, b); }
+  static T Sub(T a, T b) { return _mm512_sub_pd(a, b); }
+  static T Mul(T a, T b) { return _mm512_mul_pd(a, b); }
+};
+// Thirty-two registers: 8 x 24 running cells, or 4 x 16 complex ones in parts.
+constexpr int kRealRows = 8, kRealVectors = 3;
+constexpr int kComplexRows = 4, kComplexVectors = 2;
+
+#include "values/KernelBody.h"
+
+}  // namespace
+}  // namespace avx512
+
+const KernelSet kAvx512Kernels = avx512::kKernels;
+
+}  // namespace vx::kernels::detail

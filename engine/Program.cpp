@@ -754,4 +754,10 @@ std::complex<double> RunComplex(const Operand* root) {
 
 std::uint64_t ProgramRuns() { return cache.runs; }
 
+void ForgetPrograms() {
+  for (Entry& e : cache.entries) e = Entry{};
+  cache.next = 0;
+  cache.last = &cache.entries[0];
+}
+
 }  // namespace vx

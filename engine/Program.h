@@ -39,4 +39,9 @@ std::complex<double> WalkComplex(const Operand* root);
 // Evaluations a program has served so far in this thread.
 std::uint64_t ProgramRuns();
 
+// Frees every program of this thread: each tree's next evaluations start
+// again as at its first. (A harness that counts what each input allocates
+// and frees calls it after every input.)
+void ForgetPrograms();
+
 }  // namespace vx

@@ -19,6 +19,7 @@
 #include "forms/Bind.h"
 #include "forms/Dialogs.h"
 #include "mainwindow/About.h"
+#include "mainwindow/ExpressionFile.h"
 #include "mainwindow/GrShow.h"
 #include "mainwindow/Logic.h"
 #include "mainwindow/MainForm.h"
@@ -211,32 +212,12 @@ QString MenuText(const QString& caption) {
 
 constexpr const char* kExpressionFilter =
     "Файлы пользовательских формул (*.uff)|*.uff|Текстовые файлы (*.txt)|*.txt";
-// The longest expression a file gives.
-constexpr std::size_t kExpressionLength = 4094;
-
-// The first line of a file, up to its first line end and at most
-// kExpressionLength characters; the rest of the file is not read. nullopt
-// when the file cannot be opened; `damage` tells a NUL byte or a byte-order
-// mark among the bytes read.
+// The first line of the file (ReadExpressionLine); nullopt when it cannot
+// be opened or read.
 std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage& damage) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::string line;
-  // One byte more, for a '\r' of a "\r\n" after a full line.
-  char c = 0;
-  bool ended = false;
-  while (line.size() < kExpressionLength + 1 && file.get(c)) {
-    if (c == '\n') {
-      ended = true;
-      break;
-    }
-    line.push_back(c);
-  }
-  if (file.bad()) return std::nullopt;
-  damage = vx::FindTextDamage(line);
-  if (!line.empty() && line.back() == '\r' && (ended || file.peek() == '\n')) line.pop_back();
-  if (line.size() > kExpressionLength) line.resize(kExpressionLength);
-  return vx::Cp1251ToUtf8(line);
+  return ReadExpressionLine(file, damage);
 }
 
 }  // namespace

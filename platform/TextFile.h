@@ -43,8 +43,10 @@ std::string DamagedFileText(std::string_view file, std::string_view path, TextDa
 // Whole file as UTF-8, or nullopt when it cannot be opened or read, or is
 // damaged; `damage`, when given, tells which damage (None otherwise).
 std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage = nullptr);
-// Lines of a file as UTF-8: "\r\n" and "\n" end lines, a final line break
-// adds no empty line. nullopt as for ReadTextFile.
+// Lines of a text: "\r\n" and "\n" end lines, a final line break adds no
+// empty line.
+std::vector<std::string> TextLines(std::string_view text);
+// Lines of a file as UTF-8 (TextLines). nullopt as for ReadTextFile.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
                                                       TextDamage* damage = nullptr);
 // Writes UTF-8 text as CP1251 through a temporary file beside the target,

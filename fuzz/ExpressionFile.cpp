@@ -1,0 +1,26 @@
+// The expression file (.uff) that loads a page's expression field: the
+// input is the file. Checked: the line read is one line of at most the
+// file's length; written as the field is saved, it reads back as itself.
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "mainwindow/ExpressionFile.h"
+#include "platform/TextFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
+  vx::TextDamage damage = vx::TextDamage::None;
+  const auto line = ReadExpressionLine(file, damage);
+  fuzz::Check(line.has_value(), "a file in memory reads");
+  if (damage != vx::TextDamage::None) return 0;
+  fuzz::Check(line->find('\n') == std::string::npos, "an expression is one line", *line);
+  const std::string saved = vx::Utf8ToCp1251(*line);
+  fuzz::Check(saved.size() <= ExpressionFileLength, "an expression is at most the file's length");
+  std::istringstream again(saved);
+  vx::TextDamage damageAgain = vx::TextDamage::None;
+  fuzz::Check(ReadExpressionLine(again, damageAgain) == line && damageAgain == vx::TextDamage::None,
+              "a saved expression reads back", *line);
+  return 0;
+}

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and Qt's own translations
 # (its dialogs and buttons in Russian), skipping apt entirely when every one
-# of them is already present.
+# of them is already present. Further packages may be named as arguments
+# (tools/fuzz.sh names its own).
 set -euo pipefail
-packages="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libbenchmark-dev libeigen3-dev libboost-dev libcerf-dev cmake g++ make"
+packages="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libbenchmark-dev libeigen3-dev libboost-dev libcerf-dev cmake g++ make $*"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -6,8 +6,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QUrl>
 
 #include "forms/Application.h"
 #include "forms/Colors.h"
@@ -68,8 +73,29 @@ class QtDialogService final : public DialogService {
     if (!color.isValid()) return std::nullopt;
     return FromQColor(color);
   }
+  void OpenWithDesktop(const std::string& file, const std::string& program) override {
+    const QFileInfo info(ToQ(file));
+    const QString path = info.absoluteFilePath();
+    if (DesktopHasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+      return;
+    if (info.exists() && !program.empty()) QProcess::startDetached(ToQ(program), {path});
+  }
 
  private:
+  // Whether the desktop names a default application for the file's type
+  // (xdg-mime, which asks the desktop's own database where it has one).
+  static bool DesktopHasApplicationFor(const QString& path) {
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(5000)) {
+      query.kill();
+      query.waitForFinished();
+      return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+  }
+
   static std::optional<std::string> Run(const FileDialogRequest& request,
                                         QFileDialog::AcceptMode mode) {
     QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.startFolder));

@@ -1,8 +1,9 @@
 #pragma once
 // Every message box, notice, question and file or colour dialog of the
-// program goes through one replaceable service. The application uses the
-// Qt implementation; tests install a scripted one (forms/Testing.h) that
-// records what was shown and answers from queues.
+// program, and every file handed to the desktop to open, goes through one
+// replaceable service. The application uses the Qt implementation; tests
+// install a scripted one (forms/Testing.h) that records what was shown and
+// answers from queues.
 //
 // File filters use the program's syntax: "description|patterns|..." with
 // patterns separated by ';' ("Файлы настроек (*.upf)|*.upf").
@@ -38,6 +39,10 @@ class DialogService {
   virtual std::optional<std::string> SaveFile(const FileDialogRequest& request) = 0;
   // The chosen colour, or nullopt when cancelled.
   virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial) = 0;
+  // Opens the file (a relative name: in the current directory) in the
+  // desktop's application for its type, or, where the desktop names none,
+  // in `program`. Nothing is reported either way.
+  virtual void OpenWithDesktop(const std::string& file, const std::string& program) = 0;
 };
 
 // The installed service (the Qt one unless another is installed).

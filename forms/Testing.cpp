@@ -86,6 +86,10 @@ std::optional<std::int32_t> ScriptedDialogs::ChooseColor(std::int32_t) {
   return color;
 }
 
+void ScriptedDialogs::OpenWithDesktop(const std::string& file, const std::string& program) {
+  shown.push_back({ShownDialog::OpenWithDesktop, file, program, {}});
+}
+
 TempBaseFolder::TempBaseFolder() : previous_(vx::CurrentDirectory()) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "vexora-test-XXXXXX").string();

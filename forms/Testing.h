@@ -23,10 +23,17 @@ void EnsureApplication();
 
 // One dialog that was shown.
 struct ShownDialog {
-  enum Kind { Error, Warning, Information, Question, Notice, OpenFile, SaveFile, ChooseColor };
+  enum Kind {
+    Error, Warning, Information, Question, Notice, OpenFile, SaveFile, ChooseColor,
+    OpenWithDesktop
+  };
   Kind kind;
-  std::string text;     // message text (empty for file and colour dialogs)
-  std::string caption;  // caption (empty for notices, file and colour dialogs)
+  // Message text (empty for file and colour dialogs); the file handed to
+  // the desktop.
+  std::string text;
+  // Caption (empty for notices, file and colour dialogs); the program that
+  // opens the file where the desktop has none.
+  std::string caption;
   FileDialogRequest request;  // file dialogs only
 };
 
@@ -57,6 +64,8 @@ class ScriptedDialogs final : public DialogService {
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial) override;
+  // Records the file and opens nothing.
+  void OpenWithDesktop(const std::string& file, const std::string& program) override;
 
  private:
   std::optional<std::string> NextFile();

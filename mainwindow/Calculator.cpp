@@ -79,6 +79,42 @@ const std::unordered_map<std::string_view, Fn>& BuiltinNames() {
   return names;
 }
 
+// An angle as t radians plus `quarter` right angles (0..3). In degrees the
+// angle is reduced exactly, in degrees, to within 45° of a multiple of 90°,
+// and only that remainder is turned into radians (x · π · (1/180)): so the
+// functions vanish exactly where they should (sin 180°, cos 90°), and a
+// large angle loses nothing to the rounding of π. In radians the runtime
+// reduces the angle itself.
+struct Angle {
+  long double t;
+  int quarter;
+};
+
+Angle ReducedAngle(long double x, bool degrees) {
+  if (!degrees || !std::isfinite(x)) return {x, 0};
+  const long double r = std::fmod(x, 360.0L);  // exact
+  const long double q = std::round(r / 90);    // -4 .. 4
+  // Exact: r and 90q are multiples of r's last place, and the difference
+  // is no larger than r.
+  const long double y = r - 90 * q;
+  return {y * Pi * (1.0L / 180), static_cast<int>(q) & 3};
+}
+
+// sin(t + k · 90°).
+long double Sine(long double t, int k) {
+  switch (k & 3) {
+    case 0: return std::sin(t);
+    case 1: return std::cos(t);
+    case 2: return -std::sin(t);
+    default: return -std::cos(t);
+  }
+}
+
+// ln 2 to the extended precision, and the argument below which
+// ln(2/|x|) is arsech x and |arcsch x| to far more than that precision.
+constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
+constexpr long double kTiny = 0x1p-32L;
+
 // k from `first` up to a in steps of `step`, multiplied in extended
 // precision. The product stops with the overflow message at its first
 // infinity (an overflow the settings mask), so a huge a costs no more than
@@ -653,18 +689,12 @@ long double Calculator::BuiltinFunction(const std::string& name, long double x,
   const Runtime runtime{rangeError};
   const bool degrees = switches.Degrees;
   // The argument of a trigonometric function, in the angle unit.
-  auto angle = [&] { return degrees ? FMul(FMul(x, Pi), 1.0L / 180) : x; };
+  auto angle = [&] { return ReducedAngle(x, degrees); };
   // An inverse trigonometric result, in degrees when asked.
   auto inverse = [&](long double r) {
     return degrees && settings.InverseTrigInDegrees ? FMul(r, FMul(180.0L, 1.0L / Pi)) : r;
   };
   auto square = [&](long double v) { return runtime(std::pow(v, 2.0L), v, 2); };
-  // A logarithm's argument formed with a range error shows the indicator
-  // at once; the evaluation then fails by its range error.
-  auto formed = [&](long double s) {
-    if (rangeError) ShowIndicator(true);
-    return s;
-  };
   const std::int32_t A = vx::TruncLow32(x);
 
   switch (found->second) {
@@ -685,17 +715,33 @@ long double Calculator::BuiltinFunction(const std::string& name, long double x,
       if (found->second == Fn::Ln) return std::log(x);
       if (found->second == Fn::Log10) return std::log10(x);
       return FDiv(std::log(x), std::log(2.0L));
-    case Fn::Sin: return std::sin(angle());
-    case Fn::Cos: return std::cos(angle());
-    case Fn::Tg: return std::tan(angle());
-    case Fn::Ctg: return FDiv(1.0L, std::tan(angle()));
+    case Fn::Sin: {
+      const Angle a = angle();
+      return Sine(a.t, a.quarter);
+    }
+    case Fn::Cos: {
+      const Angle a = angle();
+      return Sine(a.t, a.quarter + 1);
+    }
+    // An odd number of right angles turns the tangent into minus the
+    // cotangent; a pole divides by zero as the settings say.
+    case Fn::Tg: {
+      const Angle a = angle();
+      return a.quarter % 2 == 0 ? std::tan(a.t) : FDiv(-1.0L, std::tan(a.t));
+    }
+    case Fn::Ctg: {
+      const Angle a = angle();
+      return a.quarter % 2 == 0 ? FDiv(1.0L, std::tan(a.t)) : -std::tan(a.t);
+    }
     case Fn::Sec: {
-      const long double c = std::cos(angle());
+      const Angle a = angle();
+      const long double c = Sine(a.t, a.quarter + 1);
       if (c == 0) Domain("Недопустимый аргумент секанса");
       return FDiv(1.0L, c);
     }
     case Fn::Csc: {
-      const long double s = std::sin(angle());
+      const Angle a = angle();
+      const long double s = Sine(a.t, a.quarter);
       if (s == 0) Domain("Недопустимый аргумент косеканса");
       return FDiv(1.0L, s);
     }
@@ -706,7 +752,8 @@ long double Calculator::BuiltinFunction(const std::string& name, long double x,
       if (x < -1 || x > 1) Domain("Недопустимый аргумент арккосинуса");
       return inverse(std::acos(x));
     case Fn::Arctg: return inverse(std::atan(x));
-    case Fn::Arcctg: return inverse(FSub(HalfPi, std::atan(x)));
+    // π/2 − arctan x cancels for large x, where it is arctan(1/x).
+    case Fn::Arcctg: return inverse(x > 1 ? std::atan(1 / x) : FSub(HalfPi, std::atan(x)));
     case Fn::Sh: return runtime(std::sinh(x), x);
     case Fn::Ch: return runtime(std::cosh(x), x);
     case Fn::Th: return std::tanh(x);
@@ -715,51 +762,44 @@ long double Calculator::BuiltinFunction(const std::string& name, long double x,
       if (t == 0) Domain("Недопустимый аргумент котангенса");
       return FDiv(1.0L, t);
     }
+    // Where ch x and sh x leave the range, their reciprocals lie below
+    // the normal range: 2e^-|x|.
     case Fn::Sech: {
-      const long double c = runtime(std::cosh(x), x);
+      const long double c = std::cosh(x);
       if (c == 0) Domain("Недопустимый аргумент секанса");
+      if (std::isinf(c) && std::isfinite(x)) return 2 * std::exp(-std::fabs(x));
       return FDiv(1.0L, c);
     }
     case Fn::Csch: {
-      const long double s = runtime(std::sinh(x), x);
+      const long double s = std::sinh(x);
       if (s == 0) Domain("Недопустимый аргумент косеканса");
+      if (std::isinf(s) && std::isfinite(x)) return std::copysign(2 * std::exp(-std::fabs(x)), x);
       return FDiv(1.0L, s);
     }
-    case Fn::Arsh: {
-      const long double s = formed(FAdd(x, std::sqrt(FAdd(square(x), 1))));
-      if (s <= 0) Domain("Недопустимый аргумент гиперболического арксинуса");
-      return std::log(s);
-    }
-    case Fn::Arch: {
-      const long double x2 = square(x);
-      if (x2 < 1) Domain("Недопустимый аргумент гиперболического арккосинуса");
-      const long double s = formed(FAdd(x, std::sqrt(FSub(x2, 1))));
-      if (s <= 0) Domain("Недопустимый аргумент гиперболического арккосинуса");
-      return std::log(s);
-    }
+    // The inverse hyperbolic functions by forms that neither cancel nor
+    // square a large argument, so every finite value is reached; their
+    // domains are those the logarithms' arguments allowed.
+    case Fn::Arsh: return std::asinh(x);
+    case Fn::Arch:
+      if (x < 1) Domain("Недопустимый аргумент гиперболического арккосинуса");
+      return std::acosh(x);
     case Fn::Arth:
-    case Fn::Arcth: {
-      const bool arth = found->second == Fn::Arth;
-      const char* message = arth ? "Недопустимый аргумент гиперболического арктангенса"
-                                 : "Недопустимый аргумент гиперболического арккотангенса";
-      if (x == 1) Domain(message);
-      const long double q = arth ? FDiv(FAdd(1, x), FSub(1, x)) : FDiv(FAdd(x, 1), FSub(x, 1));
-      if (q <= 0) Domain(message);
-      return FMul(0.5L, std::log(q));
-    }
+      if (std::fabs(x) >= 1) Domain("Недопустимый аргумент гиперболического арктангенса");
+      return std::atanh(x);
+    case Fn::Arcth:
+      // ½ ln((x + 1)/(x − 1)) = ½ ln(1 + 2/(|x| − 1)) for x > 1, and odd.
+      if (std::fabs(x) <= 1) Domain("Недопустимый аргумент гиперболического арккотангенса");
+      return std::copysign(0.5L * std::log1p(2 / (std::fabs(x) - 1)), x);
     case Fn::Arsech:
-    case Fn::Arcsch: {
-      const bool arsech = found->second == Fn::Arsech;
-      const char* message = arsech ? "Недопустимый аргумент гиперболического арсеканса"
-                                   : "Недопустимый аргумент гиперболического аркосеканса";
-      if (x == 0) Domain(message);
-      const long double inverseSquare = FDiv(1.0L, square(x));
-      const long double radicand = arsech ? FSub(inverseSquare, 1) : FAdd(inverseSquare, 1);
-      if (radicand < 0) Domain(message);
-      const long double s = formed(FAdd(std::sqrt(radicand), FDiv(1.0L, x)));
-      if (s <= 0) Domain(message);
-      return std::log(s);
-    }
+      // ln((1 + √(1 − x²))/x) = ln(1 + ((1 − x) + √((1 − x)(1 + x)))/x).
+      if (x <= 0 || x > 1) Domain("Недопустимый аргумент гиперболического арсеканса");
+      if (x < kTiny) return kLn2 - std::log(x);
+      return std::log1p(((1 - x) + std::sqrt((1 - x) * (1 + x))) / x);
+    case Fn::Arcsch:
+      // arsh(1/x).
+      if (x == 0) Domain("Недопустимый аргумент гиперболического аркосеканса");
+      if (std::fabs(x) < kTiny) return std::copysign(kLn2 - std::log(std::fabs(x)), x);
+      return std::asinh(1 / x);
     case Fn::Abs: return std::fabs(x);
     case Fn::Fract: return FSub(x, std::trunc(x));
     case Fn::Round: {

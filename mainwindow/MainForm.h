@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,10 +208,6 @@ class TForm1 : public QMainWindow {
   std::array<QAction*, ListedWindowCount> WindowListItems;
   // The listed windows in the list's order (null where one does not exist).
   static std::array<QWidget*, ListedWindowCount> ListedWindows();
-  // Opens a file with the desktop's application for it ("Vexora.chm" of
-  // the current directory for help); the outcome is not looked at. Tests
-  // put their own.
-  static std::function<void(const std::string& file)> ShellOpen;
 
   // ---- members
   // The current directory when the window was constructed; the folder of

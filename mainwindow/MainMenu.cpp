@@ -9,11 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 
 #include "forms/Application.h"
 #include "forms/Bind.h"
@@ -222,11 +219,6 @@ std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage
 
 }  // namespace
 
-std::function<void(const std::string& file)> TForm1::ShellOpen = [](const std::string& file) {
-  QDesktopServices::openUrl(
-      QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromStdString(file))));
-};
-
 // ==================================================================== the menu bar
 
 void TForm1::BuildMenu() {
@@ -400,9 +392,9 @@ void TForm1::N42Click(QObject* Sender) {
 
 // ==================================================================== help and About
 
-void TForm1::Helpme1Click(QObject*) {
-  if (ShellOpen) ShellOpen("Vexora.chm");
-}
+// The help of the current directory, in the desktop's viewer for it or in
+// xchm.
+void TForm1::Helpme1Click(QObject*) { forms::Dialogs().OpenWithDesktop("Vexora.chm", "xchm"); }
 
 void TForm1::About1Click(QObject*) {
   if (Form33) Form33->Open();

@@ -204,13 +204,16 @@ long double Power(std::int32_t base, std::int32_t n) {
 
 // Scales x (finite, positive) to its mantissa in `base` and sets n to the
 // exponent: 1 <= x < base for a value of 1 or more, 1/base <= x < 1 below
-// that. The truncated logarithm is off by one at exact powers (either
-// way, as the logarithm rounds), so n is corrected by the mantissa it
-// gives. When the power cannot be formed, x stays as it is and n is 0.
+// that. x is divided by one power of the base, near the right one; the
+// mantissa that gives is then moved into place by multiplying or dividing
+// it by the base. (A second power would not do: base^n * base and
+// base^(n+1) round differently, so that neither of two neighbouring powers
+// may give a mantissa in place.) When the power cannot be formed (a
+// denormal x whose power is 0), x stays as it is and n is 0.
 void Normalise(long double& x, std::int32_t base, std::int32_t& n) {
   // The logarithm in the base, truncated: ln x / ln base, here from x's
   // binary exponent and its mantissa's logarithm in double precision,
-  // which is as near (the correction below settles the last step).
+  // which is as near (the steps below settle the last one).
   static const auto logarithms = [] {
     std::array<double, 37> table{};
     for (std::size_t b = 2; b < table.size(); ++b) table[b] = std::log2(static_cast<double>(b));
@@ -220,29 +223,34 @@ void Normalise(long double& x, std::int32_t base, std::int32_t& n) {
   const double significand = static_cast<double>(std::frexp(x, &binaryExponent));
   n = vx::SaturateToInt32((binaryExponent + std::log2(significand)) /
                           logarithms[static_cast<std::size_t>(base)]);
-  const bool atLeastOne = x >= 1;
-  for (int tries = 0;; ++tries) {
-    const long double power = Power(base, n);
-    if (!UsablePower(power, base, n)) {
-      n = 0;
-      return;
-    }
-    const long double mantissa = x / power;
-    // A few steps at most; a power that is only a denormal (values near
-    // the bottom of the range) may not settle, and is taken as it is.
-    if (tries < 4) {
-      if (atLeastOne ? mantissa >= base : mantissa >= 1) {
-        ++n;
-        continue;
-      }
-      if (atLeastOne ? mantissa < 1 : mantissa * base < 1) {
-        --n;
-        continue;
-      }
-    }
-    x = mantissa;
+  long double power = Power(base, n);
+  // At the top of the range the estimate may be one over, its power beyond
+  // the range.
+  if (std::isinf(power)) power = Power(base, --n);
+  if (!UsablePower(power, base, n)) {
+    n = 0;
     return;
   }
+  long double mantissa = x / power;
+  // Into [1, base). A quotient of a mantissa of at least the base is at
+  // least 1 however it rounds; a product of one below 1 may round up to the
+  // base itself, and then stands for the largest value below it.
+  const long double b = base;
+  const long double belowBase = std::nextafter(b, 0.0L);
+  while (mantissa >= b) {
+    mantissa /= b;
+    ++n;
+  }
+  while (mantissa < 1) {
+    mantissa = std::min(mantissa * b, belowBase);
+    --n;
+  }
+  if (x < 1) {
+    // Into [1/base, 1) for the integer digit 0.
+    mantissa = std::min(mantissa / b, std::nextafter(1.0L, 0.0L));
+    ++n;
+  }
+  x = mantissa;
 }
 
 // Appends the digits of a whole number t >= 1 (an extended integer) in

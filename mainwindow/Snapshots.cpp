@@ -92,6 +92,9 @@ class PrintedDialogs final : public forms::DialogService {
     Print("colour dialog (cancelled)", {}, {});
     return std::nullopt;
   }
+  void OpenWithDesktop(const std::string& file, const std::string& program) override {
+    Print("opened with the desktop (not done)", program, file);
+  }
 
  private:
   static void Print(const char* kind, const std::string& caption, const std::string& text) {

@@ -2,7 +2,9 @@
 # Installs what is missing, builds and starts Vexora.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-bash "$repo/tools/setup.sh"
-# The launcher needs the program alone; tests and benchmarks are left as they are.
+# The help opens in the desktop's viewer for it (xdg-utils), else in xchm.
+bash "$repo/tools/setup.sh" xchm xdg-utils
+# The launcher needs the program alone (with the tables it seeds and the
+# help); tests and benchmarks are left as they are.
 bash "$repo/tools/build.sh" build --target vexora
 exec bash "$repo/tools/vexora-launch"

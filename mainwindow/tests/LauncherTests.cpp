@@ -1,7 +1,8 @@
 // The launcher seeds a per-user base folder from the delivered files and
 // from the data files the build generates, never replacing a file that is
-// there, and starts the program in it. Run over a copy of the repository's
-// layout whose program only records where it was started.
+// there, puts the help beside them, and starts the program in it. Run over
+// a copy of the repository's layout whose program only records where it
+// was started.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +21,7 @@ class Launcher : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* folder : {"repo/tools", "repo/System", "repo/Properties", "repo/build/System",
-                               "repo/build/mainwindow", "data"})
+                               "repo/build/mainwindow", "repo/build/help", "data"})
       base.MakeFolder(folder);
     fs::copy_file(std::string(VEXORA_SYSTEM_DIR) + "/../tools/vexora-launch",
                   base.File("repo/tools/vexora-launch"));
@@ -37,9 +38,12 @@ class Launcher : public ::testing::Test {
   std::string User(const std::string& relative) const {
     return forms::testing::ReadBytes(base.File("data/vexora/" + relative)).value_or("<none>");
   }
-  int Launch() const {
-    const std::string command = "XDG_DATA_HOME='" + base.File("data") + "' bash '" +
-                                base.File("repo/tools/vexora-launch") + "'";
+  // The launcher's exit status; `environment` is put before it (by
+  // default a platform that needs no screen).
+  int Launch(const std::string& environment = "env QT_QPA_PLATFORM=offscreen") const {
+    const std::string command = environment + " XDG_DATA_HOME='" + base.File("data") + "' bash '" +
+                                base.File("repo/tools/vexora-launch") + "' 2> '" +
+                                base.File("errors") + "'";
     return std::system(command.c_str());
   }
 
@@ -74,6 +78,27 @@ TEST_F(Launcher, FillsAnEmptyGeneratedTable) {
   EXPECT_EQ(User("System/Pirson.pro"), "0.999 0.995\n");
   EXPECT_EQ(User("System/Primes.pro"), "2\n");
   EXPECT_EQ(User("System/UserFun.pro"), "");
+}
+
+// The built help is put into the base folder, and a newer build's help
+// replaces it there.
+TEST_F(Launcher, PutsTheHelpIntoTheBaseFolder) {
+  Write("repo/build/help/Vexora.chm", "ITSF first");
+  ASSERT_EQ(Launch(), 0);
+  EXPECT_EQ(User("Vexora.chm"), "ITSF first");
+  Write("repo/build/help/Vexora.chm", "ITSF second");
+  ASSERT_EQ(Launch(), 0);
+  EXPECT_EQ(User("Vexora.chm"), "ITSF second");
+  EXPECT_EQ(User("System/UserFun.pro"), "delivered");
+}
+
+// Without a screen the launcher says so and the program is not started.
+TEST_F(Launcher, WithoutAScreenSaysSoAndStartsNothing) {
+  EXPECT_NE(Launch("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"), 0);
+  EXPECT_EQ(User("started"), "<none>");
+  EXPECT_NE(forms::testing::ReadBytes(base.File("errors")).value_or("").find(
+                "нет графического экрана"),
+            std::string::npos);
 }
 
 // A build tree without generated files still starts.

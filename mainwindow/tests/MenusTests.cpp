@@ -438,14 +438,14 @@ TEST_F(MenusTest, TheWindowListNamesThirtyWindows) {
 
 // ==================================================================== help, About, exit
 
-TEST_F(MenusTest, HelpAsksTheDesktopToOpenTheHelpFile) {
-  std::vector<std::string> opened;
-  const auto saved = TForm1::ShellOpen;
-  TForm1::ShellOpen = [&](const std::string& file) { opened.push_back(file); };
+// The help of the current directory goes to the desktop, with xchm where
+// the desktop has no viewer for it; nothing else is shown.
+TEST_F(MenusTest, HelpHandsTheHelpFileToTheDesktop) {
   Form1->Helpme1->trigger();
-  TForm1::ShellOpen = saved;
-  EXPECT_EQ(opened, std::vector<std::string>{"Vexora.chm"});
-  EXPECT_TRUE(dialogs->shown.empty());
+  ASSERT_EQ(dialogs->shown.size(), 1u);
+  EXPECT_EQ(dialogs->shown[0].kind, Shown::OpenWithDesktop);
+  EXPECT_EQ(dialogs->shown[0].text, "Vexora.chm");
+  EXPECT_EQ(dialogs->shown[0].caption, "xchm");
 }
 
 TEST_F(MenusTest, AboutShowsTheProgramAndOkHidesIt) {

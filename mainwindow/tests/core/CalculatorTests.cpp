@@ -382,6 +382,9 @@ TEST_F(CalculatorTest, TheBuiltInFunctions) {
       {"sin", 0, "0"},
       {"sec", 0, "1"},
       {"csc", 0, "Недопустимый аргумент косеканса"},
+      {"sec", 90, "Недопустимый аргумент секанса", true},
+      {"sec", -270, "Недопустимый аргумент секанса", true},
+      {"csc", 180, "Недопустимый аргумент косеканса", true},
       {"arcsin", 1, "1.5707963267948966"},
       {"arcsin", 1, "1.5707963267948966", true},  // radians unless asked for degrees
       {"arcsin", 1.5L, "Недопустимый аргумент арксинуса"},
@@ -395,14 +398,15 @@ TEST_F(CalculatorTest, TheBuiltInFunctions) {
       {"sh", 100000, "Переполнение при вычислении функции"},
       {"cth", 0, "Недопустимый аргумент котангенса"},
       {"sech", 0, "1"},
-      {"sech", 100000, "Переполнение при вычислении функции"},
+      {"sech", 100000, "0"},  // below the extended range, not beyond it
       {"csch", 0, "Недопустимый аргумент косеканса"},
       {"arsh", 0, "0"},
-      {"arsh", -1e10L, "Недопустимый аргумент гиперболического арксинуса"},
-      {"arsh", 1e3000L, "Переполнение при вычислении функции"},
+      {"arsh", -1e10L, "-23.718998110500402"},
+      {"arsh", 1e3000L, "6908.4484261626970"},
       {"arch", 1, "0"},
       {"arch", 0.5L, "Недопустимый аргумент гиперболического арккосинуса"},
       {"arch", -2, "Недопустимый аргумент гиперболического арккосинуса"},
+      {"arch", -1e3000L, "Недопустимый аргумент гиперболического арккосинуса"},
       {"arth", 0.5L, "0.54930614433405489"},
       {"arth", 1, "Недопустимый аргумент гиперболического арктангенса"},
       {"arth", -1, "Недопустимый аргумент гиперболического арктангенса"},
@@ -445,7 +449,10 @@ TEST_F(CalculatorTest, TheBuiltInFunctions) {
   for (const Case& k : cases) {
     c.switches.Degrees = k.degrees;
     const std::string result = Evaluate(k.name, k.x);
-    if (result[0] == '-' || std::isdigit(static_cast<unsigned char>(result[0]))) {
+    auto number = [](const std::string& text) {
+      return text[0] == '-' || std::isdigit(static_cast<unsigned char>(text[0]));
+    };
+    if (number(result) && number(k.result)) {
       EXPECT_NEAR(std::stod(result), std::stod(k.result), 1e-15 * (1 + std::fabs(std::stod(k.result))))
           << k.name << " " << static_cast<double>(k.x);
     } else {
@@ -459,6 +466,196 @@ TEST_F(CalculatorTest, TheBuiltInFunctions) {
   c.settings.InverseTrigInDegrees = true;
   EXPECT_NEAR(static_cast<double>(c.EvaluateCalculatorFunction("arcsin", 1, true)), 90, 1e-13);
   EXPECT_NEAR(static_cast<double>(c.EvaluateCalculatorFunction("arcctg", 1, true)), 45, 1e-13);
+}
+
+// The functions the calculator forms from others, and the angles in
+// degrees, against values at 30 digits: within 1e-15 relative, the zeros
+// (and values below the extended range, written 0) within 1e-18, values
+// among the denormals within a few of their steps. A row in degrees takes
+// its inverse result in degrees too. The values were made by
+//   /usr/bin/python3 ref.py mainwindow/tests/core/CalculatorTests.cpp
+// with ref.py (mpmath; each argument is the extended value its literal
+// names):
+//   import re, sys
+//   from fractions import Fraction
+//   from decimal import Decimal
+//   from mpmath import mp, mpf, nstr, pi, sinpi, cospi, cot, sec, csc, atan, coth, sech, csch
+//   from mpmath import asinh, acosh, atanh, acoth, asech, acsch
+//   def big(x): return mpf(x.numerator) / x.denominator
+//   def value(s):  # the extended value a literal names
+//       sign, s = (-1, s[1:]) if s[0] == '-' else (1, s)
+//       if s.startswith('0x'):
+//           m, e = s[2:].split('p'); w, _, f = m.partition('.')
+//           return sign * Fraction(int(w + f, 16), 16 ** len(f)) * Fraction(2) ** int(e)
+//       x = Fraction(Decimal(s)); e = x.numerator.bit_length() - x.denominator.bit_length()
+//       q = Fraction(2) ** (max(e - (x < Fraction(2) ** e), -16382) - 63)
+//       return sign * round(x / q) * q
+//   deg = {'sin': sinpi, 'cos': cospi, 'tg': lambda a: sinpi(a) / cospi(a),
+//          'ctg': lambda a: cospi(a) / sinpi(a), 'sec': lambda a: 1 / cospi(a),
+//          'csc': lambda a: 1 / sinpi(a)}
+//   rad = {'ctg': cot, 'sec': sec, 'csc': csc, 'arcctg': lambda x: pi / 2 - atan(x), 'cth': coth,
+//          'sech': sech, 'csch': csch, 'arsh': asinh, 'arch': acosh, 'arth': atanh, 'arcth': acoth,
+//          'arsech': asech, 'arcsch': acsch}
+//   for line in open(sys.argv[1]):
+//       row = re.match(r'(\s*)\{"(\w+)", ([-\w.]+)L, (true|false), ', line)
+//       if not row: continue
+//       indent, name, literal, degrees = row.groups(); x = value(literal)
+//       # Radians are reduced by pi at the argument's own scale.
+//       mp.prec = 300 + max(0, abs(x).numerator.bit_length() - abs(x).denominator.bit_length())
+//       if degrees == 'true' and name != 'arcctg':
+//           v = deg[name](big(x - 360 * int(x / 360)) / 180)
+//       else: v = rad[name](big(x)) * (180 / pi if degrees == 'true' else 1)
+//       mp.prec = 300; v = +v
+//       v = '0' if abs(v) < mpf(2) ** -16446 else nstr(v, 30, min_fixed=-3, max_fixed=10) + 'L'
+//       print('%s{"%s", %sL, %s, %s},' % (indent, name, literal, degrees, v))
+TEST_F(CalculatorTest, FunctionsAreAccurateOverTheirDomains) {
+  struct Case {
+    const char* name;
+    long double x;
+    bool degrees;
+    long double value;
+  };
+  const Case cases[] = {
+      {"sin", 180L, true, 0},
+      {"sin", -360L, true, 0},
+      {"sin", 30L, true, 0.5L},
+      {"sin", 179.9999999L, true, 1.74532925204451767847827348666e-9L},
+      {"sin", 1e20L, true, -0.98480775301220805936674302459L},
+      {"sin", 1e4000L, true, -0.207911690817759337101742284405L},
+      {"cos", 90L, true, 0},
+      {"cos", 270L, true, 0},
+      {"cos", -90L, true, 0},
+      {"cos", 89.9999999999L, true, 1.7453292752969743327552480862e-12L},
+      {"cos", 1e-10L, true, 0.999999999999999999999998476913L},
+      {"tg", 180L, true, 0},
+      {"tg", -540L, true, 0},
+      {"tg", 45L, true, 1.0L},
+      {"tg", 89.99999L, true, 5729577.95130641951607578758057L},
+      {"ctg", 90L, true, 0},
+      {"ctg", 270L, true, 0},
+      {"ctg", 1e-7L, true, 572957795.130823208195056426405L},
+      {"ctg", 179.99999L, true, -5729577.95131039520942761734074L},
+      {"sec", 60L, true, 2.0L},
+      {"sec", 89.9999999L, true, 572957795.114347426920613478431L},
+      {"csc", 30L, true, 2.0L},
+      {"csc", 180.0000001L, true, -572957795.114347426920613478431L},
+      {"ctg", 1e-10L, false, 9999999999.99999999978288736171L},
+      {"ctg", 1.5707963267948966L, false, 1.92737158821786372652148732201e-17L},
+      {"ctg", 3.141592653589793L, false, -4.19332375910408644161599994505e+15L},
+      {"ctg", -2L, false, 0.457657554360285763750277410432L},
+      {"ctg", 1e10L, false, -1.790992475467610910299917948L},
+      {"ctg", 1e4000L, false, 1.45697072515223080315121248545L},
+      {"sec", 1L, false, 1.8508157176809256179117532414L},
+      {"sec", 1.5707963267948966L, false, 5.18841310162014953753075970488e+16L},
+      {"sec", 1e4000L, false, 1.21288251465115351978852070452L},
+      {"csc", 3.141592653589793L, false, 4.19332375910408644161599994505e+15L},
+      {"csc", 1e-3000L, false, 1.00000000000000000004124920684e+3000L},
+      {"csc", -1e10L, false, 2.0512566994848794078535896592L},
+      {"arcctg", 0L, false, 1.57079632679489661923132169164L},
+      {"arcctg", 0.5L, false, 1.10714871779409050301706546018L},
+      {"arcctg", 1L, false, 0.78539816339744830961566084582L},
+      {"arcctg", 2L, false, 0.463647609000806116214256231461L},
+      {"arcctg", 1e-10L, false, 1.57079632669489661923132169164L},
+      {"arcctg", 1e10L, false, 9.99999999999999999996666666667e-11L},
+      {"arcctg", 1e3000L, false, 1.00000000000000000001369634795e-3000L},
+      {"arcctg", -1e10L, false, 3.14159265348979323846264338328L},
+      {"arcctg", -1e3000L, false, 3.14159265358979323846264338328L},
+      {"arcctg", 1e10L, true, 5.72957795130823208766071688824e-9L},
+      {"arcctg", -1L, true, 135.0L},
+      {"cth", 1e-10L, false, 9999999999.99999999984955402837L},
+      {"cth", -0.5L, false, -2.16395341373865284877000401022L},
+      {"cth", 20L, false, 1.00000000000000000849670851058L},
+      {"cth", 1e-4000L, false, 1.00000000000000000001274233962e+4000L},
+      {"cth", -100000L, false, -1.0L},
+      {"sech", 1e-10L, false, 0.999999999999999999995L},
+      {"sech", 1L, false, 0.648054273663885399574977353226L},
+      {"sech", -50L, false, 3.85749969592783556603468563305e-22L},
+      {"sech", 11355L, false, 7.71237226633778539793836902808e-4932L},
+      {"sech", 11357L, false, 1.04375608509102072325006581811e-4932L},
+      {"sech", -11390L, false, 4.86274076369791913950728966046e-4947L},
+      {"sech", 100000L, false, 0},
+      {"csch", 1e-10L, false, 9999999999.99999999979955402837L},
+      {"csch", -1L, false, -0.850918128239321545133842763287L},
+      {"csch", 30L, false, 1.87152459376803492098316646106e-13L},
+      {"csch", 11355L, false, 7.71237226633778539793836902808e-4932L},
+      {"csch", -11357L, false, -1.04375608509102072325006581811e-4932L},
+      {"csch", 100000L, false, 0},
+      {"arsh", -1e10L, false, -23.7189981105004021495996466683L},
+      {"arsh", -1e5L, false, -12.2060726455551737295062518949L},
+      {"arsh", 1e3000L, false, 6908.44842616269699736337789983L},
+      {"arsh", -1e3000L, false, -6908.44842616269699736337789983L},
+      {"arsh", 1e-10L, false, 1.00000000000000000001671126383e-10L},
+      {"arsh", -0.5L, false, -0.481211825059603447497758913424L},
+      {"arsh", 3L, false, 1.81844645923206682348369896356L},
+      {"arsh", 1e4900L, false, 11283.3601028513837969976024432L},
+      {"arsh", -1e-4000L, false, -9.99999999999999999987257660378e-4001L},
+      {"arch", 1L, false, 0},
+      {"arch", 0x1.0000000000000002p0L, false, 4.65661287307739257808292741839e-10L},
+      {"arch", 1.5L, false, 0.962423650119206894995517826849L},
+      {"arch", 1e10L, false, 23.7189981105004021495946466683L},
+      {"arch", 1e3000L, false, 6908.44842616269699736337789983L},
+      {"arch", 1e4900L, false, 11283.3601028513837969976024432L},
+      {"arth", 0.5L, false, 0.549306144334054845697622618461L},
+      {"arth", -0.5L, false, -0.549306144334054845697622618461L},
+      {"arth", 0x1.fffffffffffffffep-1L, false, 22.5272833681982225560464914202L},
+      {"arth", -0x1.fffffffffffffffep-1L, false, -22.5272833681982225560464914202L},
+      {"arth", 0.99999L, false, 6.1030338227588355324626781128L},
+      {"arth", 1e-10L, false, 1.00000000000000000002171126383e-10L},
+      {"arth", -1e-3000L, false, -9.99999999999999999958750793157e-3001L},
+      {"arcth", 2L, false, 0.549306144334054845697622618461L},
+      {"arcth", -2L, false, -0.549306144334054845697622618461L},
+      {"arcth", 0x1.0000000000000002p0L, false, 22.180709777918249901378532941L},
+      {"arcth", -0x1.0000000000000002p0L, false, -22.180709777918249901378532941L},
+      {"arcth", 1.00001L, false, 6.10303882275883557414245928957L},
+      {"arcth", 1e10L, false, 1.00000000000000000000333333333e-10L},
+      {"arcth", 1e3000L, false, 1.00000000000000000001369634795e-3000L},
+      {"arcth", -1e4900L, false, -9.99999999999999999972916877693e-4901L},
+      {"arsech", 1L, false, 0},
+      {"arsech", 0x1.fffffffffffffffep-1L, false, 3.29272253991359623343132514753e-10L},
+      {"arsech", 0.999L, false, 0.0447400054775150986016797963551L},
+      {"arsech", 0.5L, false, 1.31695789692481670862504634731L},
+      {"arsech", 1e-10L, false, 23.7189981105004021495762687378L},
+      {"arsech", 0x1p-32L, false, 22.873856958478195210755107481L},
+      {"arsech", 0x1.fffffffffffffffep-33L, false, 22.8738569584781952108093175896L},
+      {"arsech", 1e-3000L, false, 6908.44842616269699736343284538L},
+      {"arsech", 0x1p-16440L, false, 11396.0327955860608321287133089L},
+      {"arcsch", 1L, false, 0.88137358701954302523260932498L},
+      {"arcsch", -1L, false, -0.88137358701954302523260932498L},
+      {"arcsch", 1e-10L, false, 23.7189981105004021495812687378L},
+      {"arcsch", -1e-10L, false, -23.7189981105004021495812687378L},
+      {"arcsch", 1e10L, false, 9.99999999999999999998333333333e-11L},
+      {"arcsch", -1e10L, false, -9.99999999999999999998333333333e-11L},
+      {"arcsch", -1e20L, false, -1.0e-20L},
+      {"arcsch", 1e3000L, false, 1.00000000000000000001369634795e-3000L},
+      {"arcsch", -1e-3000L, false, -6908.44842616269699736343284538L},
+      {"arcsch", 0x1p-16440L, false, 11396.0327955860608321287133089L},
+  };
+  constexpr long double kSmallest = std::numeric_limits<long double>::denorm_min();
+  c.settings.InverseTrigInDegrees = true;
+  for (const Case& k : cases) {
+    c.switches.Degrees = k.degrees;
+    std::ostringstream what;
+    what.precision(21);
+    what << k.name << " " << k.x << (k.degrees ? "°" : "");
+    long double v = 0;
+    try {
+      v = c.EvaluateCalculatorFunction(k.name, k.x, true);
+    } catch (const AException& e) {
+      ADD_FAILURE() << what.str() << ": " << e.message;
+      continue;
+    }
+    if (k.value == 0)
+      EXPECT_LE(std::fabs(v), 1e-18L) << what.str() << " gives " << v;
+    else if (std::fabs(k.value) < std::numeric_limits<long double>::min())
+      EXPECT_LE(std::fabs(v - k.value), 4 * kSmallest) << what.str() << " gives " << v;
+    else
+      EXPECT_LE(std::fabs(v / k.value - 1), 1e-15L) << what.str() << " gives " << v;
+  }
+  // A pole of the tangent in degrees divides by zero as the settings say.
+  c.switches.Degrees = true;
+  EXPECT_TRUE(std::isinf(c.EvaluateCalculatorFunction("tg", 90, true)));
+  vx::SetExceptionMask(vx::FpAllMasks & ~vx::FpZeroDivide);
+  EXPECT_THROW(c.EvaluateCalculatorFunction("tg", -90, true), FloatingPointFault);
 }
 
 TEST_F(CalculatorTest, NotAndOneDigitShifts) {
@@ -521,6 +718,14 @@ TEST_F(CalculatorTest, AFunctionKeyOnTheDisplay) {
   EXPECT_EQ(indicator, std::optional<bool>(true));
   EXPECT_EQ(c.Display, "-9");
   EXPECT_TRUE(c.OperandEntered);
+
+  // A finite value is shown, however large the argument.
+  boxes.clear();
+  c.SetDisplay("1e3000");
+  c.ApplyFunctionKey("arsh", true);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(indicator, std::optional<bool>(false));
+  EXPECT_EQ(c.Display, "6908.448426162697");
 
   // The display's reading is not guarded: its failure leaves the call.
   c.DisplayBase = 16;

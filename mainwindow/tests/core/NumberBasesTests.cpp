@@ -2,6 +2,7 @@
 // the 'e' question), writing, and the round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -359,6 +360,114 @@ TEST_F(NumberBasesTest, RoundTripsInEveryBase) {
           << base << "^" << k;
     }
   }
+}
+
+// Why a text in `base` is not the normal form of x > 0, or empty when it
+// is: one integer digit for x >= 1 and the integer digit 0 below 1, with
+// the first written digit not 0. Near b^k the exponent n agrees with the
+// digits too: 1e+k or (b-1).…e+(k-1) at and above 1, 0.1e(k+1) or
+// 0.(b-1)…e(k) below it, as x lies just above or just below the power.
+std::string NotNormal(const std::string& text, long double x, int base,
+                      std::optional<int> k = std::nullopt) {
+  const std::size_t marker = std::min(text.find('e'), text.size());
+  const std::string mantissa = text.substr(0, marker);
+  long long n = 0;
+  for (std::size_t i = marker + 2; i < text.size(); ++i)
+    n = n * base + calc::DigitValue(static_cast<unsigned char>(text[i]));
+  if (marker + 1 < text.size() && text[marker + 1] == '-') n = -n;
+  char first = 0;
+  if (x >= 1) {
+    if (mantissa.size() > 1 && mantissa[1] != '.') return "more than one integer digit";
+    first = mantissa[0];
+  } else {
+    if (mantissa.rfind("0.", 0) != 0 || mantissa.size() < 3) return "no integer digit 0";
+    first = mantissa[2];
+    --n;  // as the exponent of the first digit
+  }
+  if (first == '0') return "a first digit 0";
+  if (!k || (n == *k && first == '1') || (n == *k - 1 && first == calc::DigitChar(base - 1, true)))
+    return "";
+  return "first digit " + std::string(1, first) + " with exponent " + std::to_string(n);
+}
+
+// The form at powers of the base, where the logarithm that places the
+// exponent and the rounded power it divides by disagree. First, in each
+// base that is no power of 2 (those are exact), the first value below 1
+// and above it at which dividing by a second power instead went wrong,
+// after 3^-208 as the runtime's power gives it ("10 ^ -21201 =" in base 3)
+// and one step above 7^107. Then b^k and one step either side for every
+// eighth k in each base, and the ends of the normal range.
+TEST_F(NumberBasesTest, ValuesAtPowersOfTheBaseAreNormal) {
+  struct Case {
+    int base, k;
+    long double x;
+  };
+  const Case cases[] = {
+      {3, -208, 0xa.0a70be8aeaa0b48p-333L}, {7, 107, 0xa.76114df5dc5e7a9p+297L},
+      {3, -10335, 0xa.a5f8d74ef2c4c0fp-16384L}, {3, 41, 0xf.d150e7b3dafdc31p+61L},
+      {5, -7054, 0x8.b06d8f248c65452p-16382L}, {5, 30, 0xc.9f2c9cd04674edep+66L},
+      {6, -6335, 0x9.98c9d92ea6bcdbep-16379L}, {6, 41, 0xf.d150e7b3dafdc31p+102L},
+      {7, -5786, 0xc.8140c32f8f729b8p-16247L}, {7, 42, 0xf.055ebc0c1b72dfcp+114L},
+      {9, -5165, 0xa.1b8b345ff070c32p-16376L}, {9, 21, 0xb.dcfcadc6e43e525p+63L},
+      {11, -4734, 0x8.4946ef99d0785a4p-16380L}, {11, 30, 0xd.c3e0f41e901b3d7p+100L},
+      {12, -4568, 0xe.d6b7ad18b993615p-16380L}, {12, 41, 0xf.d150e7b3dafdc31p+143L},
+      {13, -4423, 0xf.828f46a3da66d15p-16371L}, {13, 31, 0xd.1e91d9246a902fbp+111L},
+      {14, -4290, 0xa.e8953650708a1e6p-16337L}, {14, 42, 0xf.055ebc0c1b72dfcp+156L},
+      {15, -4192, 0x9.f3121000f141961p-16381L}, {15, 33, 0xf.36f396a6a64db2ap+125L},
+      {17, -4006, 0xc.53f2d1620167058p-16378L}, {17, 19, 0xc.a809221ee608884p+74L},
+      {18, -3928, 0xb.9699686b69e8e18p-16383L}, {18, 21, 0xb.dcfcadc6e43e525p+84L},
+      {19, -3822, 0xa.b60ef7cf1cd6981p-16239L}, {19, 17, 0x9.48bd2ad691f2d49p+69L},
+      {20, -3790, 0xe.d9f0dc75de0cd44p-16384L}, {20, 30, 0xc.9f2c9cd04674edep+126L},
+      {21, -3615, 0xd.aa7d70fe65995f3p-15882L}, {21, 27, 0xc.103e20c7331d3e9p+115L},
+      {22, -3672, 0xf.a3a3b6f90fe451bp-16379L}, {22, 30, 0xd.c3e0f41e901b3d7p+130L},
+      {23, -3558, 0x8.faa20407275b79ep-16098L}, {23, 17, 0xe.ef2b4278a4777fbp+73L},
+      {24, -3570, 0xc.da005338e581945p-16372L}, {24, 41, 0xf.d150e7b3dafdc31p+184L},
+      {25, -3514, 0xb.3b01798d3fc3423p-16322L}, {25, 15, 0xc.9f2c9cd04674edep+66L},
+      {26, -3484, 0xc.b60d8bea8afe104p-16380L}, {26, 31, 0xd.1e91d9246a902fbp+142L},
+      {27, -3445, 0xa.a5f8d74ef2c4c0fp-16384L}, {27, 14, 0xb.dcfcadc6e43e525p+63L},
+      {28, -3387, 0xb.3a11ab0b750463ep-16286L}, {28, 42, 0xf.055ebc0c1b72dfcp+198L},
+      {29, -3334, 0xb.3f0532333bc92cap-16200L}, {29, 16, 0xd.3f78dd87689ac9bp+74L},
+      {30, -3338, 0xd.ebc73bfcd6120cap-16383L}, {30, 33, 0xf.36f396a6a64db2ap+158L},
+      {31, -3151, 0xa.09c63c3003cfe2p-15614L}, {31, 18, 0x9.08f972b286757b3p+86L},
+      {33, -3246, 0xe.e4f0f18c5e6306p-16378L}, {33, 14, 0xc.4ed54d27d468edbp+67L},
+      {34, -3220, 0xa.5619461064dde08p-16385L}, {34, 19, 0xc.a809221ee608884p+93L},
+      {35, -3193, 0x9.2f6fd7c7244433fp-16381L}, {35, 14, 0xe.067ba948b801858p+68L},
+      {36, -3168, 0xc.cbb7cc3e33a67a8p-16382L}, {36, 21, 0xb.dcfcadc6e43e525p+105L},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Write(c.x, c.base).text;
+    EXPECT_EQ(NotNormal(text, c.x, c.base, c.k), "") << text << " in base " << c.base;
+  }
+  EXPECT_EQ(Write(0xa.76114df5dc5e7a9p+297L, 7, 3).text, "1e+212");
+
+  constexpr long double kMin = std::numeric_limits<long double>::min();
+  constexpr long double kMax = std::numeric_limits<long double>::max();
+  int wrong = 0;
+  std::string first;
+  auto check = [&](long double x, int base, std::optional<int> k) {
+    const std::string text = calc::FormatInBase(x, base, {}, 1, {});
+    const std::string why = NotNormal(text, x, base, k);
+    if (why.empty()) return;
+    if (wrong++ == 0)
+      first = text.substr(0, 40) + " in base " + std::to_string(base) + " near " +
+              std::to_string(base) + "^" + std::to_string(k.value_or(0)) + ": " + why;
+  };
+  for (int base = 2; base <= 36; ++base) {
+    if (base == 10) continue;
+    const long double logarithm = std::log(static_cast<long double>(base));
+    const int low = static_cast<int>(std::floor(std::log(kMin) / logarithm));
+    const int high = static_cast<int>(std::ceil(std::log(kMax) / logarithm));
+    for (int k = low; k <= high; ++k) {
+      if ((k - base) % 8 != 0) continue;
+      const long double power = std::pow(static_cast<long double>(base), k);
+      if (!(power >= kMin && power <= kMax)) continue;
+      for (long double x : {std::nextafter(power, 0.0L), power, std::nextafter(power, kInf)})
+        if (x >= kMin && x <= kMax) check(x, base, k);
+    }
+    for (long double x : {kMin, std::nextafter(kMin, 1.0L), kMax, std::nextafter(kMax, 0.0L)})
+      check(x, base, std::nullopt);
+  }
+  EXPECT_EQ(wrong, 0) << "first: " << first;
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include "engine/Tables.h"
 #include "platform/AException.h"
 
-Paramether::Paramether(double value) : kind_(Real) { value_.real = value; }
-
 Paramether::Paramether(std::complex<double> value) : kind_(Complex) {
   value_.complex = new std::complex<double>(value);
 }
@@ -21,11 +19,6 @@ Paramether::Paramether(const Paramether& other) : kind_(other.kind_) {
     value_.complex = new std::complex<double>(*other.value_.complex);
   else if (kind_ == Real)
     value_.real = other.value_.real;
-}
-
-Paramether::Paramether(Paramether&& other) noexcept : kind_(other.kind_), value_(other.value_) {
-  other.kind_ = Undefined;
-  other.value_.real = 0.0;
 }
 
 Paramether& Paramether::operator=(const Paramether& other) {
@@ -40,40 +33,6 @@ Paramether& Paramether::operator=(const Paramether& other) {
   }
   kind_ = other.kind_;
   return *this;
-}
-
-Paramether& Paramether::operator=(Paramether&& other) noexcept {
-  if (this == &other) return *this;
-  Release();
-  kind_ = other.kind_;
-  value_ = other.value_;
-  other.kind_ = Undefined;
-  other.value_.real = 0.0;
-  return *this;
-}
-
-Paramether::~Paramether() { Release(); }
-
-void Paramether::Release() {
-  if (kind_ == Complex) delete value_.complex;
-  kind_ = Undefined;
-  value_.real = 0.0;
-}
-
-double Paramether::RealPart() const {
-  switch (kind_) {
-    case Real: return value_.real;
-    case Complex: return value_.complex->real();
-    default: return 0.0;
-  }
-}
-
-std::complex<double> Paramether::ComplexValue() const {
-  switch (kind_) {
-    case Real: return {value_.real, 0.0};
-    case Complex: return *value_.complex;
-    default: return {0.0, 0.0};
-  }
 }
 
 bool Paramether::operator==(const Paramether& other) const {

@@ -43,6 +43,48 @@ class Paramether {
   } value_{0.0};
 };
 
+// The members the evaluators and their callers use for every value, inline.
+inline Paramether::Paramether(double value) : kind_(Real) { value_.real = value; }
+
+inline Paramether::Paramether(Paramether&& other) noexcept : kind_(other.kind_), value_(other.value_) {
+  other.kind_ = Undefined;
+  other.value_.real = 0.0;
+}
+
+inline Paramether& Paramether::operator=(Paramether&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  kind_ = other.kind_;
+  value_ = other.value_;
+  other.kind_ = Undefined;
+  other.value_.real = 0.0;
+  return *this;
+}
+
+inline Paramether::~Paramether() { Release(); }
+
+inline void Paramether::Release() {
+  if (kind_ == Complex) delete value_.complex;
+  kind_ = Undefined;
+  value_.real = 0.0;
+}
+
+inline double Paramether::RealPart() const {
+  switch (kind_) {
+    case Real: return value_.real;
+    case Complex: return value_.complex->real();
+    default: return 0.0;
+  }
+}
+
+inline std::complex<double> Paramether::ComplexValue() const {
+  switch (kind_) {
+    case Real: return {value_.real, 0.0};
+    case Complex: return *value_.complex;
+    default: return {0.0, 0.0};
+  }
+}
+
 struct param {
   char32_t letter;
   Paramether value;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -19,10 +20,6 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 namespace vx {
 namespace {
 
@@ -34,7 +31,7 @@ enum Operator : std::uint8_t { kAdd, kSub, kMul, kDiv, kPow, kAnd, kOr, kOperato
 // "leaf" a value read from its place (a number, constant, parameter or
 // variable), "stack" a value computed earlier and kept. The left operand is
 // named first.
-enum Form : std::uint8_t { kAccLeaf, kLeafAcc, kStackAcc, kAccStack, kLeafLeaf };
+enum Form : std::uint8_t { kAccLeaf, kLeafAcc, kStackAcc, kAccStack, kLeafLeaf, kFormCount };
 
 enum Code : std::uint8_t {
   kPush,       // the value in hand kept, a leaf taken in hand
@@ -67,75 +64,153 @@ using ValueOf = std::conditional_t<M == Mode::Complex, Complex, double>;
 template <class V>
 struct Instr {
   std::uint8_t code;
-  std::uint8_t fn;  // a built-in's code
-  std::int32_t n;   // a jump's length, a call's number
-  const V* a;       // leaf operands
-  const V* b;
+  std::int32_t n;  // a jump's length, a call's number
+  const V* a;      // leaf operands
+  union {
+    const V* b;
+    V (*fn)(V);  // a built-in
+  };
 };
 
 // Where a leaf's value is read at the start of each run (numbers of the real
-// modes are read from their leaves by the instructions themselves).
+// modes are read from their leaves by the instructions themselves; the
+// variable, row and column have slots of their own).
 struct Source {
   enum Kind : std::uint8_t { Number, Constant, Parameter, Variable, Row, Column } kind;
   std::size_t index;      // constant or parameter index
   const double* number;   // Number
 };
 
-// a * b exactly, as the rounded product and its error (Dekker's product;
-// exact while no part overflows or underflows, and this file is built
-// without contracting products and sums into fused operations).
+// a * b exactly, as the rounded product and its error: by a fused
+// multiply-add where the processor has one (Fused), otherwise by Dekker's
+// product. Exact while no part overflows or underflows; this file is built
+// without contracting other products and sums into fused operations.
+template <bool Fused>
 inline double TwoProduct(double a, double b, double& error) {
-  auto split = [](double v, double& high, double& low) {
-    const double c = 134217729.0 * v;  // 2^27 + 1
-    high = c - (c - v);
-    low = v - high;
-  };
   const double p = a * b;
-  double ah, al, bh, bl;
-  split(a, ah, al);
-  split(b, bh, bl);
-  error = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  if constexpr (Fused) {
+    error = std::fma(a, b, -p);
+  } else {
+    auto split = [](double v, double& high, double& low) {
+      const double c = 134217729.0 * v;  // 2^27 + 1
+      high = c - (c - v);
+      low = v - high;
+    };
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    error = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
   return p;
 }
 
-// pow(x, n) for n = 2 and 3 without calling it, where its result is known:
-// the library's power function is within 0.54 units in the last place of
-// the exact power when rounding to nearest, so when the exact x^n lies
-// within 0.45 units of a double t that is no power of two, the call returns
-// t; and a result this far inside the range of normal numbers sets no
-// error indication. Anything else (another rounding mode, a result near a
-// rounding boundary, large or tiny x, NaN) is left to the call.
-inline bool KnownPower(double x, double n, double& result) {
+// True when the processor rounds to nearest. Two additions that the
+// rounding modes round apart tell it, where a read of the control register
+// would wait for every floating-point operation in flight. The mode cannot
+// change during a run, so a run asks once.
+inline bool RoundsToNearest() {
 #if defined(__SSE2__)
-  if (n != 2.0 && n != 3.0) return false;
-  if ((_mm_getcsr() & 0x6000u) != 0) return false;
-  const double size = std::fabs(x);
-  if (!(size >= 0x1p-300 && size <= 0x1p300)) return false;
-  double tail;
-  double t = TwoProduct(x, x, tail);
-  if (n == 3.0) {
-    double cubeError;
-    const double squareTail = tail;
-    t = TwoProduct(t, x, cubeError);
-    tail = cubeError + squareTail * x;  // x^3 = t + tail, to far below half a unit
-  }
-  const auto bits = std::bit_cast<std::uint64_t>(t);
-  if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
-  const std::uint64_t exponent = (bits >> 52) & 0x7FF;
-  const double unit = std::bit_cast<double>((exponent - 52) << 52);
-  if (!(std::fabs(tail) <= 0.45 * unit)) return false;
-  result = t;
-  return true;
+  double one = 1.0;
+  __asm__ volatile("" : "+x"(one));  // computed at run time, in the mode in force
+  const double above = one + 0x1.0000000000001p-53;  // just over half a unit
+  const double below = -one - 0x1.0000000000001p-53;
+  return above > 1.0 && below < -1.0;  // up keeps -1, down and toward zero keep 1
 #else
-  (void)x;
-  (void)n;
-  (void)result;
-  return false;
+  return false;  // no known powers: the unit may compute with excess precision
 #endif
 }
 
+// pow(x, n) for n = 2, 3 and 0.5 without calling it, where its result is
+// known. Rounding to nearest, the library's power function errs by less
+// than 0.511 units in the last place plus |n ln x| * 1.5 * 2^-15 units (at
+// most 0.54 units over the whole range of results). So when the exact x^n
+// lies within Reach(|x|) units of a double t that is no power of two, the
+// call returns t: 0.45 units serve every base taken here, 0.48 units the
+// bases within 2^-16..2^16, where the call errs by less than 0.513 units.
+// A result this far inside the range of normal numbers sets no error
+// indication. Anything else (a result near a rounding boundary, large or
+// tiny x, a negative base of the root, NaN) is left to the call; so is every
+// other rounding mode, which the caller rules out.
+inline double Reach(double size) { return size >= 0x1p-16 && size <= 0x1p16 ? 0.48 : 0.45; }
+
+template <bool Fused>
+bool KnownPowerBy(double x, double n, double& result) {
+  const double size = std::fabs(x);
+  if (!(size >= 0x1p-300 && size <= 0x1p300)) return false;
+  double t, tail;
+  if (n == 0.5) {
+    // t = sqrt(x) correctly rounded; x - t^2 is exact, and the exact root
+    // is t + (x - t^2) / (sqrt(x) + t), where the divisor is 2t to a
+    // relative 2^-53.
+    if (x < 0) return false;
+    t = std::sqrt(x);
+    double squareError;
+    const double square = TwoProduct<Fused>(t, t, squareError);
+    const double residual = (x - square) - squareError;
+    const auto bits = std::bit_cast<std::uint64_t>(t);
+    if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
+    const double unit = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
+    // |residual| / (2t) within the reach, with room for the divisor's and
+    // this bound's roundings.
+    if (!(std::fabs(residual) <= (2 * Reach(size) - 0.0001) * t * unit)) return false;
+    result = t;
+    return true;
+  }
+  t = TwoProduct<Fused>(x, x, tail);
+  if (n == 3.0) {
+    double cubeError;
+    const double squareTail = tail;
+    t = TwoProduct<Fused>(t, x, cubeError);
+    tail = cubeError + squareTail * x;  // x^3 = t + tail, to far below half a unit
+  }
+  auto bits = std::bit_cast<std::uint64_t>(t);
+  if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
+  const double unit = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
+  if (std::fabs(tail) > 0.5 * unit) {
+    // The rounded cube of the rounded square may be a neighbour of the
+    // nearest double (the tail is then within 1.5 units): step to it, in
+    // the same binade unless it is a power of two. The new tail is exact.
+    const double step = tail > 0 ? unit : -unit;
+    t += step;
+    tail -= step;
+    bits = std::bit_cast<std::uint64_t>(t);
+    if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;
+  }
+  if (!(std::fabs(tail) <= Reach(size) * unit)) return false;
+  result = t;
+  return true;
+}
+
+// The exponents KnownPowerBy takes.
+inline bool SmallExponent(double n) { return n == 2.0 || n == 3.0 || n == 0.5; }
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma"), gnu::noinline]] bool KnownPowerFused(double x, double n, double& result) {
+  return KnownPowerBy<true>(x, n, result);
+}
+#else
+bool KnownPowerFused(double x, double n, double& result) { return KnownPowerBy<true>(x, n, result); }
+#endif
+
+[[gnu::noinline]] bool KnownPowerPlain(double x, double n, double& result) {
+  return KnownPowerBy<false>(x, n, result);
+}
+
+// What stays the same through one run: the rounding mode and the place of
+// this thread's error indication.
+struct RunFacts {
+  bool nearest;
+  bool fused;  // the processor has a fused multiply-add
+  int* error;
+};
+
+[[noreturn, gnu::cold]] void PowerError(int error) {
+  if (error == EDOM) throw AException(PowerDomainMessage);
+  throw AException(PowerRangeMessage);
+}
+
 template <Mode M, int Op>
-inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r) {
+inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r, const RunFacts& facts) {
   if constexpr (M == Mode::Complex) {
     if constexpr (Op == kAdd) return CAdd(l, r);
     else if constexpr (Op == kSub) return CSub(l, r);
@@ -151,14 +226,16 @@ inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r) {
     else if constexpr (Op == kDiv) return FDiv(l, r);
     else if constexpr (Op == kPow) {
       double known;
-      if (KnownPower(l, r, known)) return known;
+      if (SmallExponent(r) && facts.nearest &&
+          (facts.fused ? KnownPowerFused(l, r, known) : KnownPowerPlain(l, r, known)))
+        return known;
       if constexpr (M == Mode::Cell) {
         return std::pow(l, r);  // no error check in cells
       } else {
-        errno = 0;  // only this call's error indication counts
+        *facts.error = 0;  // only this call's error indication counts
         const double v = std::pow(l, r);
-        if (errno == EDOM) throw AException(PowerDomainMessage);
-        if (errno == ERANGE) throw AException(PowerRangeMessage);
+        const int error = *facts.error;
+        if (error == EDOM || error == ERANGE) [[unlikely]] PowerError(error);
         return v;
       }
     } else {
@@ -166,6 +243,34 @@ inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r) {
     }
   }
 }
+
+// The built-ins as functions of one value, so that a program calls each
+// directly; the commonest real ones without the table's second dispatch.
+template <int C>
+double RealBuiltin(double v) {
+  using enum BuiltinFunction;
+  if constexpr (C == Code(Minus)) return -v;
+  else if constexpr (C == Code(Sin)) return std::sin(v);
+  else if constexpr (C == Code(Cos)) return std::cos(v);
+  else if constexpr (C == Code(Ln)) return v > 0 ? std::log(v) : ApplyRealBuiltin(C, v);  // the table raises the message
+  else return ApplyRealBuiltin(C, v);
+}
+
+template <int C>
+Complex ComplexBuiltin(Complex v) {
+  return ApplyComplexBuiltin(C, v);
+}
+
+template <Mode M, std::size_t... C>
+constexpr auto BuiltinTable(std::index_sequence<C...>) {
+  if constexpr (M == Mode::Complex)
+    return std::array<Complex (*)(Complex), sizeof...(C)>{&ComplexBuiltin<static_cast<int>(C)>...};
+  else
+    return std::array<double (*)(double), sizeof...(C)>{&RealBuiltin<static_cast<int>(C)>...};
+}
+
+template <Mode M>
+constexpr auto kBuiltins = BuiltinTable<M>(std::make_index_sequence<BuiltinFunctionCount>());
 
 template <Mode M>
 class Translator;
@@ -179,6 +284,9 @@ template <Mode M>
 class Program final : public ProgramBase {
  public:
   using V = ValueOf<M>;
+
+  // The slots of the variable (real), of the row and column (cells).
+  static constexpr std::size_t kOwnSlots = M == Mode::Real ? 1 : M == Mode::Cell ? 2 : 0;
 
   // True while the lists it reads are as the translation found them; the
   // parameter list may have been replaced or written since, as long as its
@@ -197,19 +305,11 @@ class Program final : public ProgramBase {
   }
 
   V Run(double x, std::int32_t i, std::int32_t j) {
-    const dvec& constants = *ConstantValues;
-    const pvec* parameters = FunctionPageParameters;
-    for (std::size_t k = 0; k < sources_.size(); ++k) {
-      const Source& s = sources_[k];
-      V& slot = slots_[k];
-      switch (s.kind) {
-        case Source::Number: slot = V(*s.number); break;
-        case Source::Constant: slot = Read(constants[s.index]); break;
-        case Source::Parameter: slot = Read(std::as_const(*parameters)[s.index].value); break;
-        case Source::Variable: slot = V(x); break;
-        case Source::Row: slot = V(i); break;
-        case Source::Column: slot = V(j); break;
-      }
+    if constexpr (M == Mode::Real) {
+      slots_[0] = x;
+    } else if constexpr (M == Mode::Cell) {
+      slots_[0] = i;
+      slots_[1] = j;
     }
     return Execute();
   }
@@ -218,6 +318,21 @@ class Program final : public ProgramBase {
   template <Mode>
   friend class Translator;
 
+  [[gnu::noinline]] void ReadSources() {
+    const dvec& constants = *ConstantValues;
+    const pvec* parameters = FunctionPageParameters;
+    V* slot = slots_.data() + kOwnSlots;
+    for (const Source& s : sources_) {
+      switch (s.kind) {
+        case Source::Number: *slot = V(*s.number); break;
+        case Source::Constant: *slot = Read(constants[s.index]); break;
+        case Source::Parameter: *slot = Read(std::as_const(*parameters)[s.index].value); break;
+        default: break;  // the variable, row and column are no sources
+      }
+      ++slot;
+    }
+  }
+
   static V Read(const Paramether& value) {
     if constexpr (M == Mode::Complex)
       return value.ComplexValue();
@@ -225,121 +340,130 @@ class Program final : public ProgramBase {
       return value.RealPart();
   }
 
-  static V Apply(int code, V v) {
-    if constexpr (M == Mode::Complex) {
-      return ApplyComplexBuiltin(code, v);
-    } else {
-      // The commonest ones without the table's second dispatch.
-      switch (code) {
-        case Code(BuiltinFunction::Sin): return std::sin(v);
-        case Code(BuiltinFunction::Cos): return std::cos(v);
-        case Code(BuiltinFunction::Ln):
-          if (v > 0) return std::log(v);
-          break;  // the table raises the message
-        default: break;
-      }
-      return ApplyRealBuiltin(code, v);
-    }
-  }
-
+  // Runs the code: each step jumps straight to the next one's handler.
   V Execute() {
+#define VX_FORM_LABELS(F) &&F##Add, &&F##Sub, &&F##Mul, &&F##Div, &&F##Pow, &&F##And, &&F##Or
+    static const void* const kLabels[] = {
+        &&push,  &&apply, &&applyLeaf, &&andJump, &&orJump, &&truth,
+        &&enter, &&leave, &&argument,  &&ret,     &&end,
+        VX_FORM_LABELS(AccLeaf), VX_FORM_LABELS(LeafAcc), VX_FORM_LABELS(StackAcc),
+        VX_FORM_LABELS(AccStack), VX_FORM_LABELS(LeafLeaf)};
+#undef VX_FORM_LABELS
+    static_assert(std::size(kLabels) == kBinary + int{kFormCount} * kOperatorCount);
+
+    if (!sources_.empty()) ReadSources();
     if (++run_ == 0) {
       // A new round of run numbers: no argument counts as computed.
       for (Memo& m : memo_) m.run = 0;
       run_ = 1;
     }
     const std::uint32_t run = run_;
+    RunFacts facts{false, fused_, error_};
+    if constexpr (M != Mode::Complex)
+      if (hasPower_) facts.nearest = RoundsToNearest();
     const Instr<V>* const code = code_.data();
     const Instr<V>* ip = code;
+    const Instr<V>* in;
     V* sp = stack_.data();
     const Instr<V>** rp = returns_.data();
     int depth = 0;  // user function calls under way
     V acc{};
-    for (;;) {
-      const Instr<V>& in = *ip++;
-      switch (in.code) {
-        case kPush:
-          *sp++ = acc;
-          acc = *in.a;
-          break;
-        case kApply:
-          acc = Apply(in.fn, acc);
-          break;
-        case kApplyLeaf:
-          *sp++ = acc;
-          acc = Apply(in.fn, *in.a);
-          break;
-        case kAndJump:
-          if constexpr (M != Mode::Complex) {
-            if (SaturateToInt32(acc) == 0) {
-              acc = 0.0;
-              ip += in.n;
-            }
-          }
-          break;
-        case kOrJump:
-          if constexpr (M != Mode::Complex) {
-            if (SaturateToInt32(acc) != 0) {
-              acc = 1.0;
-              ip += in.n;
-            }
-          }
-          break;
-        case kTruth:
-          if constexpr (M != Mode::Complex) {
-            --sp;
-            acc = SaturateToInt32(acc) != 0 ? 1.0 : 0.0;
-          }
-          break;
-        case kEnter:
-          if (depth >= MaxUserFunctionDepth) throw AException(FunctionNestingMessage);
-          ++depth;
-          break;
-        case kLeave:
-          --depth;
-          break;
-        case kArgument: {
-          const Memo& m = memo_[static_cast<std::size_t>(in.n)];
-          if (m.run == run) {
-            *sp++ = acc;
-            acc = m.value;
-          } else {
-            // The argument's code keeps the value in hand, as this step would.
-            *rp++ = ip;
-            ip = code + m.start;
-          }
-          break;
-        }
-        case kReturn: {
-          Memo& m = memo_[static_cast<std::size_t>(in.n)];
-          m.value = acc;
-          m.run = run;
-          ip = *--rp;
-          break;
-        }
-        case kEnd:
-          return acc;
-#define VX_OPERATOR(OP)                                                  \
-  case BinaryCode(kAccLeaf, OP): acc = Combine<M, OP>(acc, *in.a); break;  \
-  case BinaryCode(kLeafAcc, OP): acc = Combine<M, OP>(*in.a, acc); break;  \
-  case BinaryCode(kStackAcc, OP): acc = Combine<M, OP>(*--sp, acc); break; \
-  case BinaryCode(kAccStack, OP): acc = Combine<M, OP>(acc, *--sp); break; \
-  case BinaryCode(kLeafLeaf, OP):                                        \
-    *sp++ = acc;                                                         \
-    acc = Combine<M, OP>(*in.a, *in.b);                                  \
-    break;
-          VX_OPERATOR(kAdd)
-          VX_OPERATOR(kSub)
-          VX_OPERATOR(kMul)
-          VX_OPERATOR(kDiv)
-          VX_OPERATOR(kPow)
-          VX_OPERATOR(kAnd)
-          VX_OPERATOR(kOr)
-#undef VX_OPERATOR
-        default:
-          __builtin_unreachable();
+
+#define VX_NEXT         \
+  in = ip++;            \
+  goto* kLabels[in->code]
+
+    VX_NEXT;
+  push:
+    *sp++ = acc;
+    acc = *in->a;
+    VX_NEXT;
+  apply:
+    acc = in->fn(acc);
+    VX_NEXT;
+  applyLeaf:
+    *sp++ = acc;
+    acc = in->fn(*in->a);
+    VX_NEXT;
+  andJump:
+    if constexpr (M != Mode::Complex) {
+      if (SaturateToInt32(acc) == 0) {
+        acc = 0.0;
+        ip += in->n;
       }
     }
+    VX_NEXT;
+  orJump:
+    if constexpr (M != Mode::Complex) {
+      if (SaturateToInt32(acc) != 0) {
+        acc = 1.0;
+        ip += in->n;
+      }
+    }
+    VX_NEXT;
+  truth:
+    if constexpr (M != Mode::Complex) {
+      --sp;
+      acc = SaturateToInt32(acc) != 0 ? 1.0 : 0.0;
+    }
+    VX_NEXT;
+  enter:
+    if (depth >= MaxUserFunctionDepth) throw AException(FunctionNestingMessage);
+    ++depth;
+    VX_NEXT;
+  leave:
+    --depth;
+    VX_NEXT;
+  argument: {
+    const Memo& m = memo_[static_cast<std::size_t>(in->n)];
+    if (m.run == run) {
+      *sp++ = acc;
+      acc = m.value;
+    } else {
+      // The argument's code keeps the value in hand, as this step would.
+      *rp++ = ip;
+      ip = code + m.start;
+    }
+    VX_NEXT;
+  }
+  ret: {
+    Memo& m = memo_[static_cast<std::size_t>(in->n)];
+    m.value = acc;
+    m.run = run;
+    ip = *--rp;
+    VX_NEXT;
+  }
+  end:
+    return acc;
+
+#define VX_OPERATOR(OP, NAME)                            \
+  AccLeaf##NAME:                                         \
+    acc = Combine<M, OP>(acc, *in->a, facts);            \
+    VX_NEXT;                                             \
+  LeafAcc##NAME:                                         \
+    acc = Combine<M, OP>(*in->a, acc, facts);            \
+    VX_NEXT;                                             \
+  StackAcc##NAME:                                        \
+    --sp;                                                \
+    acc = Combine<M, OP>(*sp, acc, facts);               \
+    VX_NEXT;                                             \
+  AccStack##NAME:                                        \
+    --sp;                                                \
+    acc = Combine<M, OP>(acc, *sp, facts);               \
+    VX_NEXT;                                             \
+  LeafLeaf##NAME:                                        \
+    *sp++ = acc;                                         \
+    acc = Combine<M, OP>(*in->a, *in->b, facts);         \
+    VX_NEXT;
+    VX_OPERATOR(kAdd, Add)
+    VX_OPERATOR(kSub, Sub)
+    VX_OPERATOR(kMul, Mul)
+    VX_OPERATOR(kDiv, Div)
+    VX_OPERATOR(kPow, Pow)
+    VX_OPERATOR(kAnd, And)
+    VX_OPERATOR(kOr, Or)
+#undef VX_OPERATOR
+#undef VX_NEXT
   }
 
   struct Memo {
@@ -349,12 +473,15 @@ class Program final : public ProgramBase {
   };
 
   std::vector<Instr<V>> code_;
-  std::vector<Source> sources_;
-  std::vector<V> slots_;
+  std::vector<Source> sources_;  // after the own slots
+  std::vector<V> slots_;         // the own slots, then one for each source
   std::vector<V> stack_;
   std::vector<const Instr<V>*> returns_;
   std::vector<Memo> memo_;
   std::uint32_t run_ = 0;
+  bool hasPower_ = false;
+  bool fused_ = HasFusedMultiplyAdd();
+  int* error_ = &errno;  // this thread's: a program runs in the thread that made it
   std::size_t constantCount_ = 0;  // ConstantValues must hold this many
   bool readsParameters_ = false;
   const pvec* parameters_ = nullptr;
@@ -402,7 +529,10 @@ class Translator {
   };
 
   void Emit(std::uint8_t code, std::uint8_t fn = 0, std::int32_t n = 0, Leaf a = {}, Leaf b = {}) {
-    p_.code_.push_back({code, fn, n, nullptr, nullptr});
+    Instr<V>& in = p_.code_.emplace_back();
+    in.code = code;
+    in.n = n;
+    if (code == kApply || code == kApplyLeaf) in.fn = kBuiltins<M>[fn];
     leaves_.push_back({a, b});
     if (code == kPush || code == kApplyLeaf || code == kArgument ||
         (code >= kBinary && (code - kBinary) / kOperatorCount == kLeafLeaf))
@@ -411,10 +541,11 @@ class Translator {
 
   // Slots and pointers once the code is complete.
   void Finish() {
-    p_.slots_.resize(p_.sources_.size());
+    p_.slots_.resize(Program<M>::kOwnSlots + p_.sources_.size());
     for (std::size_t k = 0; k < p_.code_.size(); ++k) {
-      p_.code_[k].a = Place(leaves_[k].first);
-      p_.code_[k].b = Place(leaves_[k].second);
+      Instr<V>& in = p_.code_[k];
+      in.a = Place(leaves_[k].first);
+      if (in.code >= kBinary) in.b = Place(leaves_[k].second);
     }
     // Every value kept comes from one step that keeps one, so the stack
     // never holds more than those steps and the value in hand at the start.
@@ -438,12 +569,15 @@ class Translator {
   }
 
   int SlotFor(Source::Kind kind, std::size_t index, const double* number = nullptr) {
+    if (kind == Source::Variable || kind == Source::Row) return 0;
+    if (kind == Source::Column) return 1;
+    constexpr int own = static_cast<int>(Program<M>::kOwnSlots);
     for (std::size_t k = 0; k < p_.sources_.size(); ++k) {
       const Source& s = p_.sources_[k];
-      if (s.kind == kind && s.index == index && s.number == number) return static_cast<int>(k);
+      if (s.kind == kind && s.index == index && s.number == number) return own + static_cast<int>(k);
     }
     p_.sources_.push_back({kind, index, number});
-    return static_cast<int>(p_.sources_.size()) - 1;
+    return own + static_cast<int>(p_.sources_.size()) - 1;
   }
 
   // The operand of a leaf that is read in place; false for a leaf the
@@ -558,6 +692,7 @@ class Translator {
       default: return false;
     }
     if (M != Mode::Complex && (op == kAnd || op == kOr)) return Logical(n, context, op);
+    if (op == kPow) p_.hasPower_ = true;
     // The complex evaluator takes every right operand first, the real ones
     // only the exponent.
     const bool rightFirst = M == Mode::Complex || op == kPow;
@@ -606,11 +741,19 @@ class Translator {
 
 // ---------------------------------------------------------------- the cache
 
+// What an evaluation asks for: the tree, and the mode, the variable and
+// the use of parameters in one word.
 struct Key {
   const Operand* root = nullptr;
-  Mode mode = Mode::Real;
-  char32_t variable = 0;
-  bool useParameters = false;
+  std::uint64_t way = 0;
+
+  constexpr Key() = default;
+  constexpr Key(const Operand* tree, Mode mode, char32_t variable, bool useParameters)
+      : root(tree),
+        way(std::uint64_t{variable} << 16 | std::uint64_t{useParameters} << 8 |
+            static_cast<std::uint64_t>(mode)) {}
+  char32_t Variable() const { return static_cast<char32_t>(way >> 16); }
+  bool UseParameters() const { return ((way >> 8) & 1) != 0; }
   bool operator==(const Key&) const = default;
 };
 
@@ -643,21 +786,31 @@ Stamps CurrentStamps() {
 struct Entry {
   Key key;
   Stamps stamps;
-  // Nothing has changed since the program was last found current while
-  // the tree, every list's changes and the parameter list are as here.
-  std::uint64_t quietTree = 0, quietLists = 0;
-  Places quietPlaces;
   bool tried = false;
   const pvec* parameters = nullptr;
   std::uint64_t parameterStamp = 0;
   std::unique_ptr<ProgramBase> program;
 };
 
+// The program found current last: it is run again without looking at
+// anything else while the tree, every list's changes and the lists' places
+// are as here. Plain data, so that a thread reaches it without a guard.
+struct Recent {
+  Key key;  // a null root: none
+  ProgramBase* program = nullptr;
+  std::uint64_t tree = 0, lists = 0;
+  Places places;
+  Stamps stamps;  // the lists' own, when the program was found current
+};
+
+constinit thread_local Recent recent{};
+constinit thread_local std::uint64_t runs = 0;
+
 struct Cache {
   std::array<Entry, kCacheSize> entries;
   std::size_t next = 0;
-  Entry* last = &entries[0];  // the entry used last, looked at first
-  std::uint64_t runs = 0;
+  std::size_t last = 0;  // the entry used last, looked at first
+  ~Cache() { recent = Recent{}; }
 };
 
 thread_local Cache cache;
@@ -672,14 +825,20 @@ std::unique_ptr<Program<M>> Translate(const Operand* root, char32_t variable, bo
   return program;
 }
 
-// The program to run for this evaluation, or null for the tree walk.
 template <Mode M>
-Program<M>* Acquire(const Key& key) {
+Program<M>* Remember(const Key& key, Program<M>* program, const Stamps& stamps) {
+  if (program) recent = {key, program, TreeStamp, NameListStampCounter, ListPlaces(), stamps};
+  return program;
+}
+
+// The program to run for this evaluation, or null for the tree walk, when
+// it is not the recent one.
+template <Mode M>
+[[gnu::noinline]] Program<M>* Acquire(Key key) {
+  recent = Recent{};
+  if (!key.root || !ListsBuilt()) return nullptr;
   Cache& c = cache;
-  Entry* e = c.last;
-  if (e->key == key && e->program && e->quietTree == TreeStamp &&
-      e->quietLists == NameListStampCounter && e->quietPlaces == ListPlaces())
-    [[likely]] return static_cast<Program<M>*>(e->program.get());
+  Entry* e = &c.entries[c.last];
   const Stamps now = CurrentStamps();
   if (!(e->key == key)) {
     e = nullptr;
@@ -690,7 +849,7 @@ Program<M>* Acquire(const Key& key) {
       e->key = key;
       e->stamps = Stamps{};
     }
-    c.last = e;
+    c.last = static_cast<std::size_t>(e - c.entries.data());
   }
   if (e->stamps != now) {
     e->stamps = now;
@@ -699,12 +858,7 @@ Program<M>* Acquire(const Key& key) {
     return nullptr;  // seen once: the tree walk
   }
   auto* program = static_cast<Program<M>*>(e->program.get());
-  if (program && program->Current()) {
-    e->quietTree = TreeStamp;
-    e->quietLists = NameListStampCounter;
-    e->quietPlaces = ListPlaces();
-    return program;
-  }
+  if (program && program->Current()) return Remember(key, program, now);
   const pvec* parameters = FunctionPageParameters;
   const std::uint64_t parameterStamp = parameters ? parameters->Stamp() : 0;
   if (e->tried && !program && parameters == e->parameters && parameterStamp == e->parameterStamp)
@@ -712,52 +866,93 @@ Program<M>* Acquire(const Key& key) {
   e->tried = true;
   e->parameters = parameters;
   e->parameterStamp = parameterStamp;
-  e->program = Translate<M>(key.root, key.variable, key.useParameters);
-  e->quietTree = TreeStamp;
-  e->quietLists = NameListStampCounter;
-  e->quietPlaces = ListPlaces();
-  return static_cast<Program<M>*>(e->program.get());
+  e->program = Translate<M>(key.root, key.Variable(), key.UseParameters());
+  return Remember(key, static_cast<Program<M>*>(e->program.get()), now);
+}
+
+// The recent program, when nothing has changed since it was found current.
+template <Mode M>
+inline Program<M>* Recent(const Key& key) {
+  const struct Recent& r = recent;
+  if (r.key == key && key.root && r.tree == TreeStamp && r.lists == NameListStampCounter &&
+      r.places == ListPlaces())
+    return static_cast<Program<M>*>(r.program);
+  return nullptr;
+}
+
+// The program to run when it is not the recent one unchanged: the recent
+// one is still current when the lists it resolved names in kept their
+// stamps (only values changed, a parameter written in place, say, or lists
+// it does not read); otherwise the cache decides. Null for the tree walk.
+template <Mode M>
+[[gnu::noinline]] Program<M>* Refind(Key key) {
+  struct Recent& r = recent;
+  if (r.key == key && key.root && r.tree == TreeStamp && r.places == ListPlaces() &&
+      r.stamps == CurrentStamps()) {
+    auto* program = static_cast<Program<M>*>(r.program);
+    if (program->Current()) {
+      r.lists = NameListStampCounter;
+      return program;
+    }
+  }
+  return Acquire<M>(key);
+}
+
+template <Mode M>
+inline Program<M>* Find(const Key& key) {
+  if (Program<M>* program = Recent<M>(key)) [[likely]]
+    return program;
+  return Refind<M>(key);
 }
 
 }  // namespace
 
 double RunReal(const Operand* root, char32_t variable, double x, bool useParameters) {
-  if (root && ListsBuilt()) {
-    const Key key{root, Mode::Real, useParameters ? U'\0' : variable, useParameters};
-    if (Program<Mode::Real>* program = Acquire<Mode::Real>(key)) {
-      ++cache.runs;
-      return program->Run(x, 0, 0);
-    }
+  const Key key(root, Mode::Real, useParameters ? U'\0' : variable, useParameters);
+  if (Program<Mode::Real>* program = Find<Mode::Real>(key)) {
+    ++runs;
+    return program->Run(x, 0, 0);
   }
   return WalkReal(root, variable, x, useParameters);
 }
 
 double RunCell(const Operand* root, std::int32_t i, std::int32_t j) {
-  if (root && ListsBuilt()) {
-    if (Program<Mode::Cell>* program = Acquire<Mode::Cell>({root, Mode::Cell, 0, false})) {
-      ++cache.runs;
-      return program->Run(0.0, i, j);
-    }
+  if (Program<Mode::Cell>* program = Find<Mode::Cell>(Key(root, Mode::Cell, 0, false))) {
+    ++runs;
+    return program->Run(0.0, i, j);
   }
   return WalkCell(root, i, j);
 }
 
 std::complex<double> RunComplex(const Operand* root) {
-  if (root && ListsBuilt()) {
-    if (Program<Mode::Complex>* program = Acquire<Mode::Complex>({root, Mode::Complex, 0, false})) {
-      ++cache.runs;
-      return program->Run(0.0, 0, 0);
-    }
+  if (Program<Mode::Complex>* program = Find<Mode::Complex>(Key(root, Mode::Complex, 0, false))) {
+    ++runs;
+    return program->Run(0.0, 0, 0);
   }
   return WalkComplex(root);
 }
 
-std::uint64_t ProgramRuns() { return cache.runs; }
+std::uint64_t ProgramRuns() { return runs; }
+
+bool KnownPower(double x, double n, bool fused, double& result) {
+  if (!SmallExponent(n)) return false;
+  return fused ? KnownPowerFused(x, n, result) : KnownPowerPlain(x, n, result);
+}
+
+bool HasFusedMultiplyAdd() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
 
 void ForgetPrograms() {
+  recent = {};
   for (Entry& e : cache.entries) e = Entry{};
   cache.next = 0;
-  cache.last = &cache.entries[0];
+  cache.last = 0;
 }
 
 }  // namespace vx

@@ -10,7 +10,8 @@
 // tree (vx::TreeStamp), the stamps of FunctionNames, DefinitionFormulas and
 // ConstantNames, and the letters of FunctionPageParameters. Anything else
 // makes it translate again. Values are read as the program runs: numbers
-// from their leaves, constants and parameters from their lists.
+// from their leaves, constants and parameters from their lists; what cannot
+// change during a run (the rounding mode) is read once at its start.
 //
 // Results, messages and faults are those of the tree walk: the program runs
 // the same operations on the same values in the same order. A tree the
@@ -43,5 +44,13 @@ std::uint64_t ProgramRuns();
 // again as at its first. (A harness that counts what each input allocates
 // and frees calls it after every input.)
 void ForgetPrograms();
+
+// pow(x, n) for n = 2, 3 and 0.5 where a program knows it without the call
+// (rounding to nearest): true and the call's result, or false. fused: by
+// the processor's fused multiply-add, which only a processor that has one
+// (HasFusedMultiplyAdd) may ask for; otherwise by plain products, as on
+// processors without.
+bool KnownPower(double x, double n, bool fused, double& result);
+bool HasFusedMultiplyAdd();
 
 }  // namespace vx

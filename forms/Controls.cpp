@@ -1,14 +1,17 @@
 #include "forms/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QRadioButton>
@@ -39,11 +42,6 @@ void SetHint(QWidget* control, const std::string& hint) {
 namespace {
 
 QPointer<QWidget> g_mainWindow;
-
-// Room the window system's frame and title bar take beside a window's own
-// area, which is what the geometry of a widget gives.
-constexpr int kFrameWidth = 8;
-constexpr int kTitleHeight = 32;
 
 bool IsField(const QWidget* w) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
@@ -112,6 +110,8 @@ void Form::Open(PageControl* pages, int page) {
   Open();
 }
 
+QMargins UsualFrame() { return QMargins(8, 32, 8, 8); }
+
 Placement PlaceInArea(const QRect& area, const QMargins& frame, QSize size, QPoint position,
                       const QRect* over) {
   const QSize room(std::max(area.width() - frame.left() - frame.right(), 1),
@@ -135,7 +135,7 @@ void PlaceOnScreen(QWidget* window, bool centre, bool overScreen) {
   const QRect inner = window->geometry(), outer = window->frameGeometry();
   QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  if (frame.isNull()) frame = QMargins(kFrameWidth, kTitleHeight, kFrameWidth, kFrameWidth);
+  if (frame.isNull()) frame = UsualFrame();
   QRect over;
   if (centre) {
     over = !overScreen && g_mainWindow && g_mainWindow->isVisible() && g_mainWindow != window
@@ -469,17 +469,31 @@ void ComboBox::SetText(const std::string& text) {
 
 RadioGroup::RadioGroup(const std::string& caption, const std::vector<std::string>& items,
                        Place where, const std::string& hint)
-    : QGroupBox(ToQ(caption), where.Parent()), group_(new QButtonGroup(this)) {
-  auto* layout = new QVBoxLayout(this);
+    : QGroupBox(ToQ(caption), where.Parent()),
+      group_(new QButtonGroup(this)),
+      grid_(new QGridLayout(this)) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(ToQ(items[i]), this);
     group_->addButton(button, static_cast<int>(i));
-    layout->addWidget(button);
     buttons_.push_back(button);
   }
+  SetColumns(1);
   connect(group_, &QButtonGroup::idClicked, this, [this] { emit Click(); });
   Hint(this, hint);
   where.Put(this);
+}
+
+void RadioGroup::SetColumns(int columns) {
+  const int count = Count();
+  columns = std::clamp(columns, 1, std::max(count, 1));
+  const int rows = (count + columns - 1) / columns;
+  for (QRadioButton* button : buttons_) grid_->removeWidget(button);
+  for (int i = 0; i < count; ++i)
+    grid_->addWidget(buttons_[static_cast<std::size_t>(i)], i % rows, i / rows);
+  // The columns close together at the left, the room to spare after them.
+  for (int column = 0; column < grid_->columnCount(); ++column)
+    grid_->setColumnStretch(column, column == columns ? 1 : 0);
+  grid_->setColumnStretch(columns, 1);
 }
 
 std::string RadioGroup::Item(int index) const {
@@ -530,6 +544,27 @@ void Panel::SetCaption(const std::string& caption) {
 
 void Panel::SetContentLayout(QLayout* content) {
   static_cast<QBoxLayout*>(layout())->addLayout(content, 1);
+}
+
+void Panel::paintEvent(QPaintEvent* event) {
+  if (frameStyle() != (QFrame::Panel | QFrame::Raised)) {
+    QFrame::paintEvent(event);
+    return;
+  }
+  // The panel's rectangle shrunk to whole device pixels of its window: a
+  // line on its last logical pixel may otherwise be clipped away.
+  const qreal ratio = devicePixelRatioF();
+  const QPointF at = mapTo(window(), QPointF(0, 0));
+  const auto up = [ratio](qreal v) { return std::ceil(v * ratio) / ratio; };
+  const auto down = [ratio](qreal v) { return std::floor(v * ratio) / ratio; };
+  const qreal left = up(at.x()) - at.x(), top = up(at.y()) - at.y();
+  const qreal right = down(at.x() + width()) - at.x(), bottom = down(at.y() + height()) - at.y();
+  const qreal line = std::max<qreal>(1, std::round(ratio)) / ratio;
+  QPainter painter(this);
+  painter.fillRect(QRectF(left, top, right - left, line), palette().light());
+  painter.fillRect(QRectF(left, top, line, bottom - top), palette().light());
+  painter.fillRect(QRectF(left, bottom - line, right - left, line), palette().dark());
+  painter.fillRect(QRectF(right - line, top, line, bottom - top), palette().dark());
 }
 
 // ---------------------------------------------------------------- PageControl

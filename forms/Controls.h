@@ -41,6 +41,7 @@
 #include "forms/Place.h"
 
 class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 class QVBoxLayout;
 
@@ -117,6 +118,11 @@ struct Placement {
 };
 Placement PlaceInArea(const QRect& area, const QMargins& frame, QSize size, QPoint position,
                       const QRect* over);
+
+// The room a usual frame and title bar take around a window's own area
+// (which is what the geometry of a widget gives), for as long as the
+// window system has not said what its frame takes.
+QMargins UsualFrame();
 
 // Shrinks a top-level window that is larger than the screen's work area and
 // moves it inside, frame and title bar included; with `centre`, centred
@@ -282,7 +288,7 @@ class ComboBox : public QComboBox {
   bool confirmed_ = false;  // the text is confirmed since its last change
 };
 
-// A framed group of radio buttons, one column.
+// A framed group of radio buttons, in one column unless set otherwise.
 class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
@@ -293,6 +299,9 @@ class RadioGroup : public QGroupBox {
   // -1 when no item is chosen.
   int ItemIndex() const;
   void SetItemIndex(int index);
+  // The items in `columns` columns side by side, filled column by column,
+  // the columns close together at the left.
+  void SetColumns(int columns);
 
  signals:
   // The user chose an item.
@@ -300,6 +309,7 @@ class RadioGroup : public QGroupBox {
 
  private:
   QButtonGroup* group_;
+  QGridLayout* grid_;
   std::vector<QRadioButton*> buttons_;
 };
 
@@ -321,6 +331,11 @@ class Panel : public QFrame {
   // caption (a panel already has a layout of its own for the caption, so
   // a layout must not be installed on it directly).
   void SetContentLayout(QLayout* layout);
+
+ protected:
+  // The raised edge on whole pixels of the screen, so that at a fractional
+  // scale (120 dpi) no side of it falls outside what is painted.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   std::int32_t color_;

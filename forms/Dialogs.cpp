@@ -9,9 +9,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSpacerItem>
 #include <QUrl>
 
 #include "forms/Application.h"
@@ -42,25 +46,44 @@ std::string StripDot(const std::string& extension) {
   return !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
 }
 
+// Room a window manager's title bar takes beside the caption: the frame's
+// icon and up to three buttons (minimise, maximise, close), 24 px each.
+constexpr int kTitleBarRoom = 4 * 24;
+
+// Runs a message box over the active window. The box is at least as wide
+// as its caption in a title bar needs, so that the window manager does not
+// cut the caption short: the caption in the application's bold font and
+// the room of the frame's icon and buttons. Returns the button chosen.
+int RunMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+                  QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, ToQ(caption), ToQ(text), buttons, QApplication::activeWindow());
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int need = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  // The box takes its width from its layout's least width when it is shown.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  return box.exec();
+}
+
 class QtDialogService final : public DialogService {
  public:
   void Error(const std::string& text, const std::string& caption) override {
-    QMessageBox::critical(QApplication::activeWindow(), ToQ(caption), ToQ(text));
+    RunMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);
   }
   void Warning(const std::string& text, const std::string& caption) override {
-    QMessageBox::warning(QApplication::activeWindow(), ToQ(caption), ToQ(text));
+    RunMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok);
   }
   void Information(const std::string& text, const std::string& caption) override {
-    QMessageBox::information(QApplication::activeWindow(), ToQ(caption), ToQ(text));
+    RunMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
   }
   bool Question(const std::string& text, const std::string& caption) override {
-    return QMessageBox::question(QApplication::activeWindow(), ToQ(caption), ToQ(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return RunMessageBox(QMessageBox::Question, caption, text,
+                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   }
   void Notice(const std::string& text) override {
-    QMessageBox box(QMessageBox::NoIcon, ToQ(ApplicationTitle()), ToQ(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    RunMessageBox(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
   }
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override {
     return Run(request, QFileDialog::AcceptOpen);

@@ -111,6 +111,8 @@ QVBoxLayout* ScrollingPage(QWidget* page) {
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
   auto* content = new QWidget;
+  // Never squeezed below what it asks for: the area scrolls instead.
+  content->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
   auto* column = new QVBoxLayout(content);
   area->setWidget(content);
   auto* fill = new QVBoxLayout(page);

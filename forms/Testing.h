@@ -92,8 +92,10 @@ class TempBaseFolder {
   std::string previous_;
 };
 
-// The application font scaled for the object's lifetime; 1.25 shows a
-// window as at 120 dpi (a larger font in the same pixel geometry).
+// The application font scaled for the object's lifetime, in the same pixel
+// geometry: 1.25 is a desktop set to a larger font. (A font resolution of
+// 120 dpi scales whole windows; the windows are checked at it under a real
+// X server, mainwindow/tests/screen.)
 class ScaledFont {
  public:
   explicit ScaledFont(double scale);

@@ -12,15 +12,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
   vx::TextDamage damage = vx::TextDamage::None;
-  const auto line = ReadExpressionLine(file, damage);
+  const auto line = exprfile::ReadFirstLine(file, damage);
   fuzz::Check(line.has_value(), "a file in memory reads");
   if (damage != vx::TextDamage::None) return 0;
   fuzz::Check(line->find('\n') == std::string::npos, "an expression is one line", *line);
   const std::string saved = vx::Utf8ToCp1251(*line);
-  fuzz::Check(saved.size() <= ExpressionFileLength, "an expression is at most the file's length");
+  fuzz::Check(saved.size() <= exprfile::kExpressionLength, "an expression is at most the file's length");
   std::istringstream again(saved);
   vx::TextDamage damageAgain = vx::TextDamage::None;
-  fuzz::Check(ReadExpressionLine(again, damageAgain) == line && damageAgain == vx::TextDamage::None,
+  fuzz::Check(exprfile::ReadFirstLine(again, damageAgain) == line && damageAgain == vx::TextDamage::None,
               "a saved expression reads back", *line);
   return 0;
 }

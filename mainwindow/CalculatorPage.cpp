@@ -65,7 +65,7 @@ void TForm1::BuildCalculatorKeys(QBoxLayout* page) {
   // The built-in functions, six to a row, related ones together.
   auto* functions = new QGridLayout;
   keys->addLayout(functions, 2);
-  BuildDigitKeys(keys);
+  QGridLayout* digits = BuildDigitKeys(keys);
   forms::KeyButton** functionKeys[][6] = {
       {&Button64, &Button100, &Button37, &Button40, &Button41, &Button65},
       {&Button36, &Button101, &Button111, &Button38, &Button77, &Button128},
@@ -112,6 +112,7 @@ void TForm1::BuildCalculatorKeys(QBoxLayout* page) {
   Button27 = new forms::KeyButton("=");
   operators->addWidget(Button27, 6, 0, 1, 3);
 
+  // The switches in one row, each group's choices side by side.
   auto* switches = forms::NewRow(page);
   RadioGroup1 = new forms::RadioGroup("Операции", {"Логические", "Поразрядные"}, switches);
   RadioGroup1->SetItemIndex(0);
@@ -120,12 +121,15 @@ void TForm1::BuildCalculatorKeys(QBoxLayout* page) {
   CheckBox1 = new forms::CheckBox("Двоичные", switches);
   RadioGroup2 = new forms::RadioGroup("Углы", {"Градусы", "Радианы"}, switches);
   RadioGroup2->SetItemIndex(1);
+  for (forms::RadioGroup* group : {RadioGroup1, RadioGroup3, RadioGroup2}) group->SetColumns(2);
   switches->addStretch(1);
+  // The rows of keys close together, as on a keypad.
+  for (QGridLayout* grid : {functions, digits, operators}) grid->setVerticalSpacing(KeyRowGap);
 }
 
 // The digits as on a keypad, the letter digits below them, the editing
 // keys and the two built-in constants beside them.
-void TForm1::BuildDigitKeys(QBoxLayout* keys) {
+QGridLayout* TForm1::BuildDigitKeys(QBoxLayout* keys) {
   auto* digits = new QGridLayout;
   keys->addLayout(digits, 1);
   Button22 = Key(digits, "7", 0, 0);
@@ -157,6 +161,7 @@ void TForm1::BuildDigitKeys(QBoxLayout* keys) {
   ComboBox3->SetItems(letters);
   ComboBox3->SetItemIndex(-1);
   digits->addWidget(ComboBox3, 5, 3);
+  return digits;
 }
 
 void TForm1::BuildMemoryToolBar(QBoxLayout* line) {

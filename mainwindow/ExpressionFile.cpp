@@ -1,11 +1,15 @@
 #include "mainwindow/ExpressionFile.h"
 
-std::optional<std::string> ReadExpressionLine(std::istream& file, vx::TextDamage& damage) {
+#include <fstream>
+
+namespace exprfile {
+
+std::optional<std::string> ReadFirstLine(std::istream& file, vx::TextDamage& damage) {
   std::string line;
   // One byte more, for a '\r' of a "\r\n" after a full line.
   char c = 0;
   bool ended = false;
-  while (line.size() < ExpressionFileLength + 1 && file.get(c)) {
+  while (line.size() < kExpressionLength + 1 && file.get(c)) {
     if (c == '\n') {
       ended = true;
       break;
@@ -15,6 +19,14 @@ std::optional<std::string> ReadExpressionLine(std::istream& file, vx::TextDamage
   if (file.bad()) return std::nullopt;
   damage = vx::FindTextDamage(line);
   if (!line.empty() && line.back() == '\r' && (ended || file.peek() == '\n')) line.pop_back();
-  if (line.size() > ExpressionFileLength) line.resize(ExpressionFileLength);
+  if (line.size() > kExpressionLength) line.resize(kExpressionLength);
   return vx::Cp1251ToUtf8(line);
 }
+
+std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage& damage) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return ReadFirstLine(file, damage);
+}
+
+}  // namespace exprfile

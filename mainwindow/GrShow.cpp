@@ -21,13 +21,13 @@
 #include "forms/Bind.h"
 #include "forms/Colors.h"
 #include "forms/Layouts.h"
+#include "mainwindow/GraphSettingsFile.h"
 #include "platform/AException.h"
 #include "platform/CConv.h"
 #include "platform/Decimal.h"
 #include "platform/FloatFormat.h"
 #include "platform/TextFile.h"
 #include "settings/Properties.h"
-#include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 #include "settings/UserDefinitions.h"
 
@@ -38,9 +38,8 @@ namespace {
 constexpr const char* kFileFilter =
     "Файлы настроек вывода графика (*.ugf)|*.ugf|Текстовые файлы|*.txt";
 constexpr const char* kFileExtension = "ugf";
-// The fields a graph settings file holds, and the longest field read.
-constexpr int kFileFields = 9;
-constexpr std::size_t kLongestField = 4094;
+// The fields a graph settings file holds.
+using graphfile::kFileFields;
 // The field size the window is built for when there are no settings.
 constexpr int kDefaultFieldSize = 353;
 
@@ -122,40 +121,9 @@ std::string LabelText(double value) {
   return vx::FloatToStrF(value, vx::FloatFormatKind::General, 3, 0);
 }
 
-bool IsFieldSeparator(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// A field as the file keeps it: without the characters that separate
-// fields, and the settings files' token for an empty one.
-std::string StoredField(const std::string& text) {
-  std::string stored;
-  for (char c : text)
-    if (!IsFieldSeparator(c)) stored += c;
-  return stored.empty() ? std::string(EmptyEditToken) : stored;
-}
-
-// The first kFileFields fields of a file's text, each cut to kLongestField
-// characters (the rest of a longer field is passed over) and the empty
-// token read as empty.
-std::vector<std::string> ReadFields(const std::string& text) {
-  std::vector<std::string> fields;
-  std::size_t i = 0;
-  while (i < text.size() && static_cast<int>(fields.size()) < kFileFields) {
-    while (i < text.size() && IsFieldSeparator(text[i])) ++i;
-    if (i == text.size()) break;
-    std::string field;
-    std::size_t characters = 0;
-    for (; i < text.size() && !IsFieldSeparator(text[i]); ++i) {
-      // A character starts at every byte that is not a UTF-8 continuation.
-      const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-      if (starts) ++characters;
-      if (characters <= kLongestField) field += text[i];
-    }
-    fields.push_back(field == EmptyEditToken ? std::string() : field);
-  }
-  return fields;
-}
+// The graph settings file's fields, written and read.
+using graphfile::ReadFields;
+using graphfile::StoredField;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "engine/Evaluate.h"
@@ -61,8 +62,13 @@ std::unique_ptr<Formula> Parsed(const forms::Edit* field, char32_t& variable) {
 
 void TForm1::BuildIntegralsPage() {
   auto* page = new QVBoxLayout(TabSheet5);
+  // The integral and the series side by side, each as high as it needs.
+  auto* groups = forms::NewRow(page);
+  auto* integralBox = new forms::GroupBox("Интегрирование", groups);
+  auto* seriesBox = new forms::GroupBox("Суммирование степенного ряда", groups);
+  for (QWidget* box : {integralBox, seriesBox}) groups->setAlignment(box, Qt::AlignTop);
 
-  auto* integral = new QGridLayout(new forms::GroupBox("Интегрирование", page));
+  auto* integral = new QGridLayout(integralBox);
   Edit18 = new forms::Edit("", nullptr, "Вещественная функция одного аргумента");
   Edit19 = new forms::Edit;
   Edit20 = new forms::Edit;
@@ -80,7 +86,7 @@ void TForm1::BuildIntegralsPage() {
   Button145->setDefault(true);
   integral->setColumnStretch(1, 1);
 
-  auto* series = new QGridLayout(new forms::GroupBox("Суммирование степенного ряда", page));
+  auto* series = new QGridLayout(seriesBox);
   auto* formula = new QVBoxLayout;
   series->addLayout(formula, 0, 0, 1, 2);
   new forms::Label("a[k] = c(k)*a[k-1]", formula);

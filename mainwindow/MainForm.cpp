@@ -256,11 +256,13 @@ void TForm1::RemoveHooks() {
   app->SetKeyHook(nullptr);
 }
 
-// The window is as large as its pages need: it cannot be resized.
+// The window has a fixed size: as large as its pages need, or, on a screen
+// too small for them, as the screen's work area allows, and the pages
+// scroll.
 void TForm1::BuildControls() {
   auto* central = new QWidget;
   setCentralWidget(central);
-  auto* column = new QVBoxLayout(central);
+  auto* column = forms::ScrollingPage(central);
   column->setContentsMargins(4, 4, 4, 0);
   PageControl1 = new forms::PageControl(column);
   TabSheet1 = PageControl1->AddPage("Калькулятор");
@@ -278,11 +280,12 @@ void TForm1::BuildControls() {
 
   StatusBar1 = statusBar();
   StatusBar1->setSizeGripEnabled(false);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TForm1::BuildCalculatorPage() {
-  auto* page = new QVBoxLayout(TabSheet1);
+  // Narrow margins and gaps: the page fits a small screen whole.
+  auto* page = forms::NarrowPage(TabSheet1);
+  page->setSpacing(4);
   auto* fields = new QGridLayout;
   page->addLayout(fields);
   Edit6 = new forms::Edit;
@@ -330,6 +333,7 @@ void TForm1::BuildCalculatorPage() {
   }
   auto* constantKeys = new QGridLayout;
   page->addLayout(constantKeys);
+  for (QGridLayout* grid : {functionKeys, constantKeys}) grid->setVerticalSpacing(KeyRowGap);
   forms::Button** constant[] = {&Button87, &Button86, &Button85, &Button84,
                                 &Button73, &Button74, &Button75, &Button76};
   for (int k = 0; k < ConstantKeyCount; ++k) {
@@ -386,6 +390,17 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (mods == Qt::NoModifier && enter && forms::ClickDefaultButton(this)) return;
   QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::setVisible(bool visible) {
+  if (visible && !firstShowDone_ && !isVisible()) {
+    // Not adjustSize(), which keeps a window to two thirds of the screen.
+    ensurePolished();
+    resize(sizeHint());
+    forms::PlaceOnScreen(this, true);
+    setFixedSize(size());
+  }
+  QMainWindow::setVisible(visible);
 }
 
 // The first show only: restoring a minimised window is no new start.

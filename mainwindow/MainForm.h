@@ -24,6 +24,7 @@
 
 class QAction;
 class QBoxLayout;
+class QGridLayout;
 class QKeyEvent;
 class QMenu;
 class QStatusBar;
@@ -539,6 +540,9 @@ class TForm1 : public QMainWindow {
   // Enter clicks the focused button, or the default button of the shown
   // page.
   void keyPressEvent(QKeyEvent* event) override;
+  // The first time, the window takes the size its pages need, as far as
+  // the screen's work area allows, for good, and opens centred on it.
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -546,6 +550,8 @@ class TForm1 : public QMainWindow {
  private:
   void BuildControls();
   void BuildCalculatorPage();
+  // The gap between two rows of the calculator's keys.
+  static constexpr int KeyRowGap = 2;
   // The calculator's keys and switches, added to the page's column.
   void BuildCalculatorKeys(QBoxLayout* page);
   // Binds the calculator's fields and keys and shows it through them.
@@ -556,7 +562,7 @@ class TForm1 : public QMainWindow {
   void DropKeyFocus();
   // The digit keys, the editing keys, the memory tool bar and the keys
   // that open other windows, added to the page.
-  void BuildDigitKeys(QBoxLayout* keys);
+  QGridLayout* BuildDigitKeys(QBoxLayout* keys);
   void BuildMemoryToolBar(QBoxLayout* line);
   void BuildOpenerKeys(QBoxLayout* page);
   // The cells' menu items and window lines as the cells stand.

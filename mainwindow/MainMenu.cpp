@@ -2,7 +2,6 @@
 // belong to the main window itself: the expression files (.uff), the
 // settings file items, exit, the window list of "О&кно", help and About.
 #include <cstddef>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -209,13 +208,8 @@ QString MenuText(const QString& caption) {
 
 constexpr const char* kExpressionFilter =
     "Файлы пользовательских формул (*.uff)|*.uff|Текстовые файлы (*.txt)|*.txt";
-// The first line of the file (ReadExpressionLine); nullopt when it cannot
-// be opened or read.
-std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage& damage) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return ReadExpressionLine(file, damage);
-}
+// The expression file's first line.
+using exprfile::ReadFirstLine;
 
 }  // namespace
 

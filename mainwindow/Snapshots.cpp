@@ -3,11 +3,14 @@
 // Writes a PNG of every window of the program as it opens, and one of each
 // page of every page control in it, so that whoever builds a window can look
 // at it. The program starts as usual, offscreen, in a temporary base folder
-// seeded with the delivered System/ and Properties/ files. --dpi N scales
-// the application font by N/96 with the same pixel geometry (120: the
-// larger font setting). --screen WxH sets the size of the offscreen screen
-// (1280x1024 unless given; 1024x600 shows what a small screen does to the
-// windows, which keep inside its work area).
+// seeded with the delivered System/ and Properties/ files, with the fonts
+// and metrics of a real start: --dpi N is the font resolution a user sets
+// (QT_FONT_DPI; 120: the larger font setting), which scales the whole
+// window as on a real screen, so that the pictures have the real sizes.
+// --screen WxH sets the size of the offscreen screen in pixels (1280x1024
+// unless given; 1024x600 shows what a small screen does to the windows,
+// which keep inside its work area). Every window that does not fit the
+// screen with a usual frame and title bar is reported on stderr.
 //
 // Files are named after the window's class, followed for a page by the
 // page's number (from 1) and caption at each level of nested page
@@ -16,8 +19,8 @@
 // opening is named after it ("TForm9-матрица.png"). The files written are
 // printed one a line; a failure is reported on stderr with exit status 1.
 #include <QApplication>
-#include <QFont>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,6 +54,7 @@
 #include "matrixtools/Sequence.h"
 #include "matrixtools/SequentialResult.h"
 #include "platform/Paths.h"
+#include "statistics/CreateCom.h"
 #include "statistics/Criterio.h"
 #include "values/MParamether.h"
 
@@ -150,17 +154,6 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
   return options;
 }
 
-void ScaleFont(QApplication& app, int dpi) {
-  if (dpi == 96) return;
-  QFont font = app.font();
-  const double scale = dpi / 96.0;
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() * scale);
-  else
-    font.setPixelSize(static_cast<int>(font.pixelSize() * scale + 0.5));
-  app.setFont(font);
-}
-
 // "TForm12" sorts after "TForm2": the trailing number compares as a number.
 std::pair<std::string, int> ClassOrder(const QWidget* window) {
   const std::string name = window->metaObject()->className();
@@ -222,6 +215,7 @@ class Snapshots {
     window->show();
     Settle();
     Write(window, name);
+    ReportSize(window, name);
     const QList<forms::PageControl*> all = window->findChildren<forms::PageControl*>();
     std::map<forms::PageControl*, int> turned;
     for (forms::PageControl* pages : all) turned[pages] = pages->ActivePageIndex();
@@ -248,11 +242,25 @@ class Snapshots {
     window->show();
     Settle();
     Write(window, name);
+    ReportSize(window, name);
   }
 
   const std::vector<std::string>& Written() const { return written_; }
 
  private:
+  // Says so when the window with a usual frame is larger than the work
+  // area of the screen, in the screen's pixels.
+  static void ReportSize(QWidget* window, const std::string& name) {
+    const QSize outer = window->size().grownBy(forms::UsualFrame());
+    const QSize area = window->screen()->availableGeometry().size();
+    if (area.expandedTo(outer) == area) return;
+    const double ratio = window->devicePixelRatioF();
+    const auto pixels = [ratio](int length) { return std::to_string(qRound(length * ratio)); };
+    std::cerr << "vexora-snapshots: " << name << " is larger than the screen: " << pixels(outer.width())
+              << " x " << pixels(outer.height()) << " with its frame, the screen's work area "
+              << pixels(area.width()) << " x " << pixels(area.height()) << '\n';
+  }
+
   // Layouts and show handlers run from posted events; the second pass takes
   // what the first one posted.
   static void Settle() {
@@ -280,7 +288,8 @@ class Snapshots {
 // result viewer with a complex result, the workbench, the comparisons
 // with the parameters listed, the linear-systems window with a solved
 // system and its table window, the hypothesis tests with a Pearson
-// verdict, a Jacobian, and the sample statistics with their graphs.
+// verdict, the generator with the parameters of a distribution, a
+// Jacobian, and the sample statistics with their graphs.
 void TakeStates(Snapshots& snapshots) {
   Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
   Form1->Edit3->SetText("A*B+C");
@@ -380,6 +389,14 @@ void TakeStates(Snapshots& snapshots) {
   Form28->Button2Click(Form28->Button2);
   snapshots.TakeAs(Form28, "TForm28-Пирсон");
   Form28->hide();
+  // The generator's parameter panels, chosen while it is shown.
+  Form27->Open();
+  for (const int distribution : {1, 8}) {
+    Form27->ComboBox5->SetItemIndex(distribution);
+    snapshots.TakeAs(Form27, "TForm27-" + Form27->ComboBox5->Item(distribution));
+  }
+  Form27->ComboBox5->SetItemIndex(0);
+  Form27->hide();
   // A Jacobian of three functions and its matrix in the viewer.
   Form29->Open();
   Form29->Memo2->SetLines({"r", "f", "t"});
@@ -430,7 +447,7 @@ int main(int argc, char** argv) {
     std::filesystem::copy(VEXORA_PROPERTIES_DIR, base.File("Properties"),
                           std::filesystem::copy_options::recursive);
     // Always offscreen; the platform takes its screen from a configuration
-    // file.
+    // file, the font resolution from where a user sets it.
     {
       const std::string screen = base.File("screen.json");
       if (!forms::testing::WriteBytes(
@@ -440,12 +457,12 @@ int main(int argc, char** argv) {
                           ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"))
         throw std::runtime_error("cannot write the screen configuration");
       qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());
+      qputenv("QT_FONT_DPI", QByteArray::number(options->dpi));
     }
 
     PrintedDialogs dialogs;
     forms::Application app(argc, argv);
     PrepareApplication(app);
-    ScaleFont(app, options->dpi);
     Snapshots snapshots(output);
     {
       WindowSet windows;

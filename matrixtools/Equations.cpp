@@ -54,12 +54,12 @@ constexpr const char* kNotSquareFile =
 // The grids' first column width and row height.
 constexpr int kColumnWidth = 36;
 constexpr int kRowHeight = 20;
-// The gap between the grids, and the widths of the grids in 486ths of the
-// window's width.
+// The gap between the grids, and the shares of the grids in the width
+// between the window's margins (less the gaps): 313 : 73 : 73.
 constexpr int kGridGap = 7;
 constexpr int kCoefficientShare = 313;
 constexpr int kColumnShare = 73;
-constexpr int kShareBase = 486;
+constexpr int kShareBase = kCoefficientShare + 2 * kColumnShare;
 
 // Runs `action` with the coefficient matrix pointer of the window's
 // element type; an element type outside 0 to 3 does nothing.
@@ -146,9 +146,6 @@ template void SolveByCramer(const Matrix<Formula>&, std::vector<Formula>&, forms
 TForm18::TForm18(QWidget* Owner) : forms::Form(Owner) {
   SetCaption("Системы линейных уравнений");
   auto* main = new QVBoxLayout(this);
-  // The grids' area reaches close to the window's sides: at the least
-  // width the three grids of the layout rule just fit.
-  main->setContentsMargins(6, 9, 6, 9);
 
   auto* size = forms::NewRow(main);
   Label1 = new forms::Label("Число переменных и уравнений", size);
@@ -210,12 +207,16 @@ TForm18::TForm18(QWidget* Owner) : forms::Form(Owner) {
   setTabOrder(Button3, Button2);
   setTabOrder(Button2, Button1);
 
-  // Wide enough for the grids' captions side by side (a larger font).
+  // Wide enough for the grids' captions side by side (a larger font): the
+  // values' caption reaches to the results' grid, the results' caption to
+  // the margin.
   const int margins = main->contentsMargins().left() + main->contentsMargins().right();
-  const int forValues = (Label2->sizeHint().width() + 4 - kGridGap) * kShareBase / kColumnShare + 1;
-  const int forResults = (Label4->sizeHint().width() + margins + 2 * kGridGap) * kShareBase /
-                             (kShareBase - kCoefficientShare - kColumnShare) + 1;
-  forms::SetLeastSize(this, QSize(std::max({LeastWidth, forValues, forResults}), LeastHeight));
+  const int forValues =
+      (Label2->sizeHint().width() + 4 - kGridGap) * kShareBase / kColumnShare + 2 * kGridGap;
+  const int forResults = Label4->sizeHint().width() * kShareBase / kColumnShare + 2 * kGridGap;
+  forms::SetLeastSize(
+      this, QSize(std::max({LeastWidth, forValues + margins + 1, forResults + margins + 1}),
+                  LeastHeight));
   resize(minimumSize());
 
   forms::OnShow(this, this, &TForm18::FormShow);
@@ -264,7 +265,8 @@ void TForm18::FormHide(QObject*) {
 }
 
 void TForm18::FormResize(QObject*) {
-  const int W = width();
+  // The grids fill the width between the window's margins.
+  const int W = std::max(gridArea_->width() - 2 * kGridGap, 0);
   const int height = gridArea_->height();
   const int captionHeight = Label3->sizeHint().height();
   const int top = captionHeight + 2;

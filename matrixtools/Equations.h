@@ -79,9 +79,10 @@ class TForm18 : public forms::Form {
   // Enables the type selector, hides TForm30, frees the coefficient matrix
   // and empties the coefficient grid.
   void FormHide(QObject* Sender);
-  // The three grids laid out by the window's width W: the coefficients
-  // W·313/486 wide, the values and the results W·73/486 each, 7 pixels
-  // apart.
+  // The three grids laid out side by side, 7 pixels apart, filling the
+  // width between the window's margins: of what the gaps leave, W, the
+  // coefficients take W·313/459, the values and the results W·73/459
+  // each.
   void FormResize(QObject* Sender);
   // "Применить": the system takes the size of Edit1.
   void Button6Click(QObject* Sender);

@@ -45,6 +45,9 @@ void ReadCell(const std::string& text, std::int32_t& cell);
 void ReadCell(const std::string& text, std::complex<double>& cell);
 void ReadCell(const std::string& text, Formula& cell);
 
+// The grid functions build with the windows (MatrixCellsGrid.cpp); the
+// rest is the Qt-free core.
+
 // The grid takes the matrix's column and row counts and the texts of its
 // cells, written with the settings in force now; a text is made when its
 // cell is first drawn or read, from a copy of the matrix the grid keeps.

@@ -138,10 +138,7 @@ void TForm25::BuildIntegerGroup(QBoxLayout* column) {
   RadioGroup2 = new forms::RadioGroup("Интерпретация представления целых чисел",
                                       {"Знаковая", "Беззнаковая"});
   // The two items side by side, beside the byte and the 16-bit word.
-  if (auto* items = qobject_cast<QBoxLayout*>(RadioGroup2->layout())) {
-    items->setDirection(QBoxLayout::LeftToRight);
-    items->addStretch();
-  }
+  RadioGroup2->SetColumns(2);
   RadioGroup2->SetItemIndex(0);
   words->addWidget(RadioGroup2, 0, 2, 2, 1);
   words->setColumnStretch(2, 1);

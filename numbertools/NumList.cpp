@@ -79,7 +79,6 @@ void TForm24::BuildControls() {
   // The field and its factorisation above; the memo beside the column of
   // commands; the file commands at the foot of the column.
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(6, 6, 6, 6);
   Edit1 = new forms::Edit("");
   grid->addWidget(Edit1, 0, 0);
   Button5 = new forms::Button("Разложение");

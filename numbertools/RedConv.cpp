@@ -1,5 +1,6 @@
 #include "numbertools/RedConv.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -30,8 +31,11 @@ namespace {
 
 constexpr int kMinWidth = 452;
 constexpr int kMinHeight = 317;
-// The gap between two lists.
+// The gap between two lists, and the lists' shares of the width between
+// the window's margins less the gaps.
 constexpr int kListGap = 7;
+constexpr int kListShares[] = {121, 145, 153};
+constexpr int kShareBase = kListShares[0] + kListShares[1] + kListShares[2];
 
 bool NameBefore(const std::string& a, const std::string& b) { return vx::CompareCp1251(a, b) < 0; }
 
@@ -44,9 +48,6 @@ TForm22::TForm22(QWidget* Owner) : forms::Form(Owner) {
 
 void TForm22::BuildControls() {
   auto* layout = new QVBoxLayout(this);
-  // Margins that leave the three lists and their gaps room in the least
-  // width.
-  layout->setContentsMargins(8, 8, 8, 8);
   // The lists under their captions, each column as wide as FormResize
   // makes it.
   auto* lists = new QGridLayout;
@@ -153,12 +154,12 @@ void TForm22::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm22::FormResize(QObject*) {
-  const int width = Width();
+  const QMargins margins = layout()->contentsMargins();
+  const int width = std::max(Width() - margins.left() - margins.right() - 2 * kListGap, 0);
   const std::pair<forms::Label*, forms::ListBox*> columns[] = {
       {Label1, ListBox1}, {Label2, ListBox2}, {Label3, ListBox3}};
-  const int share[] = {121, 145, 153};
   for (int k = 0; k < 3; ++k) {
-    const int w = width * share[k] / kMinWidth;
+    const int w = width * kListShares[k] / kShareBase;
     columns[k].first->setFixedWidth(w);
     columns[k].second->setFixedWidth(w);
   }

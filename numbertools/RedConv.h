@@ -38,8 +38,9 @@ class TForm22 : public forms::Form {
   void ListBox1Click(QObject* Sender);  // show the units of the section
   void ListBox2Click(QObject* Sender);  // the same line in the other list
   void ListBox3Click(QObject* Sender);
-  // The three lists take 121, 145 and 153 of every 452 pixels of the
-  // window's width, 7 pixels apart.
+  // The three lists fill the width between the window's margins, 7 pixels
+  // apart: of what the gaps leave, they take 121, 145 and 153 of every 419
+  // pixels.
   void FormResize(QObject* Sender);
   // The mouse over the section commands: "Имя" red.
   void Button1MouseMove(QObject* Sender);

@@ -25,6 +25,10 @@ namespace {
 
 constexpr int kMinWidth = 394;
 constexpr int kMinHeight = 212;
+// The size the window opens at: a dozen rows, and values and derivatives
+// of some twenty characters whole.
+constexpr int kOpenWidth = 560;
+constexpr int kOpenHeight = 330;
 // The gap between two lists of a page.
 constexpr int kListGap = 7;
 constexpr const char* kDeleteQuestionCaption = "Запрос перед удалением";
@@ -170,7 +174,7 @@ TForm4::TForm4(QWidget* Owner) : forms::Form(Owner) {
   // The least size, or what the layout needs when a larger font does not
   // fit it.
   forms::SetLeastSize(this, QSize(kMinWidth, kMinHeight));
-  resize(minimumSize());
+  resize(minimumSize().expandedTo(QSize(kOpenWidth, kOpenHeight)));
   FormResize(this);
 }
 

@@ -145,8 +145,9 @@ void TForm28::BuildControls() {
   kolmogorov->addStretch();
 
   // The results.
-  // The statistics in two rows above the percent points, which take the
-  // whole width, so that a long verdict stays readable.
+  // The statistics in two rows above the percent points, whose fields stand
+  // beside their captions and are as wide as a verdict needs, so that a
+  // long verdict stays readable.
   auto* results = new QVBoxLayout(new forms::GroupBox("Результат", column));
   auto* statistics = forms::GroupGrid("Статистики", results);
   Edit9 = ResultEdit();
@@ -168,13 +169,18 @@ void TForm28::BuildControls() {
   statistics->setColumnStretch(2, 1);
   statistics->setColumnStretch(4, 1);
   statistics->setHorizontalSpacing(8);
-  auto* points = forms::GroupColumn("Процентные точки критерия Пирсона", results);
+  auto* points = forms::GroupGrid("Процентные точки критерия Пирсона", results);
   Edit5 = ResultEdit();
   Edit6 = ResultEdit();
   Edit7 = ResultEdit();
-  forms::AddCaptioned(points, "Достигаемый уровень значимости p (в интервале)", Edit5);
-  forms::AddCaptioned(points, "Степень надёжности D = ( 0.5 - | 0.5 - p | )* 2 * 100%", Edit6);
-  forms::AddCaptioned(points, "Удовлетворимость при заданном уровне p", Edit7);
+  forms::AddRow(points, 0, "Достигаемый уровень значимости p (в интервале)", Edit5);
+  forms::AddRow(points, 1, "Степень надёжности D = ( 0.5 - | 0.5 - p | )* 2 * 100%", Edit6);
+  forms::AddRow(points, 2, "Удовлетворимость при заданном уровне p", Edit7);
+  points->setColumnStretch(1, 1);
+  points->setColumnMinimumWidth(
+      1, Edit7->fontMetrics().horizontalAdvance(
+             QStringLiteral("Ничего нельзя сказать, т.к. 0.0005 < 0.000123 < 0.001")) +
+             2 * Edit7->fontMetrics().averageCharWidth());
 
   auto* buttons = new QHBoxLayout;
   column->addLayout(buttons);

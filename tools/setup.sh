@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the Debian package
-# (cpack) need, and Qt's own translations (its dialogs and buttons in
-# Russian), skipping apt entirely when every one of them is already present.
+# (cpack) need, Qt's own translations (its dialogs and buttons in Russian),
+# and the X server and window manager the tests show the windows on (xvfb,
+# openbox), skipping apt entirely when every one of them is already present.
 # Packages named as arguments are wanted as well (the run command adds the
 # help viewer):
 #   tools/setup.sh [package...]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 packages="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgtest-dev libbenchmark-dev
-  libeigen3-dev libboost-dev libcerf-dev cmake g++ ninja-build desktop-file-utils libchm-dev dpkg-dev file $*"
+  libeigen3-dev libboost-dev libcerf-dev libmuparser-dev cmake g++ ninja-build desktop-file-utils libchm-dev dpkg-dev file xvfb openbox $*"
 # The help compiler alone, without the Pascal compiler it recommends.
 lean_packages="fp-utils"
 

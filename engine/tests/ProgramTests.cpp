@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <memory>
 #include <random>
@@ -187,38 +189,137 @@ TEST_F(ProgramTest, ProgramsGiveTheTreeWalksResultsBitForBit) {
   }
 }
 
-// Squares and cubes may be multiplied out where that is the power
-// function's own result; every other case calls it.
-TEST_F(ProgramTest, SmallPowersAreThePowerFunctions) {
-  std::mt19937_64 gen(7);
-  auto random = [&gen](int k) {
-    switch (k % 4) {
-      case 0: {  // any bits of a wide range of magnitudes
-        const std::uint64_t exponent = 1023 - 400 + gen() % 800;
-        return std::bit_cast<double>((gen() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
-      }
-      case 1:  // 27 bits and fewer: exact squares, and squares on a tie
-        return std::ldexp(static_cast<double>(gen() % (1u << 27)), static_cast<int>(gen() % 60) - 30);
-      case 2:  // near the ends of the range taken
-        return std::ldexp(1.0 + static_cast<double>(gen() % 1000) / 1000.0,
-                          (gen() % 2 ? 1 : -1) * (295 + static_cast<int>(gen() % 10)));
-      default:  // integers, halves and their neighbours
-        return std::nextafter(static_cast<double>(gen() % 2000) / 2.0 - 500.0,
-                              static_cast<double>(gen() % 3) - 1.0);
+// Random doubles of several kinds, for the powers.
+double RandomBase(std::mt19937_64& gen, int k) {
+  switch (k % 5) {
+    case 0: {  // any bits of a wide range of magnitudes
+      const std::uint64_t exponent = 1023 - 400 + gen() % 800;
+      return std::bit_cast<double>((gen() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
     }
+    case 1:  // 27 bits and fewer: exact squares, and squares on a tie
+      return std::ldexp(static_cast<double>(gen() % (1u << 27)), static_cast<int>(gen() % 60) - 30);
+    case 2:  // near the ends of the range taken
+      return std::ldexp(1.0 + static_cast<double>(gen() % 1000) / 1000.0,
+                        (gen() % 2 ? 1 : -1) * (295 + static_cast<int>(gen() % 10)));
+    case 3:  // integers, halves and their neighbours
+      return std::nextafter(static_cast<double>(gen() % 2000) / 2.0 - 500.0,
+                            static_cast<double>(gen() % 3) - 1.0);
+    default: {  // any bits within 2^-17..2^17, where the known powers reach further
+      const std::uint64_t exponent = 1023 - 17 + gen() % 34;
+      return std::bit_cast<double>((gen() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
+    }
+  }
+}
+
+// How far the exact x^n lies from r, in units in the last place of r
+// (close enough to tell which side of 0.45 units it is).
+double Distance(double x, double n, double r) {
+  const double unit = std::ldexp(1.0, std::ilogb(r) - 52);
+  if (n == 2.0) return std::fabs(std::fma(x, x, -r)) / unit;
+  if (n == 3.0) {
+    const double square = x * x, squareError = std::fma(x, x, -square);
+    return std::fabs(std::fma(square, x, -r) + squareError * x) / unit;
+  }
+  return std::fabs(std::fma(-r, r, x) / (2 * r)) / unit;
+}
+
+// Where a program knows a square, cube or square root without calling pow,
+// it is pow's own result and pow sets no error indication; by the fused
+// multiply-add and by plain products alike. Results between 0.45 and 0.48
+// units from the exact power are among those known.
+TEST_F(ProgramTest, KnownPowersAreThePowerFunctions) {
+  std::mt19937_64 gen(11);
+  for (const bool fused : {false, true}) {
+    if (fused && !vx::HasFusedMultiplyAdd()) continue;
+    for (const double n : {2.0, 3.0, 0.5}) {
+      int known = 0, far = 0;
+      for (int k = 0; k < 100000; ++k) {
+        const double x = RandomBase(gen, k);
+        double r;
+        if (!vx::KnownPower(x, n, fused, r)) continue;
+        ++known;
+        if (Distance(x, n, r) > 0.45) ++far;
+        errno = 0;
+        const double p = std::pow(x, n);
+        ASSERT_EQ(Bits(r), Bits(p)) << x << "^" << n << (fused ? " fused" : " plain");
+        ASSERT_EQ(errno, 0) << x << "^" << n;
+      }
+      EXPECT_GT(known, 40000) << n;
+      EXPECT_GT(far, 300) << n;
+    }
+  }
+}
+
+// Squares, cubes and square roots may be computed without pow where that is
+// pow's own result; every other case calls it. The same programs run under
+// every rounding mode in turn, with the faults unmasked and masked, over the
+// bases RandomBase makes, doubles of any bits (subnormals, the largest,
+// infinities, NaN) and the ends of the ranges the known powers take.
+TEST_F(ProgramTest, SmallPowersAreThePowerFunctions) {
+  const double kEnds[] = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                          0x1p-300, std::nextafter(0x1p-300, 0.0), 0x1p300, std::nextafter(0x1p300, kInf),
+                          -0x1p300, 0x1p-16, std::nextafter(0x1p-16, 0.0), 0x1p16, std::nextafter(0x1p16, kInf),
+                          1.0, -1.0, 2.0, 0.25, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0)};
+  std::mt19937_64 gen(7);
+  const Formula square("x^2"), cube("x^3"), root("x^0.5");
+  auto same = [&](double x) {
+    for (const Formula* f : {&square, &cube, &root}) {
+      const Outcome expected = Observe([&] { return vx::WalkReal(f->root, U'x', x, false); });
+      const Outcome got = Observe([&] { return Calc(*f, U'x', x, kInf); });
+      if (got == expected) continue;
+      ADD_FAILURE() << std::hexfloat << x << ": " << got.what << ", the walk " << expected.what;
+      return false;
+    }
+    return true;
   };
-  const Formula square("x^2"), cube("x^3");
   for (int rounding = 0; rounding < 4; ++rounding) {
     vx::SetRoundingControl(static_cast<std::uint8_t>(rounding));
-    for (int k = 0; k < 200000; ++k) {
-      const double x = random(k);
-      for (const Formula* f : {&square, &cube}) {
-        const Outcome expected = Observe([&] { return vx::WalkReal(f->root, U'x', x, false); });
-        ASSERT_EQ(Observe([&] { return Calc(*f, U'x', x, kInf); }), expected) << x;
-      }
+    for (const std::uint8_t masks : {kInitialMasks, std::uint8_t{vx::FpAllMasks}}) {
+      vx::SetExceptionMask(masks);
+      for (const double x : kEnds) ASSERT_TRUE(same(x));
+      for (int k = 0; k < 75000; ++k)
+        ASSERT_TRUE(same(k % 6 == 5 ? std::bit_cast<double>(gen()) : RandomBase(gen, k)));
     }
   }
   vx::SetRoundingControl(0);
+}
+
+// The rounding mode is read at each run: one program run under each mode in
+// turn gives what the tree walk gives under that mode, in every evaluator.
+TEST_F(ProgramTest, ProgramsFollowTheRoundingModeOfEachRun) {
+  const Formula real[] = {Formula("x^2"), Formula("x^3"), Formula("x^0.5"),
+                          Formula("sin(x)^2+x*ln(x+2)"), Formula("x/3-1/x")};
+  const Formula cell("(i/3)^2+j^0.5");
+  const double points[] = {0.1, 1.0 / 3, 2.5, 7.77, 1e5 + 0.1};
+  auto check = [&](int rounding) {
+    vx::SetRoundingControl(static_cast<std::uint8_t>(rounding));
+    std::string results;
+    for (const Formula& f : real)
+      for (const double x : points) {
+        const Outcome expected = Observe([&] { return vx::WalkReal(f.root, U'x', x, false); });
+        const Outcome got = Observe([&] { return Calc(f, U'x', x, kInf); });
+        EXPECT_EQ(got, expected) << rounding << " at " << x;
+        results += got.what + ";";
+      }
+    for (int i = 1; i <= 5; ++i) {
+      const Outcome expected = Observe([&] { return vx::WalkCell(cell.root, i, 2 * i + 1); });
+      const Outcome got = Observe([&] { return EvaluateCell(cell.root, i, 2 * i + 1); });
+      EXPECT_EQ(got, expected) << rounding << " at " << i;
+      results += got.what + ";";
+    }
+    return results;
+  };
+  check(0);  // the walks; the programs are made at the next runs
+  const std::uint64_t runs = vx::ProgramRuns();
+  std::string byMode[4];
+  for (const int rounding : {0, 2, 1, 3, 0, 3, 2, 1}) byMode[rounding] = check(rounding);
+  vx::SetRoundingControl(0);
+  EXPECT_GT(vx::ProgramRuns(), runs + 7 * std::size(points) * std::size(real));
+  // The modes give other results here, so each run did read its own.
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) EXPECT_NE(byMode[a], byMode[b]) << a << " " << b;
 }
 
 // ------------------------------------------------------------------ names in force
@@ -287,6 +388,12 @@ TEST_F(ProgramTest, ProgramsFollowTheParameterList) {
   FunctionPageParameters = &earlier;
   EXPECT_EQ(CalcWithParameters(f), 6);
   FunctionPageParameters = current;
+  EXPECT_EQ(CalcWithParameters(f), -4);
+  // A letter rewritten in place.
+  (*FunctionPageParameters)[1].letter = U'c';
+  EXPECT_EQ(ThrownMessage([&] { CalcWithParameters(f); }),
+            "Использование неизвестной константы или параметраa");
+  (*FunctionPageParameters)[1].letter = U'a';
   EXPECT_EQ(CalcWithParameters(f), -4);
   // A letter gone.
   FunctionPageParameters->pop_back();

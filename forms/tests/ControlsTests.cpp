@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -103,6 +105,34 @@ TEST_F(ControlsTest, RadioGroupClickOnlyForTheUser) {
   group.findChildren<QRadioButton*>().at(1)->click();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(group.ItemIndex(), 1);
+}
+
+// Columns filled one after the other, top to bottom; the items keep their
+// indexes.
+TEST_F(ControlsTest, RadioGroupColumns) {
+  forms::RadioGroup group("", {"a", "b", "c", "d", "e"});
+  const QList<QRadioButton*> buttons = group.findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 5);
+  const auto cell = [&](int item) {
+    int row = -1, column = -1, rows = 0, columns = 0;
+    auto* grid = static_cast<QGridLayout*>(group.layout());
+    grid->getItemPosition(grid->indexOf(buttons[item]), &row, &column, &rows, &columns);
+    return std::make_pair(row, column);
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(cell(i), std::make_pair(i, 0)) << i;
+  group.SetColumns(2);
+  const std::pair<int, int> two[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(cell(i), two[i]) << i;
+  // The room to spare goes after the columns.
+  auto* grid = static_cast<QGridLayout*>(group.layout());
+  EXPECT_EQ(grid->columnStretch(0), 0);
+  EXPECT_EQ(grid->columnStretch(1), 0);
+  EXPECT_EQ(grid->columnStretch(2), 1);
+  group.SetColumns(9);  // no more columns than items
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(cell(i), std::make_pair(0, i)) << i;
+  buttons[3]->click();
+  EXPECT_EQ(group.ItemIndex(), 3);
+  EXPECT_EQ(group.Item(3), "d");
 }
 
 TEST_F(ControlsTest, MemoLines) {

@@ -589,12 +589,20 @@ TEST_F(LinearSystemsTest, TheGridsFollowTheWindowsWidth) {
   Apply("2");
   const QRect g1 = Form18->StringGrid1->geometry(), g2 = Form18->StringGrid2->geometry(),
               g3 = Form18->StringGrid3->geometry();
-  EXPECT_EQ(g1.width(), 700 * 313 / 486);
-  EXPECT_EQ(g2.width(), 700 * 73 / 486);
-  EXPECT_EQ(g3.width(), 700 * 73 / 486);
+  // The grids share the width between the window's margins, less the gaps.
+  const QWidget* area = Form18->StringGrid1->parentWidget();
+  const int margins = Form18->layout()->contentsMargins().left();
+  EXPECT_EQ(area->mapTo(Form18, QPoint(0, 0)).x(), margins);
+  EXPECT_EQ(area->width(), 700 - 2 * margins);
+  const int W = area->width() - 14;
+  EXPECT_EQ(g1.left(), 0);
+  EXPECT_EQ(g1.width(), W * 313 / 459);
+  EXPECT_EQ(g2.width(), W * 73 / 459);
+  EXPECT_EQ(g3.width(), W * 73 / 459);
   EXPECT_EQ(g2.left(), g1.left() + g1.width() + 7);
   EXPECT_EQ(g3.left(), g2.left() + g2.width() + 7);
-  EXPECT_LE(Form18->StringGrid3->mapTo(Form18, QPoint(g3.width(), 0)).x(), 700);
+  EXPECT_LE(g3.left() + g3.width(), area->width());
+  EXPECT_GE(g3.left() + g3.width(), area->width() - 2);
 
   // The table window: fixed, at least its client area, "OK" the default.
   EXPECT_EQ(Form30->minimumSize(), Form30->maximumSize());

@@ -1,5 +1,6 @@
-// Every window of the program, on every page, at the normal font and at
-// the larger one (120 dpi): no control squeezed, cut or overlapping.
+// Every window of the program, on every page, at the normal font and at a
+// larger one in the same pixel geometry: no control squeezed, cut or
+// overlapping.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -538,12 +538,17 @@ TEST_F(ConverterTest, ListsTakeTheirSharesOfTheWidth) {
     editor->resize(width, 400);
     QApplication::processEvents();
     ASSERT_EQ(editor->width(), width);
-    const int w1 = width * 121 / 452, w2 = width * 145 / 452, w3 = width * 153 / 452;
+    const QMargins margins = editor->layout()->contentsMargins();
+    const int inner = width - margins.left() - margins.right() - 14;
+    const int w1 = inner * 121 / 419, w2 = inner * 145 / 419, w3 = inner * 153 / 419;
+    EXPECT_EQ(editor->ListBox1->x(), margins.left()) << width;
     EXPECT_EQ(editor->ListBox1->width(), w1) << width;
     EXPECT_EQ(editor->ListBox2->width(), w2) << width;
     EXPECT_EQ(editor->ListBox3->width(), w3) << width;
     EXPECT_EQ(editor->ListBox2->x(), editor->ListBox1->x() + w1 + 7) << width;
     EXPECT_EQ(editor->ListBox3->x(), editor->ListBox2->x() + w2 + 7) << width;
+    EXPECT_LE(editor->ListBox3->x() + w3, width - margins.right()) << width;
+    EXPECT_GE(editor->ListBox3->x() + w3, width - margins.right() - 2) << width;
   }
   EXPECT_GE(editor->minimumWidth(), 452);
   EXPECT_GE(editor->minimumHeight(), 317);

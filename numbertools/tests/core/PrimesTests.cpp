@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/Testing.h"
 #include "numbertools/Primes.h"
+#include "platform/tests/TestFiles.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool IsPrime(std::uint64_t n) {
 // by a line break. As there are exactly 500,000 primes up to 7368787, its
 // last entry, the table has no gap.
 TEST(PrimeTable, TheGeneratedFile) {
-  const auto bytes = forms::testing::ReadBytes(VEXORA_PRIMES_FILE);
+  const auto bytes = vxtest::ReadBytes(VEXORA_PRIMES_FILE);
   ASSERT_TRUE(bytes.has_value()) << VEXORA_PRIMES_FILE;
   ASSERT_FALSE(bytes->empty());
   EXPECT_EQ(bytes->back(), '\n');
@@ -192,7 +192,7 @@ TEST(PrimeTable, TheExamplesOfTheFactorisation) {
   EXPECT_EQ(Table("").Of(8), (Factors{2, 2, 2}));
   EXPECT_EQ(Table("2 7 3").Of(9), (Factors{3, 3}));
 
-  const auto bytes = forms::testing::ReadBytes(VEXORA_PRIMES_FILE);
+  const auto bytes = vxtest::ReadBytes(VEXORA_PRIMES_FILE);
   ASSERT_TRUE(bytes.has_value());
   const Table full(*bytes);
   Factors tens(14, 2);

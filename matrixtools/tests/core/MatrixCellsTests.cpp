@@ -10,8 +10,6 @@
 #include "engine/Text.h"
 #include "engine/tests/EngineFixture.h"
 #include "engine/tests/TreeShape.h"
-#include "forms/StringGrid.h"
-#include "forms/Testing.h"
 #include "platform/AException.h"
 #include "platform/FloatFormat.h"
 
@@ -84,27 +82,6 @@ TEST_F(MatrixCellsTest, EmptyFormulaCellsReadAsZeroAndBadOnesFail) {
   ReadCell(CellText(det, CellFormat{OutputFormat, '.'}), back);
   EXPECT_EQ(Shape(det), "+(+(0,*(*(1,a),d)),*(*(-1,c),0))");
   EXPECT_EQ(Shape(back), "+(+(0,*(*(1,a),d)),*(*(-(1),c),0))");
-}
-
-TEST_F(MatrixCellsTest, GridShowsTheMatrixAsItWasAndReadsBackIntoIt) {
-  forms::testing::EnsureApplication();
-  forms::StringGrid grid;
-  Matrix<double> m(2, 3);
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 3; ++c) m.table[r][c] = r + c / 4.0;
-  vx::SetNumberSeparators(',');
-  FillGrid(grid, m);
-  vx::SetNumberSeparators('.');  // texts keep the format of the fill
-  m.table[1][2] = 99;            // and the values of the fill
-  EXPECT_EQ(grid.ColCount(), 3);
-  EXPECT_EQ(grid.RowCount(), 2);
-  EXPECT_EQ(grid.Cell(2, 1), "1,5");
-  grid.SetCell(0, 0, "7.25");
-  Matrix<double> back(2, 3);
-  ReadGrid(grid, back);
-  EXPECT_EQ(back.table[0][0], 7.25);
-  EXPECT_EQ(back.table[1][2], 1.5);
-  EXPECT_EQ(back.table[0][1], 0.25);
 }
 
 }  // namespace

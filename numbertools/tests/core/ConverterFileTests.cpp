@@ -13,7 +13,6 @@
 
 #include "numbertools/ConverterFile.h"
 #include "platform/TextFile.h"
-#include "settings/BaseFolderTest.h"
 
 namespace {
 
@@ -167,7 +166,7 @@ TEST(ConverterSort, NamesInTheirWindows1251Order) {
 TEST(ConverterFile, DeliveredTables) {
   vx::TextDamage damage = vx::TextDamage::None;
   const std::optional<std::string> text =
-      vx::ReadTextFile(DeliveredFile("System/Converter.pro"), &damage);
+      vx::ReadTextFile(std::string(VEXORA_SYSTEM_DIR) + "/Converter.pro", &damage);
   ASSERT_TRUE(text) << "damage " << static_cast<int>(damage);
   Tables tables;
   ASSERT_TRUE(converter::ParseTables(*text, tables));

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "forms/Testing.h"
 #include "numbertools/NumberSetFile.h"
 #include "platform/AException.h"
+#include "platform/tests/TestFiles.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ class NumberSetFile : public ::testing::Test {
  protected:
   std::string File(const std::string& name) const { return base.File(name); }
   std::string Bytes(const std::string& name) const {
-    return forms::testing::ReadBytes(File(name)).value_or("<unreadable>");
+    return vxtest::ReadBytes(File(name)).value_or("<unreadable>");
   }
   void Write(const std::string& name, const std::string& bytes) const {
-    ASSERT_TRUE(forms::testing::WriteBytes(File(name), bytes));
+    ASSERT_TRUE(vxtest::WriteBytes(File(name), bytes));
   }
   // The AException text of the call, or "" when it succeeds.
   template <class F>
@@ -36,7 +36,7 @@ class NumberSetFile : public ::testing::Test {
     return "";
   }
 
-  forms::testing::TempBaseFolder base;
+  vxtest::TempFolder base;
 };
 
 // Blanks removed, a line break between lines and none at the end,

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/Testing.h"
+#include "platform/tests/TestFiles.h"
 #include "statistics/Pearson.h"
 
 namespace {
@@ -66,7 +66,7 @@ const struct {
 
 // The generated file as the build wrote it.
 std::string GeneratedText() {
-  const auto bytes = forms::testing::ReadBytes(VEXORA_PERCENT_POINTS_FILE);
+  const auto bytes = vxtest::ReadBytes(VEXORA_PERCENT_POINTS_FILE);
   EXPECT_TRUE(bytes) << VEXORA_PERCENT_POINTS_FILE;
   return bytes.value_or("");
 }

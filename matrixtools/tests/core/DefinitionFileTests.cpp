@@ -13,7 +13,7 @@
 #include "engine/tests/EngineFixture.h"
 #include "matrixtools/DefinitionFile.h"
 #include "platform/TextFile.h"
-#include "settings/BaseFolderTest.h"
+#include "platform/tests/TestFiles.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST(DefinitionFile, TheOrderFoldsLatinAndCyrillicCaseAndFollowsWindows1251) {
 class DeliveredDefinitions : public EngineListsTest {};
 
 TEST_F(DeliveredDefinitions, EveryFormulaReadsAndFillsA5By5MatrixUnderEitherNumbering) {
-  const std::string bytes = DeliveredBytes("System/MatrDef.pro");
+  const std::string bytes =
+      vxtest::ReadBytes(std::string(VEXORA_SYSTEM_DIR) + "/MatrDef.pro").value_or("");
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(vx::FindTextDamage(bytes), vx::TextDamage::None);
   // CR LF after every line, the last too, and no other line end.

@@ -1,0 +1,46 @@
+// The expression file without its window: the first line of a file.
+#include "mainwindow/ExpressionFile.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/tests/TestFiles.h"
+
+namespace {
+
+class ExpressionFile : public ::testing::Test {
+ protected:
+  // The line read from a file of these bytes, and the damage found.
+  std::optional<std::string> Read(const std::string& bytes) {
+    EXPECT_TRUE(vxtest::WriteBytes(folder.File("f.uff"), bytes));
+    damage = vx::TextDamage::None;
+    return exprfile::ReadFirstLine(folder.File("f.uff"), damage);
+  }
+
+  vxtest::TempFolder folder;
+  vx::TextDamage damage = vx::TextDamage::None;
+};
+
+TEST_F(ExpressionFile, TheFirstLineWithoutItsLineEndInUtf8) {
+  EXPECT_EQ(Read("sin(x)+\xC6\r\nsecond"), "sin(x)+\xD0\x96");
+  EXPECT_EQ(Read("a\nb"), "a");
+  EXPECT_EQ(Read(""), "");
+  EXPECT_EQ(damage, vx::TextDamage::None);
+}
+
+TEST_F(ExpressionFile, ALongLineIsCutAndAMissingFileIsNone) {
+  const std::string longest(exprfile::kExpressionLength, 'x');
+  EXPECT_EQ(Read(longest + "\r\n"), longest);
+  EXPECT_EQ(Read(longest + "yz"), longest);
+  damage = vx::TextDamage::None;
+  EXPECT_EQ(exprfile::ReadFirstLine(folder.File("missing.uff"), damage), std::nullopt);
+}
+
+TEST_F(ExpressionFile, DamageIsTold) {
+  EXPECT_TRUE(Read(std::string("a\0b", 3)).has_value());
+  EXPECT_EQ(damage, vx::TextDamage::NulByte);
+}
+
+}  // namespace

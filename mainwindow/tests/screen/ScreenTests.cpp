@@ -1,0 +1,517 @@
+// The windows as a real start shows them: the program runs under an X
+// server of its own (Xvfb) with a window manager (openbox), so that frames
+// and title bars count, on the screen and at the font resolution given on
+// the command line:
+//
+//   screen_tests --screen 1024x600 --dpi 96 [--shots <folder>] [GoogleTest options]
+//
+// The resolution is given to Qt as QT_FONT_DPI, as a user sets it. Every
+// window, on every page, must open with its frame inside the screen's
+// available area, every control inside its window and no control squeezed
+// below the size its text needs or overlapping another. Message boxes are
+// as wide as their captions need, and the snapshot program draws the main
+// window at the size a real start gives it and names the windows larger
+// than a small screen. Each frame's size on the screen is printed. With
+// --shots, a PNG of the window is written for every window and page looked
+// at.
+//
+// The X server and the window manager are started on a free display and
+// ended with the tests; every wait for them or for a window is bounded.
+// Without Xvfb or openbox (tools/setup.sh installs both) the tests are
+// skipped.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Dialogs.h"
+#include "forms/Testing.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/Startup.h"
+#include "statistics/CreateCom.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Setting {
+  int width = 1024;
+  int height = 600;
+  int dpi = 96;
+  std::string shots;  // folder for screen shots; none when empty
+};
+Setting g_setting;
+
+// The program named, looked up in PATH; empty when it is not there.
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string file = folders.substr(start, end - start) + "/" + name;
+    if (end > start && ::access(file.c_str(), X_OK) == 0) return file;
+    start = end + 1;
+  }
+  return {};
+}
+
+// A child process that ends with the test process at the latest.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { Stop(); }
+
+  // Starts the program with the arguments and the environment changes
+  // ("NAME=value"), its output into `log`; `keep` is a descriptor the child
+  // inherits. False when it cannot be started.
+  bool Start(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
+             const std::string& log, int keep = -1) {
+    std::vector<std::string> environment = settings;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      bool replaced = false;
+      for (const std::string& s : settings) replaced = replaced || s.rfind(name + "=", 0) == 0;
+      if (!replaced) environment.push_back(entry);
+    }
+    // Everything the child needs is made before the fork.
+    std::vector<char*> argv, envp;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      if (keep >= 0) ::fcntl(keep, F_SETFD, 0);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    ::close(out);
+    return pid_ > 0;
+  }
+
+  // True while the process runs.
+  bool Running() {
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+  }
+
+  // Asks the process to end, and ends it when it has not within 5 s.
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Xvfb on the first free display, and openbox on it.
+class XServer {
+ public:
+  // Empty when both run; otherwise why not.
+  std::string Start(const std::string& folder) {
+    const std::string xvfb = FindProgram("Xvfb"), openbox = FindProgram("openbox");
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return "no pipe";
+    const std::string screen =
+        std::to_string(g_setting.width) + "x" + std::to_string(g_setting.height) + "x24";
+    // Xvfb writes the display it took to the descriptor once it accepts
+    // connections.
+    const bool started = server_.Start(
+        {xvfb, "-displayfd", std::to_string(pipe[1]), "-screen", "0", screen, "-dpi", "96",
+         "-nolisten", "tcp", "-noreset"},
+        {}, folder + "/Xvfb.log", pipe[1]);
+    ::close(pipe[1]);
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (started && Clock::now() < deadline) {
+      pollfd wait{pipe[0], POLLIN, 0};
+      if (::poll(&wait, 1, 100) <= 0) continue;
+      char c;
+      if (::read(pipe[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(pipe[0]);
+    if (number.empty()) return "Xvfb did not start (see " + folder + "/Xvfb.log)";
+    display_ = ":" + number;
+    // openbox runs its start-up command once it manages the screen.
+    const std::string ready = folder + "/openbox-ready";
+    // Its settings are the installed ones, and what it writes stays in the
+    // folder.
+    if (!manager_.Start({openbox, "--sm-disable", "--startup", "touch " + ready},
+                        {"DISPLAY=" + display_, "XDG_CONFIG_HOME=" + folder + "/config",
+                         "XDG_CACHE_HOME=" + folder + "/cache", "XDG_DATA_HOME=" + folder + "/data"},
+                        folder + "/openbox.log"))
+      return "openbox did not start";
+    const auto managed = Clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(ready)) {
+      if (Clock::now() > managed || !manager_.Running())
+        return "openbox did not start (see " + folder + "/openbox.log)";
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+
+  void Stop() {
+    manager_.Stop();
+    server_.Stop();
+  }
+
+  const std::string& Display() const { return display_; }
+
+ private:
+  Child server_, manager_;
+  std::string display_;
+};
+
+// Processes events until `done` holds, at most `seconds`; whether it holds.
+bool WaitUntil(const std::function<bool()>& done, double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    QApplication::processEvents();
+    if (done()) return true;
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
+         std::to_string(r.x()) + "+" + std::to_string(r.y());
+}
+
+// The window with its frame as the window system has it now.
+QRect Frame(QWidget* window) {
+  return window->windowHandle() ? window->windowHandle()->frameGeometry() : QRect();
+}
+
+// Waits until the window manager has framed the shown window and its frame
+// stands still.
+void Settle(QWidget* window) {
+  const bool framed = WaitUntil(
+      [window] {
+        return window->windowHandle() && window->windowHandle()->isExposed() &&
+               !window->windowHandle()->frameMargins().isNull();
+      },
+      10);
+  EXPECT_TRUE(framed) << window->metaObject()->className() << " was not framed";
+  QRect last;
+  int still = 0;
+  WaitUntil(
+      [&] {
+        const QRect now = Frame(window);
+        still = now == last ? still + 1 : 0;
+        last = now;
+        return still >= 5;
+      },
+      5);
+}
+
+// Everything the tests share: the X server, the application and the base
+// folder with the delivered files.
+class ScreenEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (FindProgram("Xvfb").empty() || FindProgram("openbox").empty())
+      GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs both): "
+                      "the windows are not checked under a real X server";
+    folder_ = std::make_unique<forms::testing::TempBaseFolder>();
+    std::filesystem::copy(VEXORA_SYSTEM_DIR, folder_->File("System"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(VEXORA_PROPERTIES_DIR, folder_->File("Properties"),
+                          std::filesystem::copy_options::recursive);
+    folder_->MakeFolder("x");
+    const std::string failure = server_.Start(folder_->File("x"));
+    ASSERT_EQ(failure, "");
+    qputenv("DISPLAY", QByteArray::fromStdString(server_.Display()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_FONT_DPI", QByteArray::number(g_setting.dpi));
+    static int argc = 1;
+    static char name[] = "screen_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<forms::Application>(argc, argv);
+    PrepareApplication(*app_);
+  }
+
+  void TearDown() override {
+    app_.reset();
+    server_.Stop();
+    folder_.reset();
+  }
+
+ private:
+  std::unique_ptr<forms::testing::TempBaseFolder> folder_;
+  XServer server_;
+  std::unique_ptr<forms::Application> app_;
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) return;
+    windows_ = std::make_unique<WindowSet>();
+  }
+  static void TearDownTestSuite() { windows_.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(windows_) << "the program did not start";
+    Show(Form1);
+  }
+
+  static void Show(QWidget* window) {
+    window->show();
+    Settle(window);
+  }
+
+  // The frame inside the available area, and the window's controls as a
+  // user needs them.
+  static void Check(QWidget* window, const std::string& where) {
+    Settle(window);
+    const QRect area = window->screen()->availableGeometry();
+    const QRect frame = Frame(window);
+    EXPECT_TRUE(area.contains(frame))
+        << where << ": the frame " << Text(frame) << " is not inside the screen " << Text(area);
+    // The size on the screen, in its pixels, for the record.
+    const double ratio = window->devicePixelRatioF();
+    std::cout << "[ frame    ] " << where << ": " << qRound(frame.width() * ratio) << " x "
+              << qRound(frame.height() * ratio) << std::endl;
+    for (const std::string& fault : forms::testing::LayoutFaults(window))
+      ADD_FAILURE() << where << ": " << fault;
+    Shoot(window, where);
+  }
+
+  // A PNG of the window with its frame, when asked for.
+  static void Shoot(QWidget* window, const std::string& where) {
+    if (g_setting.shots.empty()) return;
+    std::string name;
+    for (const char c : where) name += c == '/' || c == ' ' ? '_' : c;
+    const std::string file = g_setting.shots + "/" + name + ".png";
+    const QRect frame = Frame(window);
+    const QPixmap shot =
+        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    EXPECT_TRUE(shot.save(QString::fromStdString(file), "PNG"))
+        << "cannot write " << file;
+  }
+
+  // The main window, then every other window of the form layer.
+  static std::vector<QWidget*> Windows() {
+    std::vector<QWidget*> all{Form1};
+    for (QWidget* window : windows_->Windows())
+      if (window != Form1) all.push_back(window);
+    return all;
+  }
+
+  static std::unique_ptr<WindowSet> windows_;
+};
+
+std::unique_ptr<WindowSet> ScreenTest::windows_;
+
+TEST_F(ScreenTest, EveryWindowAndPageFitsTheScreenAndShowsItsControlsWhole) {
+  forms::testing::ScriptedDialogs dialogs;
+  for (QWidget* window : Windows()) {
+    Show(window);
+    forms::testing::ForEachPage(window, [window](const std::string& where) { Check(window, where); });
+    if (window != Form1) window->hide();
+  }
+  for (const auto& shown : dialogs.shown) ADD_FAILURE() << shown.caption << ": " << shown.text;
+}
+
+// The generator's parameter frames change with the distribution chosen.
+TEST_F(ScreenTest, TheGeneratorFitsWithTheParametersOfEveryDistribution) {
+  forms::testing::ScriptedDialogs dialogs;
+  Show(Form27);
+  for (int i = 0; i < Form27->ComboBox5->Count(); ++i) {
+    Form27->ComboBox5->SetItemIndex(i);
+    Check(Form27, "TForm27 / " + Form27->ComboBox5->Item(i));
+  }
+  Form27->hide();
+}
+
+// The longest captions of the program's message boxes are not cut by the
+// title bar: a box is as wide as its caption in the bold font and the
+// frame's icon and button.
+TEST_F(ScreenTest, MessageBoxesAreAsWideAsTheirCaptions) {
+  const std::string captions[] = {
+      "Ошибка при инициализации системы последовательных вычислений",
+      "Ошибка при выполнении последовательности вычислений",
+      "Ошибка при уничтожении главного окна приложения",
+      "Ошибка при преобразовании совокупности",
+      "Ошибка при дифференцировании",
+  };
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  for (const std::string& caption : captions) {
+    const int need = metrics.horizontalAdvance(forms::ToQ(caption)) + 48;
+    int width = 0;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      const auto shown = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+      WaitUntil(shown, 10);
+      QMessageBox* box = shown();
+      if (!box) return;
+      seen = true;
+      Settle(box);
+      width = box->width();
+      Check(box, "QMessageBox " + caption);
+      box->done(0);
+    });
+    forms::Dialogs().Error("Ошибка вычислений", caption);
+    EXPECT_TRUE(seen) << caption;
+    EXPECT_GE(width, need) << caption;
+  }
+}
+
+// Runs the snapshot program into the folder on a screen of the size given
+// ("1024x600") at the tests' font resolution; what it reported on stderr,
+// or nullopt when it failed.
+std::optional<std::string> RunSnapshots(const std::string& folder, const QString& screen) {
+  QProcess snapshots;
+  snapshots.start(VEXORA_SNAPSHOTS, {QString::fromStdString(folder), "--dpi",
+                                     QString::number(g_setting.dpi), "--screen", screen});
+  const bool ended = snapshots.waitForFinished(120000);
+  const std::string report = snapshots.readAllStandardError().toStdString();
+  EXPECT_TRUE(ended) << "the snapshot program did not end";
+  EXPECT_EQ(snapshots.exitCode(), 0) << report;
+  if (!ended || snapshots.exitCode() != 0) return std::nullopt;
+  return report;
+}
+
+// The snapshot program draws the main window at the size a real start
+// gives it (its frame aside), and finds, as the real start does, that every
+// window fits the screen.
+TEST_F(ScreenTest, TheSnapshotProgramDrawsTheMainWindowAtItsRealSize) {
+  forms::testing::TempBaseFolder output;
+  const auto report = RunSnapshots(
+      output.Path(), QString::number(g_setting.width) + "x" + QString::number(g_setting.height));
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->find("larger than the screen"), std::string::npos) << *report;
+  const QSize drawn = QImageReader(QString::fromStdString(output.File("TForm1.png"))).size();
+  const double ratio = Form1->devicePixelRatioF();
+  const QSize real(qRound(Form1->width() * ratio), qRound(Form1->height() * ratio));
+  EXPECT_LE(std::abs(drawn.width() - real.width()), 2) << drawn.width() << " " << real.width();
+  EXPECT_LE(std::abs(drawn.height() - real.height()), 2) << drawn.height() << " " << real.height();
+}
+
+// On a screen too small for them, the snapshot program names exactly the
+// windows that are larger than the screen with a usual frame.
+TEST_F(ScreenTest, TheSnapshotProgramReportsTheWindowsLargerThanTheScreen) {
+  forms::testing::TempBaseFolder output;
+  const QSize screen(640, 400);
+  const auto report = RunSnapshots(output.Path(), "640x400");
+  ASSERT_TRUE(report);
+  const double ratio = g_setting.dpi / 96.0;
+  const QSize frame = QSize(0, 0).grownBy(forms::UsualFrame());
+  int larger = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(output.Path())) {
+    // The pictures of the windows as they open, named after their class.
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() != ".png" || name.find('-') != std::string::npos) continue;
+    const QSize drawn = QImageReader(QString::fromStdString(entry.path().string())).size();
+    // The screen's size is in its pixels, as the pictures are.
+    const bool fits = drawn.width() + qRound(frame.width() * ratio) <= screen.width() &&
+                      drawn.height() + qRound(frame.height() * ratio) <= screen.height();
+    const bool reported = report->find(" " + name + " is larger than the screen") != std::string::npos;
+    EXPECT_EQ(reported, !fits) << name << " " << drawn.width() << " x " << drawn.height();
+    larger += !fits;
+  }
+  EXPECT_GT(larger, 0) << "no window is larger than the small screen";
+}
+
+// A positive whole number filling the text, or nullopt.
+std::optional<int> Positive(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value <= 0 || value > 100000) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+bool ParseArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    if (arg == "--dpi") {
+      const auto dpi = Positive(value);
+      if (!dpi) return false;
+      g_setting.dpi = *dpi;
+    } else if (arg == "--screen") {
+      const std::size_t x = value.find('x');
+      if (x == std::string::npos) return false;
+      const auto width = Positive(value.substr(0, x)), height = Positive(value.substr(x + 1));
+      if (!width || !height) return false;
+      g_setting.width = *width;
+      g_setting.height = *height;
+    } else if (arg == "--shots") {
+      g_setting.shots = std::filesystem::absolute(value).string();
+      std::filesystem::create_directories(g_setting.shots);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!ParseArguments(argc, argv)) {
+    std::fprintf(stderr, "usage: screen_tests [--screen WxH] [--dpi N] [--shots folder]\n");
+    return EXIT_FAILURE;
+  }
+  ::testing::AddGlobalTestEnvironment(new ScreenEnvironment);
+  return RUN_ALL_TESTS();
+}
+

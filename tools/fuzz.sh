@@ -20,10 +20,9 @@ export VEXORA_JOBS=$jobs
 bash "$repo/tools/setup.sh" clang libclang-rt-14-dev
 
 bash "$repo/tools/build.sh" build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror
-# The harnesses, over the libraries that hold their readers (Qt's too,
-# for the readers still in the windows' libraries).
+# The harnesses, over the Qt-free libraries that hold their readers.
 bash "$repo/tools/build.sh" build-fuzz --target vexora_fuzzers -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS=-Werror -DVEXORA_FUZZ=ON -DVEXORA_BENCH=OFF
+  -DCMAKE_CXX_FLAGS=-Werror -DVEXORA_FUZZ=ON -DVEXORA_CORE_ONLY=ON -DVEXORA_BENCH=OFF
 
 fuzz="$repo/build-fuzz"
 rm -rf "$fuzz/artifacts" "$fuzz/logs"

@@ -1,7 +1,8 @@
 // The quantity converter's file Converter.pro: the input is the file.
-// Checked: the sections read are parallel lists; written again, they read
-// back whole as the same names and the same coefficients bit for bit, and
-// are written again as the same text; the editor's sort orders a
+// Checked: the sections read are parallel lists; written again (where the
+// encoding holds their names), they read back whole as the same names and
+// the same coefficients bit for bit, and are written again as the same
+// text; the editor's sort orders a
 // section's units and carries their coefficients along.
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "numbertools/ConverterFile.h"
+#include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = fuzz::FileText({reinterpret_cast<const char*>(data), size});
@@ -33,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& units : tables.units)
     for (const std::string& name : units) named &= !name.empty();
   if (!named) return 0;
+  // A text that CP1251 cannot hold (the byte 0x98 read as U+FFFD) is
+  // written only when the session changed it, with '?' in its place.
+  bool storable = true;
+  for (const std::string& name : tables.sections) storable &= vx::IsCp1251Text(name);
+  for (const auto& units : tables.units)
+    for (const std::string& name : units) storable &= vx::IsCp1251Text(name);
+  if (!storable) return 0;
 
   const std::string written = converter::TablesText(tables.sections, tables.units, tables.coefficients);
   converter::Tables back;

@@ -1,6 +1,6 @@
 // The library of element-definition formulas MatrDef.pro: the input is the
-// file. Checked: the entries written read back as themselves (where no
-// entry holds a line end, which the file cannot keep); the list's order
+// file. Checked: the entries written read back as themselves (where the
+// encoding holds them); the list's order
 // sorts the entries, each kept, equal ones in their order, and a sorted
 // place keeps a sorted list sorted.
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "matrixtools/DefinitionFile.h"
+#include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = fuzz::FileText({reinterpret_cast<const char*>(data), size});
@@ -17,9 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> entries = deflib::SplitLines(*text);
   for (const std::string& entry : entries)
     fuzz::Check(entry.find_first_of("\r\n") == std::string::npos, "an entry is one line", entry);
+  // A text that CP1251 cannot hold (the byte 0x98 read as U+FFFD) is
+  // written only when the session changed it, with '?' in its place.
   const std::string written = deflib::FileText(entries);
-  fuzz::Check(deflib::SplitLines(fuzz::Reread(written)) == entries, "the entries read back",
-              written);
+  if (vx::IsCp1251Text(written))
+    fuzz::Check(deflib::SplitLines(fuzz::Reread(written)) == entries, "the entries read back",
+                written);
 
   const std::vector<std::string> sorted = deflib::Sorted(entries);
   fuzz::Check(std::is_permutation(sorted.begin(), sorted.end(), entries.begin(), entries.end()),

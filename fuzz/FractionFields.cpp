@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +41,15 @@ std::vector<std::string> Fields(std::string_view text) {
 }
 
 // Runs a command of the window: false when it fails as the window shows
-// ("Ошибка"): the program's failures and FractionFailure.
+// ("Ошибка"): the program's failures, FractionFailure, and a number text
+// that the reading refuses (X too large to show with ten decimals).
 template <class Command>
 bool Succeeds(Command&& command) {
   try {
     return fuzz::Reported(command);
   } catch (const FractionFailure&) {
+    return false;
+  } catch (const std::invalid_argument&) {
     return false;
   }
 }
@@ -109,12 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string decimal = field[4];
   for (char& c : decimal)
     if (c == ',') c = '.';
-  const long double value = vx::ReadDecimalLong(decimal);
-  const long double rounded =
-      vx::StrToFloat(vx::FloatToStrF(value, vx::FloatFormatKind::Fixed, 10, 10));
+  long double rounded = 0;
   Fraction fraction;
-  if (Succeeds([&] { fraction = DecimalToFraction(rounded); }) &&
-      Succeeds([&] { ReduceFraction(fraction); })) {
+  if (Succeeds([&] {
+        const long double value = vx::ReadDecimalLong(decimal);
+        rounded = vx::StrToFloat(vx::FloatToStrF(value, vx::FloatFormatKind::Fixed, 10, 10));
+        fraction = DecimalToFraction(rounded);
+        ReduceFraction(fraction);
+      })) {
     const long double back = static_cast<long double>(fraction.Numerator) / fraction.Denominator;
     fuzz::Check(std::fabs(back - rounded) <= 1e-8L * std::max(1.0L, std::fabs(rounded)),
                 "a decimal's fraction keeps its value", field[4]);

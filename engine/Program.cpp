@@ -948,4 +948,11 @@ bool HasFusedMultiplyAdd() {
 #endif
 }
 
+void ForgetPrograms() {
+  recent = {};
+  for (Entry& e : cache.entries) e = Entry{};
+  cache.next = 0;
+  cache.last = 0;
+}
+
 }  // namespace vx

@@ -40,6 +40,11 @@ std::complex<double> WalkComplex(const Operand* root);
 // Evaluations a program has served so far in this thread.
 std::uint64_t ProgramRuns();
 
+// Frees every program of this thread: each tree's next evaluations start
+// again as at its first. (A harness that counts what each input allocates
+// and frees calls it after every input.)
+void ForgetPrograms();
+
 // pow(x, n) for n = 2, 3 and 0.5 where a program knows it without the call
 // (rounding to nearest): true and the call's result, or false. fused: by
 // the processor's fused multiply-add, which only a processor that has one

@@ -4,9 +4,7 @@
 
 namespace exprfile {
 
-std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage& damage) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+std::optional<std::string> ReadFirstLine(std::istream& file, vx::TextDamage& damage) {
   std::string line;
   // One byte more, for a '\r' of a "\r\n" after a full line.
   char c = 0;
@@ -23,6 +21,12 @@ std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage
   if (!line.empty() && line.back() == '\r' && (ended || file.peek() == '\n')) line.pop_back();
   if (line.size() > kExpressionLength) line.resize(kExpressionLength);
   return vx::Cp1251ToUtf8(line);
+}
+
+std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage& damage) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return ReadFirstLine(file, damage);
 }
 
 }  // namespace exprfile

@@ -189,7 +189,7 @@ long double Power(std::int32_t base, std::int32_t n) {
 // processor has SSE3 (every current one) the digit is cut off by the
 // truncating store, without switching the unit's rounding mode twice a
 // digit.
-[[gnu::noinline, gnu::target_clones("sse3", "default")]] long double FractionDigits(
+[[gnu::target_clones("sse3", "default")]] long double FractionDigits(
     long double fraction, std::int32_t base, std::int32_t* digits, std::int32_t steps) {
   const long double factor = base;
   for (std::int32_t k = 0; k < steps; ++k) {

@@ -127,7 +127,7 @@ void TForm21::BuildControls() {
                               {ComboBox2, &TForm21::ComboBox2Change},
                               {ComboBox3, &TForm21::ComboBox2Change}})
     connect(box, &QComboBox::currentIndexChanged, this,
-            [this, box, handler] { (this->*handler)(box); });
+            [this, box = box, handler = handler] { (this->*handler)(box); });
   forms::OnClick(Button1, this, &TForm21::Button1Click);
   forms::OnClick(Button2, this, &TForm21::Button2Click);
   forms::OnClick(Button3, this, &TForm21::Button3Click);

@@ -230,13 +230,8 @@ std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* dam
   return Cp1251ToUtf8(raw);
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
-                                                      TextDamage* damage,
-                                                      std::uintmax_t maxBytes) {
-  std::optional<std::string> text = ReadTextFile(path, damage, maxBytes);
-  if (!text) return std::nullopt;
+std::vector<std::string> TextLines(std::string_view s) {
   std::vector<std::string> lines;
-  const std::string& s = *text;
   std::size_t start = 0;
   while (start < s.size()) {
     std::size_t end = s.find('\n', start);
@@ -244,10 +239,18 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
     if (end == std::string::npos) end = s.size();
     std::size_t stop = end;
     if (end < s.size() && stop > start && s[stop - 1] == '\r') --stop;  // CRLF
-    lines.emplace_back(s, start, stop - start);
+    lines.emplace_back(s.substr(start, stop - start));
     start = next;
   }
   return lines;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
+                                                      TextDamage* damage,
+                                                      std::uintmax_t maxBytes) {
+  const std::optional<std::string> text = ReadTextFile(path, damage, maxBytes);
+  if (!text) return std::nullopt;
+  return TextLines(*text);
 }
 
 bool WriteTextFile(const std::string& path, std::string_view utf8) {

@@ -51,8 +51,10 @@ inline constexpr std::uintmax_t NoByteLimit = UINTMAX_MAX;
 // size before anything is read.
 std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage = nullptr,
                                         std::uintmax_t maxBytes = NoByteLimit);
-// Lines of a file as UTF-8: "\r\n" and "\n" end lines, a final line break
-// adds no empty line. nullopt as for ReadTextFile.
+// Lines of a text: "\r\n" and "\n" end lines, a final line break adds no
+// empty line.
+std::vector<std::string> TextLines(std::string_view text);
+// Lines of a file as UTF-8 (TextLines). nullopt as for ReadTextFile.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
                                                       TextDamage* damage = nullptr,
                                                       std::uintmax_t maxBytes = NoByteLimit);

@@ -109,6 +109,10 @@ void SaveReadFileAtExit(const std::string& path, const std::function<std::string
   forms::RunCommand({caption, ""}, [&] {
     const std::string text = sessionText();
     if (fileRead) {
+      // An unchanged text that the encoding cannot hold (a byte 0x98 of the
+      // file read as U+FFFD) would be written with '?' in its place: the
+      // file keeps its own bytes.
+      if (text == startText && !vx::IsCp1251Text(text)) return;
       // A run that changed nothing loses nothing when the file cannot be
       // written: it holds what was read.
       if (!vx::WriteTextFile(path, text) && text != startText)

@@ -30,7 +30,8 @@ std::string KeptBesideText(const std::string& reason, const std::string& path,
 std::string ReadFileAtStart(const std::string& caption, const std::function<void()>& read);
 // At exit, the session's text (made by `text` inside the command): over the file when it was read whole
 // (`fileRead`), a failed write said as `notWrittenText` under `caption`
-// unless the session changed nothing (`startText`); otherwise a changed
+// unless the session changed nothing (`startText`; an unchanged text that
+// CP1251 cannot hold is not written, the file keeps its bytes); otherwise a changed
 // text goes beside the file (WriteBeside), said under `caption` with the
 // start's `failure` and the file's `entries`.
 void SaveReadFileAtExit(const std::string& path, const std::function<std::string()>& text,

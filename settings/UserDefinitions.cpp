@@ -244,12 +244,8 @@ FileState ReadDataFile(const std::string& path, std::string& text, vx::TextDamag
   return FileState::Missing;
 }
 
-FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines,
-                          vx::TextDamage* damage) {
-  lines.clear();
-  std::string text;
-  const FileState state = ReadDataFile(path, text, damage);
-  if (state != FileState::Read) return state;
+std::vector<std::string> KeyBindingLines(const std::string& text, int count) {
+  std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size() && static_cast<int>(lines.size()) < count) {
     std::size_t end = text.find('\n', start);
@@ -257,6 +253,15 @@ FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::s
     lines.push_back(Trimmed(text.substr(start, end - start)));
     start = end + 1;
   }
+  return lines;
+}
+
+FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines,
+                          vx::TextDamage* damage) {
+  lines.clear();
+  std::string text;
+  const FileState state = ReadDataFile(path, text, damage);
+  if (state == FileState::Read) lines = KeyBindingLines(text, count);
   return state;
 }
 

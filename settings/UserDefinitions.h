@@ -117,9 +117,10 @@ enum class FileState {
 FileState ReadDataFile(const std::string& path, std::string& text,
                        vx::TextDamage* damage = nullptr);
 
-// The first `count` lines of a key binding file, each without surrounding
-// white space (fewer when the file is shorter). Empty when the file is not
-// Read.
+// The first `count` lines of a key binding file's text, each without
+// surrounding white space (fewer when the text is shorter).
+std::vector<std::string> KeyBindingLines(const std::string& text, int count);
+// KeyBindingLines of the file. Empty when the file is not Read.
 FileState ReadKeyBindings(const std::string& path, int count, std::vector<std::string>& lines,
                           vx::TextDamage* damage = nullptr);
 

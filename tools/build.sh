@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree with Ninja:
 #   tools/build.sh <dir> [--target <name>] [cmake options...]
-# Every target is built unless one is named. A tree already configured is
-# configured again only when options are given: its build files run CMake
-# again by themselves when a CMakeLists.txt or a globbed folder changes. A
-# tree of another generator is made anew.
+# Every target is built unless one is named, with VEXORA_JOBS jobs (the
+# number of cores unless set). A tree already configured is configured
+# again only when options are given: its build files run CMake again by
+# themselves when a CMakeLists.txt or a globbed folder changes. A tree of
+# another generator is made anew.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
@@ -20,4 +21,4 @@ fi
 if [ ! -f "$tree/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -G Ninja -S "$repo" -B "$tree" "$@" > /dev/null
 fi
-ninja -C "$tree" -j "$(nproc)" "${target[@]}"
+ninja -C "$tree" -j "${VEXORA_JOBS:-$(nproc)}" "${target[@]}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test; then builds the core
 # libraries again with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs their tests. Any failure or sanitizer finding fails the run.
+# runs their tests and the fuzzing harnesses' replays (each harness over its
+# seeds and regressions, fuzz/). Any failure or sanitizer finding fails the
+# run. VEXORA_JOBS sets the number of jobs (the number of cores unless set).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${VEXORA_JOBS:-$(nproc)}
 bash "$repo/tools/setup.sh"
 
 bash "$repo/tools/build.sh" build

@@ -12,6 +12,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/Paramether.h"
+#include "engine/Program.h"
 #include "engine/tests/EngineFixture.h"
 
 namespace {
@@ -229,23 +230,35 @@ std::string NestedCalls(const char* function, int levels, const char* argument) 
 }
 
 // Every '%' of a body stands for one evaluation of the argument, so calls
-// with two '%' nested up to the limit finish; one more is refused.
+// with two '%' nested up to the limit finish; one more is refused. Each
+// evaluation runs twice in a row: the tree walk, then the translated
+// program, which holds the same limit.
 TEST_F(EvaluateTest, NestedCallsUpToTheLimitEvaluate) {
   AddUserFunction("p", "%*%");
   AddUserFunction("d", "%+%-%");
   const Formula squares(NestedCalls("p", MaxUserFunctionDepth, "0.5").c_str());
   const Formula same(NestedCalls("d", MaxUserFunctionDepth, "0.75").c_str());
   const Formula cells(NestedCalls("d", MaxUserFunctionDepth, "i*10+j").c_str());
-  EXPECT_EQ(Calc(squares, U'x', 0, kInf), 0);  // 0.5^(2^1000) underflows to 0
-  EXPECT_EQ(EvaluateComplex(squares.root), C(0, 0));
-  EXPECT_EQ(EvaluateCell(squares.root, 1, 1), 0);
-  EXPECT_EQ(Calc(same, U'x', 0, kInf), 0.75);
-  EXPECT_EQ(EvaluateComplex(same.root), C(0.75, 0));
-  EXPECT_EQ(EvaluateCell(cells.root, 2, 3), 23);
   const Formula tooDeep(NestedCalls("p", MaxUserFunctionDepth + 1, "0.5").c_str());
-  EXPECT_EQ(ThrownMessage([&] { Calc(tooDeep, U'x', 0, kInf); }), kTooDeep);
-  EXPECT_EQ(ThrownMessage([&] { EvaluateComplex(tooDeep.root); }), kTooDeep);
-  EXPECT_EQ(ThrownMessage([&] { EvaluateCell(tooDeep.root, 1, 1); }), kTooDeep);
+  // The walk's result, and the program's, which must be the same.
+  const auto twice = [](auto evaluate) {
+    const auto walked = evaluate();
+    const std::uint64_t runs = vx::ProgramRuns();
+    const auto run = evaluate();
+    EXPECT_EQ(vx::ProgramRuns(), runs + 1) << "not run as a program";
+    EXPECT_EQ(run, walked);
+    return run;
+  };
+  EXPECT_EQ(twice([&] { return Calc(squares, U'x', 0, kInf); }), 0);  // 0.5^(2^1000) underflows
+  EXPECT_EQ(twice([&] { return EvaluateComplex(squares.root); }), C(0, 0));
+  EXPECT_EQ(twice([&] { return EvaluateCell(squares.root, 1, 1); }), 0);
+  EXPECT_EQ(twice([&] { return Calc(same, U'x', 0, kInf); }), 0.75);
+  EXPECT_EQ(twice([&] { return EvaluateComplex(same.root); }), C(0.75, 0));
+  EXPECT_EQ(twice([&] { return EvaluateCell(cells.root, 2, 3); }), 23);
+  EXPECT_EQ(twice([&] { return ThrownMessage([&] { Calc(tooDeep, U'x', 0, kInf); }); }), kTooDeep);
+  EXPECT_EQ(twice([&] { return ThrownMessage([&] { EvaluateComplex(tooDeep.root); }); }), kTooDeep);
+  EXPECT_EQ(twice([&] { return ThrownMessage([&] { EvaluateCell(tooDeep.root, 1, 1); }); }),
+            kTooDeep);
 }
 
 // The argument is evaluated, in the caller's context, when the first '%'

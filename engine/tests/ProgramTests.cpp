@@ -425,6 +425,19 @@ TEST_F(ProgramTest, ProgramsFollowTheTree) {
   }
 }
 
+// Forgotten programs are freed: a tree evaluates as at its first time (the
+// walk, then a program of its own), never through the freed one.
+TEST_F(ProgramTest, ForgottenProgramsStartAgain) {
+  const Formula f("x*x+1");
+  EXPECT_EQ(Twice(f, 3), 10);
+  vx::ForgetPrograms();
+  const std::uint64_t runs = vx::ProgramRuns();
+  EXPECT_EQ(Calc(f, U'x', 2, kInf), 5);
+  EXPECT_EQ(vx::ProgramRuns(), runs);  // the walk
+  EXPECT_EQ(Calc(f, U'x', 4, kInf), 17);
+  EXPECT_EQ(vx::ProgramRuns(), runs + 1);  // translated again
+}
+
 TEST_F(ProgramTest, MatrixCellsRunTheirProgram) {
   const Formula f("i*10+j");
   const std::uint64_t runs = vx::ProgramRuns();

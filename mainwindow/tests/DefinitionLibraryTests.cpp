@@ -243,6 +243,27 @@ TEST_F(DefinitionLibraryTest, ATextTheFileCannotHoldIsRefused) {
   EXPECT_EQ(Bytes("System/MatrDef.pro"), vx::Utf8ToCp1251("i·j+№\r\n"));
 }
 
+// The byte 0x98 has no character in CP1251: read as U+FFFD, it would be
+// written back as '?'. A session that changed nothing leaves such a file as
+// it was; a changed list is written as ever.
+TEST_F(DefinitionLibraryTest, AnUnchangedListWithAByteWithoutACharacterLeavesTheFileAsItWas) {
+  const std::string bytes = "b\r\n\x98 0\r\na\r\n";
+  Write("System/MatrDef.pro", bytes);
+  Start();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(List(), (Lines{"\uFFFD 0", "a", "b"}));
+  Exit();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(Bytes("System/MatrDef.pro"), bytes);
+
+  Start();
+  Form11->Button1->click();
+  Accept("i*j");
+  Exit();
+  EXPECT_EQ(Messages(), ::Messages{});
+  EXPECT_EQ(Bytes("System/MatrDef.pro"), "? 0\r\na\r\nb\r\ni*j\r\n");
+}
+
 TEST_F(DefinitionLibraryTest, AMissingFileIsSaidAndWrittenAtExit) {
   std::filesystem::remove(Path());
   Start();

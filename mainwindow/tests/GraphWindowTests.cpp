@@ -387,10 +387,18 @@ TEST_F(GraphWindowTest, GridLinesOnWholeNumbers) {
     const char* from;
     const char* to;
     std::vector<std::string> labels;
+    bool y = false;  // the range and labels of the Y axis, by steps of 2
   };
   const Case cases[] = {{"-2,5", "2,5", {"-2", "-1", "0", "1", "2"}},
-                        {"2,3", "6,5", {"3", "4", "5", "6"}}};
+                        {"2,3", "6,5", {"3", "4", "5", "6"}},
+                        {"-2,5", "2,5", {"-2", "0", "2"}, true}};
   for (const Case& c : cases) {
+    if (c.y) {
+      Ranges("0", "1", "1", c.from, c.to, "2");
+      Draw("-20");  // below the field
+      EXPECT_EQ(Labels(false), c.labels) << c.from;
+      continue;
+    }
     Ranges(c.from, c.to, "1");
     Draw("20");  // above the field: nothing of the curve shows
     EXPECT_EQ(Labels(true), c.labels) << c.from;

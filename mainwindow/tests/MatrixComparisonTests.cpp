@@ -139,6 +139,8 @@ TEST_F(MatrixComparisonTest, EveryTestAnswersForEveryElementType) {
        {kOrthogonal, kOrthogonal, kOrthogonal, kNotOrthogonal}},
       {"the identity", 3, {{"1", "0"}, {"0", "1"}}, {},
        {kOrthogonal, kOrthogonal, kOrthogonal, kNotOrthogonal}},
+      {"a reflection, determinant -1", 3, {{"0", "1"}, {"1", "0"}}, {},
+       {kOrthogonal, kOrthogonal, kOrthogonal, kNotOrthogonal}},
       {"determinant 2", 3, {{"2", "0"}, {"0", "1"}}, {},
        {kNotOrthogonal, kNotOrthogonal, kNotOrthogonal, kNotOrthogonal}},
       {"singular", 3, {{"1", "2"}, {"2", "4"}}, {},

@@ -122,6 +122,7 @@ TEST_F(NumberBasesTest, ReadingTexts) {
       {"11e-", 2, 3, false},  // an exponent of '-' alone is 0
       {"ZZ", 36, 1295, false},
       {"1e2", 8, 64, false},  // through the power of ten
+      {"1e2", 14, 196, false},  // the last base whose 'e' is no digit
       {"FF", 16, 255, false, true},
       {"1E", 16, 30, false, true},  // 'E' a digit: nothing asked
       // The 32-bit integer part wraps, and every wrap shows the indicator:
@@ -181,6 +182,12 @@ TEST_F(NumberBasesTest, AnEAboveBase14IsAskedAboutEachTime) {
   {
     Trace no;
     EXPECT_EQ(calc::ParseInBase("1E2", 16, no.Indicator(), {}, no.Ask()), 482);
+    EXPECT_EQ(no.questions, std::vector<std::string>{question});
+  }
+  {
+    // The first base whose digits hold 'e'.
+    Trace no;
+    EXPECT_EQ(calc::ParseInBase("1e2", 15, no.Indicator(), {}, no.Ask()), 437);
     EXPECT_EQ(no.questions, std::vector<std::string>{question});
   }
   {

@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "engine/tests/TreeShape.h"
 #include "platform/AException.h"
 #include "platform/TextFile.h"
+#include "platform/tests/TestFiles.h"
 
 namespace {
 
@@ -41,35 +40,11 @@ std::string Failure(F&& call) {
   return "";
 }
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vexora-umf-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The names in a folder.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  return names;
 }
 
 class UserMatrixFileTest : public EngineTextTest {
@@ -143,7 +118,7 @@ TEST_F(UserMatrixFileTest, ReaderRules) {
 }
 
 TEST_F(UserMatrixFileTest, FilesThatCannotBeReadOrAreTooLarge) {
-  Folder folder;
+  vxtest::TempFolder folder;
   EXPECT_EQ(Failure([&] { ReadUserMatrixText(folder.File("missing.umf")); }),
             "Не удаётся открыть файл для чтения");
   fs::create_directory(folder.File("folder.umf"));
@@ -151,7 +126,7 @@ TEST_F(UserMatrixFileTest, FilesThatCannotBeReadOrAreTooLarge) {
             "Не удаётся открыть файл для чтения");
   // Above 64 MiB (a sparse file, never read): refused before reading.
   const std::string large = folder.File("large.umf");
-  WriteBytes(large, "1\n1\na\n");
+  ASSERT_TRUE(vxtest::WriteBytes(large, "1\n1\na\n"));
   ASSERT_EQ(::truncate(large.c_str(), MaxUserMatrixFileBytes + 1), 0);
   EXPECT_EQ(Failure([&] { ReadUserMatrixText(large); }), kBad);
   ASSERT_EQ(::truncate(large.c_str(), 6), 0);
@@ -212,10 +187,10 @@ TEST_F(UserMatrixFileTest, CellsTheFileCannotHoldAreRefusedByRowAndColumn) {
 }
 
 TEST_F(UserMatrixFileTest, WritingTellsACreationFailureFromAWriteFailure) {
-  Folder folder;
+  vxtest::TempFolder folder;
   const std::string path = folder.File("m.umf");
   WriteUserMatrixFile(path, UserMatrixFileText(1, 1, [](int, int) { return "ж"; }));
-  EXPECT_EQ(ReadBytes(path), "1\r\n1\r\n\xE6\r\n");
+  EXPECT_EQ(vxtest::ReadBytes(path), "1\r\n1\r\n\xE6\r\n");
   EXPECT_EQ(Failure([&] { WriteUserMatrixFile(folder.File("no-folder/m.umf"), "0\r\n0\r\n"); }),
             "Не удаётся открыть файл для записи");
 
@@ -232,8 +207,8 @@ TEST_F(UserMatrixFileTest, WritingTellsACreationFailureFromAWriteFailure) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(failure, "Не удаётся записать файл");
-  EXPECT_EQ(ReadBytes(path), "1\r\n1\r\n\xE6\r\n");
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"m.umf"});
+  EXPECT_EQ(vxtest::ReadBytes(path), "1\r\n1\r\n\xE6\r\n");
+  EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"m.umf"});
 }
 
 }  // namespace

@@ -29,17 +29,6 @@ namespace fs = std::filesystem;
 
 using Cells = std::vector<std::string>;
 
-// The message of the AException the call raises ("" when it raises none).
-template <class F>
-std::string Failure(F&& call) {
-  try {
-    call();
-  } catch (const AException& e) {
-    return e.message;
-  }
-  return "";
-}
-
 // The names in a folder.
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
@@ -107,7 +96,7 @@ TEST_F(UserMatrixFileTest, ReaderRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.refused) {
-      EXPECT_EQ(Failure([&] { ParseUserMatrixText(c.bytes); }), kBad);
+      EXPECT_EQ(ThrownMessage([&] { ParseUserMatrixText(c.bytes); }), kBad);
       continue;
     }
     const UserMatrixText file = ParseUserMatrixText(c.bytes);
@@ -119,16 +108,16 @@ TEST_F(UserMatrixFileTest, ReaderRules) {
 
 TEST_F(UserMatrixFileTest, FilesThatCannotBeReadOrAreTooLarge) {
   vxtest::TempFolder folder;
-  EXPECT_EQ(Failure([&] { ReadUserMatrixText(folder.File("missing.umf")); }),
+  EXPECT_EQ(ThrownMessage([&] { ReadUserMatrixText(folder.File("missing.umf")); }),
             "Не удаётся открыть файл для чтения");
   fs::create_directory(folder.File("folder.umf"));
-  EXPECT_EQ(Failure([&] { ReadUserMatrixText(folder.File("folder.umf")); }),
+  EXPECT_EQ(ThrownMessage([&] { ReadUserMatrixText(folder.File("folder.umf")); }),
             "Не удаётся открыть файл для чтения");
   // Above 64 MiB (a sparse file, never read): refused before reading.
   const std::string large = folder.File("large.umf");
   ASSERT_TRUE(vxtest::WriteBytes(large, "1\n1\na\n"));
   ASSERT_EQ(::truncate(large.c_str(), MaxUserMatrixFileBytes + 1), 0);
-  EXPECT_EQ(Failure([&] { ReadUserMatrixText(large); }), kBad);
+  EXPECT_EQ(ThrownMessage([&] { ReadUserMatrixText(large); }), kBad);
   ASSERT_EQ(::truncate(large.c_str(), 6), 0);
   EXPECT_EQ(ReadUserMatrixText(large).Cells, Cells{"a"});
 }
@@ -150,7 +139,7 @@ TEST_F(UserMatrixFileTest, CellsParsedByTheElementType) {
   EXPECT_EQ(formulas.rows, 2);
   EXPECT_EQ(Shape(formulas.table[0][0]), "*(a,/(b,c))");
   EXPECT_EQ(Shape(formulas.table[1][0]), "0");
-  EXPECT_EQ(Failure([] { ParseUserMatrix<Formula>(ParseUserMatrixText("1\n2\nx\nx+\n")); }),
+  EXPECT_EQ(ThrownMessage([] { ParseUserMatrix<Formula>(ParseUserMatrixText("1\n2\nx\nx+\n")); }),
             "Отсутствует правый операнд у оператора или аргумент функции");
 }
 
@@ -173,16 +162,16 @@ TEST_F(UserMatrixFileTest, CellsTheFileCannotHoldAreRefusedByRowAndColumn) {
     return [=](int col, int row) { return col == wantCol && row == wantRow ? bad : "1"; };
   };
   NumberFromZero = 0;
-  EXPECT_EQ(Failure([&] { UserMatrixFileText(2, 3, at(2, 1, "2*λ")); }),
+  EXPECT_EQ(ThrownMessage([&] { UserMatrixFileText(2, 3, at(2, 1, "2*λ")); }),
             "Ячейка в строке 2, столбце 3 содержит символ «λ», которого нет в кодировке "
             "Windows-1251: сохранить его в файле нельзя");
   NumberFromZero = 1;
-  EXPECT_EQ(Failure([&] { UserMatrixFileText(2, 3, at(2, 1, "2*λ")); }),
+  EXPECT_EQ(ThrownMessage([&] { UserMatrixFileText(2, 3, at(2, 1, "2*λ")); }),
             "Ячейка в строке 1, столбце 2 содержит символ «λ», которого нет в кодировке "
             "Windows-1251: сохранить его в файле нельзя");
-  EXPECT_EQ(Failure([&] { UserMatrixFileText(1, 1, at(0, 0, std::string("a\0b", 3))); }),
+  EXPECT_EQ(ThrownMessage([&] { UserMatrixFileText(1, 1, at(0, 0, std::string("a\0b", 3))); }),
             "Ячейка в строке 0, столбце 0 содержит нулевой символ: сохранить его в файле нельзя");
-  EXPECT_EQ(Failure([&] { UserMatrixFileText(1, 1, at(0, 0, "a\nb")); }),
+  EXPECT_EQ(ThrownMessage([&] { UserMatrixFileText(1, 1, at(0, 0, "a\nb")); }),
             "Ячейка в строке 0, столбце 0 содержит перевод строки: сохранить её в файле нельзя");
 }
 
@@ -191,7 +180,7 @@ TEST_F(UserMatrixFileTest, WritingTellsACreationFailureFromAWriteFailure) {
   const std::string path = folder.File("m.umf");
   WriteUserMatrixFile(path, UserMatrixFileText(1, 1, [](int, int) { return "ж"; }));
   EXPECT_EQ(vxtest::ReadBytes(path), "1\r\n1\r\n\xE6\r\n");
-  EXPECT_EQ(Failure([&] { WriteUserMatrixFile(folder.File("no-folder/m.umf"), "0\r\n0\r\n"); }),
+  EXPECT_EQ(ThrownMessage([&] { WriteUserMatrixFile(folder.File("no-folder/m.umf"), "0\r\n0\r\n"); }),
             "Не удаётся открыть файл для записи");
 
   // The file size limit stops the write part-way: the old file stays whole.
@@ -201,7 +190,7 @@ TEST_F(UserMatrixFileTest, WritingTellsACreationFailureFromAWriteFailure) {
   rlimit small = saved;
   small.rlim_cur = 1024;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string failure = Failure([&] {
+  const std::string failure = ThrownMessage([&] {
     WriteUserMatrixFile(path, UserMatrixFileText(1, 1, [](int, int) { return std::string(5000, '1'); }));
   });
   ::setrlimit(RLIMIT_FSIZE, &saved);

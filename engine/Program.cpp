@@ -85,11 +85,18 @@ struct Source {
 // multiply-add where the processor has one (Fused), otherwise by Dekker's
 // product. Exact while no part overflows or underflows; this file is built
 // without contracting other products and sums into fused operations.
+// On x86 the fused instruction is written out, so that code built for
+// every processor runs it inline where this one has it.
 template <bool Fused>
 inline double TwoProduct(double a, double b, double& error) {
   const double p = a * b;
   if constexpr (Fused) {
+#if defined(__x86_64__)
+    error = p;
+    __asm__("vfmsub231sd %2, %1, %0" : "+x"(error) : "x"(a), "x"(b));  // a * b - p, rounded once
+#else
     error = std::fma(a, b, -p);
+#endif
   } else {
     auto split = [](double v, double& high, double& low) {
       const double c = 134217729.0 * v;  // 2^27 + 1
@@ -133,12 +140,14 @@ inline bool RoundsToNearest() {
 // other rounding mode, which the caller rules out.
 inline double Reach(double size) { return size >= 0x1p-16 && size <= 0x1p16 ? 0.48 : 0.45; }
 
-template <bool Fused>
-bool KnownPowerBy(double x, double n, double& result) {
+enum Exponent { kSquare, kCube, kRoot };
+
+template <bool Fused, Exponent E>
+[[gnu::always_inline]] inline bool KnownPowerOf(double x, double& result) {
   const double size = std::fabs(x);
   if (!(size >= 0x1p-300 && size <= 0x1p300)) return false;
   double t, tail;
-  if (n == 0.5) {
+  if constexpr (E == kRoot) {
     // t = sqrt(x) correctly rounded; x - t^2 is exact, and the exact root
     // is t + (x - t^2) / (sqrt(x) + t), where the divisor is 2t to a
     // relative 2^-53.
@@ -155,45 +164,40 @@ bool KnownPowerBy(double x, double n, double& result) {
     if (!(std::fabs(residual) <= (2 * Reach(size) - 0.0001) * t * unit)) return false;
     result = t;
     return true;
+  } else {
+    t = TwoProduct<Fused>(x, x, tail);
+    if constexpr (E == kCube) {
+      double cubeError;
+      const double squareTail = tail;
+      t = TwoProduct<Fused>(t, x, cubeError);
+      tail = cubeError + squareTail * x;  // x^3 = t + tail, to far below half a unit
+    }
+    auto bits = std::bit_cast<std::uint64_t>(t);
+    if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
+    const double unit = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
+    if constexpr (E == kCube) {
+      // The rounded cube of the rounded square may be a neighbour of the
+      // nearest double (the tail is then within 1.5 units): step to it, in
+      // the same binade unless it is a power of two. The new tail is exact.
+      // Without a branch: which way it goes is as good as random.
+      const double step = std::copysign(unit, tail) * static_cast<double>(std::fabs(tail) > 0.5 * unit);
+      t += step;
+      tail -= step;
+      bits = std::bit_cast<std::uint64_t>(t);
+      if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;
+    }
+    if (!(std::fabs(tail) <= Reach(size) * unit)) return false;
+    result = t;
+    return true;
   }
-  t = TwoProduct<Fused>(x, x, tail);
-  if (n == 3.0) {
-    double cubeError;
-    const double squareTail = tail;
-    t = TwoProduct<Fused>(t, x, cubeError);
-    tail = cubeError + squareTail * x;  // x^3 = t + tail, to far below half a unit
-  }
-  auto bits = std::bit_cast<std::uint64_t>(t);
-  if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
-  const double unit = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
-  if (std::fabs(tail) > 0.5 * unit) {
-    // The rounded cube of the rounded square may be a neighbour of the
-    // nearest double (the tail is then within 1.5 units): step to it, in
-    // the same binade unless it is a power of two. The new tail is exact.
-    const double step = tail > 0 ? unit : -unit;
-    t += step;
-    tail -= step;
-    bits = std::bit_cast<std::uint64_t>(t);
-    if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;
-  }
-  if (!(std::fabs(tail) <= Reach(size) * unit)) return false;
-  result = t;
-  return true;
 }
 
-// The exponents KnownPowerBy takes.
-inline bool SmallExponent(double n) { return n == 2.0 || n == 3.0 || n == 0.5; }
-
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("fma"), gnu::noinline]] bool KnownPowerFused(double x, double n, double& result) {
-  return KnownPowerBy<true>(x, n, result);
-}
-#else
-bool KnownPowerFused(double x, double n, double& result) { return KnownPowerBy<true>(x, n, result); }
-#endif
-
-[[gnu::noinline]] bool KnownPowerPlain(double x, double n, double& result) {
-  return KnownPowerBy<false>(x, n, result);
+template <bool Fused>
+[[gnu::always_inline]] inline bool KnownSmallPower(double x, double n, double& result) {
+  if (n == 2.0) return KnownPowerOf<Fused, kSquare>(x, result);
+  if (n == 3.0) return KnownPowerOf<Fused, kCube>(x, result);
+  if (n == 0.5) return KnownPowerOf<Fused, kRoot>(x, result);
+  return false;
 }
 
 // What stays the same through one run: the rounding mode and the place of
@@ -209,8 +213,23 @@ struct RunFacts {
   throw AException(PowerRangeMessage);
 }
 
+// The library's power, its error indication raised as the program's fault
+// (cells take its value unchecked).
+template <bool Unchecked>
+[[gnu::noinline]] double CallPower(double l, double r, const RunFacts& facts) {
+  if constexpr (Unchecked) {
+    return std::pow(l, r);
+  } else {
+    *facts.error = 0;  // only this call's error indication counts
+    const double v = std::pow(l, r);
+    const int error = *facts.error;
+    if (error == EDOM || error == ERANGE) [[unlikely]] PowerError(error);
+    return v;
+  }
+}
+
 template <Mode M, int Op>
-inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r, const RunFacts& facts) {
+[[gnu::always_inline]] inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r, const RunFacts& facts) {
   if constexpr (M == Mode::Complex) {
     if constexpr (Op == kAdd) return CAdd(l, r);
     else if constexpr (Op == kSub) return CSub(l, r);
@@ -225,19 +244,13 @@ inline ValueOf<M> Combine(ValueOf<M> l, ValueOf<M> r, const RunFacts& facts) {
     else if constexpr (Op == kMul) return FMul(l, r);
     else if constexpr (Op == kDiv) return FDiv(l, r);
     else if constexpr (Op == kPow) {
-      double known;
-      if (SmallExponent(r) && facts.nearest &&
-          (facts.fused ? KnownPowerFused(l, r, known) : KnownPowerPlain(l, r, known)))
-        return known;
-      if constexpr (M == Mode::Cell) {
-        return std::pow(l, r);  // no error check in cells
-      } else {
-        *facts.error = 0;  // only this call's error indication counts
-        const double v = std::pow(l, r);
-        const int error = *facts.error;
-        if (error == EDOM || error == ERANGE) [[unlikely]] PowerError(error);
-        return v;
+      // The small exponents are known in place, without a call.
+      if (facts.nearest) {
+        double known;
+        if (facts.fused ? KnownSmallPower<true>(l, r, known) : KnownSmallPower<false>(l, r, known))
+          return known;
       }
+      return CallPower<M == Mode::Cell>(l, r, facts);
     } else {
       return 0.0;  // the real '&' and '|' are jumps, never translated as operations
     }
@@ -935,8 +948,7 @@ std::complex<double> RunComplex(const Operand* root) {
 std::uint64_t ProgramRuns() { return runs; }
 
 bool KnownPower(double x, double n, bool fused, double& result) {
-  if (!SmallExponent(n)) return false;
-  return fused ? KnownPowerFused(x, n, result) : KnownPowerPlain(x, n, result);
+  return fused ? KnownSmallPower<true>(x, n, result) : KnownSmallPower<false>(x, n, result);
 }
 
 bool HasFusedMultiplyAdd() {

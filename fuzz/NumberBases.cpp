@@ -4,8 +4,9 @@
 // control-word byte, two bytes for the number of fraction digits written
 // (1 to 1000, as the options allow), then the text.
 // Checked: a value read is written in its base and reads back as itself
-// (within the rounding of the power that scales the exponent), with
-// enough fraction digits to hold it, where the format can hold it: at the
+// (within the rounding of the power that scales the exponent, or to the
+// last of 70 fraction places where no exponent is written), where the
+// format can hold it: at the
 // x87 unit's extended precision, within the range whose powers do not
 // overflow, and below 2^31 when the integer part is written whole.
 #include <cmath>
@@ -53,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long double back = 0;
   fuzz::Check(fuzz::Reported([&] { back = calc::ParseInBase(written, base, indicator, settings, marker); }),
               "a written number reads back", written);
-  fuzz::Check(std::fabs(back / value - 1) <= 1e-13L, "a written number reads back as itself",
+  // Without an exponent (bases other than 10 when only base 10 may have
+  // one) a small number keeps only the digits its 70 fraction places hold:
+  // it is then checked to the last place.
+  const bool fixedPoint = settings.ExponentDecimalOnly && base != 10;
+  const long double lastPlace = fixedPoint ? std::pow(static_cast<long double>(base), -70.0L) : 0.0L;
+  fuzz::Check(std::fabs(back - value) <= 1e-13L * magnitude + lastPlace, "a written number reads back as itself",
               written + " in base " + std::to_string(base));
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "engine/Evaluate.h"
 #include "engine/OutputFormat.h"
@@ -28,6 +25,7 @@
 #include "mainwindow/Startup.h"
 #include "platform/FloatControl.h"
 #include "platform/FloatFormat.h"
+#include "platform/tests/TestFiles.h"
 #include "settings/AddDef.h"
 #include "settings/BaseFolderTest.h"
 #include "settings/Btns.h"
@@ -458,15 +456,11 @@ TEST_F(UserListsTest, AFailedWriteAtExitIsSaidOnlyForAListTheSessionChanged) {
       Form19->ListBox7->AddItem("four");
       Form19->ListBox8->AddItem("4");
     }
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit full = saved;
-    full.rlim_cur = 1;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    Exit();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+      vxtest::FileSizeLimit limit(1);
+      ASSERT_TRUE(limit.ok());
+      Exit();
+    }
     EXPECT_EQ(Messages(), change ? (::Messages{NotSaved(File(unnamed)), NotSaved(File(kFunctions)),
                                                NotSaved(File(kConstants))})
                                  : ::Messages{});

@@ -1,7 +1,11 @@
 #pragma once
 // Files for the tests of the Qt-free libraries: a file's raw bytes read and
-// written, and a fresh temporary folder made the current directory for the
-// object's lifetime (removed with its contents after).
+// written, a fresh temporary folder made the current directory for the
+// object's lifetime (removed with its contents after), and a lowered
+// file-size limit that makes writes fail as on a full disk.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +52,33 @@ class TempFolder {
  private:
   std::filesystem::path previous_;
   std::string path_;
+};
+
+// Lowers the process's file-size limit for its lifetime: writes beyond it
+// fail (EFBIG) as on a full disk. The signal such a write raises is ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() {
+    if (ok_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  // True when the limit is in force.
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+  bool ok_ = false;
 };
 
 }  // namespace vxtest

@@ -1,19 +1,18 @@
 #include "platform/TextFile.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <iconv.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/Utf8.h"
+#include "platform/tests/TestFiles.h"
 
 namespace {
 
@@ -278,15 +277,12 @@ TEST(TextFile, FailedWriteLeavesOldFileUntouched) {
   const std::string old = "old content\n";
   WriteBytes(path, old);
 
-  rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = vx::WriteTextFile(path, std::string(100000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool written;
+  {
+    vxtest::FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.ok());
+    written = vx::WriteTextFile(path, std::string(100000, 'x'));
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes(path), old);
@@ -304,15 +300,12 @@ TEST(TextFile, WriteOutcomeTellsCreationFromWriting) {
   EXPECT_EQ(vx::WriteTextFileOutcome(dir.path().string(), "x"), vx::WriteOutcome::NotCreated);
   EXPECT_EQ(vx::WriteTextFileOutcome("", "x"), vx::WriteOutcome::NotCreated);
 
-  rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const vx::WriteOutcome outcome = vx::WriteTextFileOutcome(path, std::string(100000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  vx::WriteOutcome outcome;
+  {
+    vxtest::FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.ok());
+    outcome = vx::WriteTextFileOutcome(path, std::string(100000, 'x'));
+  }
   EXPECT_EQ(outcome, vx::WriteOutcome::NotWritten);
   EXPECT_EQ(ReadBytes(path), "1");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Matrix.umf"});

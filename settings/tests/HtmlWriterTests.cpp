@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "platform/AException.h"
 #include "platform/TextFile.h"
+#include "platform/tests/TestFiles.h"
 
 namespace {
 
@@ -238,29 +236,6 @@ TEST_F(HtmlWriter, CloseReportsAFolderThatDisappeared) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-// Lowers the process's file-size limit for its lifetime: writes beyond it
-// fail (EFBIG) as on a full disk. The signal such a write raises is ignored.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-  bool ok_ = false;
-};
-
 // A write that fails part-way raises an error, leaves the older file whole
 // and leaves no partial file behind.
 TEST_F(HtmlWriter, FailedWriteKeepsTheOlderFile) {
@@ -277,7 +252,7 @@ TEST_F(HtmlWriter, FailedWriteKeepsTheOlderFile) {
   HtmlEndDocument(*file);
   std::string message;
   {
-    FileSizeLimit limit(4096);
+    vxtest::FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.ok());
     try {
       HtmlClose(file);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "engine/OutputFormat.h"
 #include "engine/Tables.h"
 #include "engine/Text.h"
+#include "engine/tests/EngineFixture.h"
 #include "platform/AException.h"
 #include "platform/FloatFormat.h"
 #include "platform/Utf8.h"
@@ -29,15 +29,6 @@
 namespace {
 
 using namespace userdefs;
-
-std::string Thrown(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const AException& e) {
-    return e.message;
-  }
-  return "";
-}
 
 class UserDefinitionsTest : public ::testing::Test {
  protected:
@@ -176,11 +167,11 @@ TEST_F(UserDefinitionsTest, MergeOfFunctions) {
 // groups before it stay; nothing of its group is appended, whichever of its
 // words failed, so the three lists stay parallel.
 TEST_F(UserDefinitionsTest, MergeStopsAtAGroupThatDoesNotParseWithTheListsParallel) {
-  const std::string parserMessage = Thrown([] { Formula bad("%+"); });
+  const std::string parserMessage = ThrownMessage([] { Formula bad("%+"); });
   ASSERT_FALSE(parserMessage.empty());
   for (const char* text : {"a - %+1 b - %+ c - 2*%", "a - %+1 b %+ %*2 c - 2*%"}) {
     InitEngineLists();
-    EXPECT_EQ(Thrown([text] { MergeUserFunctions(text); }), parserMessage) << text;
+    EXPECT_EQ(ThrownMessage([text] { MergeUserFunctions(text); }), parserMessage) << text;
     ExpectParallel();
     ASSERT_EQ(FunctionCount(), 36u) << text;
     EXPECT_EQ((*FunctionNames)[35], "a");
@@ -195,7 +186,7 @@ TEST_F(UserDefinitionsTest, AGroupWithAnEmptyFormulaIsRefusedAndNeverWritten) {
   using namespace std::string_literals;
   for (const std::string& text : {"a - %+1 f - \0 b - %"s, "a - %+1 f \0 % b - %"s}) {
     InitEngineLists();
-    EXPECT_EQ(Thrown([&text] { MergeUserFunctions(text); }), EmptyFunctionInFileText("f"));
+    EXPECT_EQ(ThrownMessage([&text] { MergeUserFunctions(text); }), EmptyFunctionInFileText("f"));
     ExpectParallel();
     ASSERT_EQ(FunctionCount(), 36u);
     EXPECT_EQ((*FunctionNames)[35], "a");
@@ -205,8 +196,8 @@ TEST_F(UserDefinitionsTest, AGroupWithAnEmptyFormulaIsRefusedAndNeverWritten) {
             "определения.");
 
   // Typed, such a text is no definition.
-  EXPECT_EQ(Thrown([] { AddUserFunction("g", "", "\0"s, {}); }), NoDefinitionText);
-  EXPECT_EQ(Thrown([] { ChangeUserFunction("a", "1", "\0x"s, {}); }), NoDefinitionText);
+  EXPECT_EQ(ThrownMessage([] { AddUserFunction("g", "", "\0"s, {}); }), NoDefinitionText);
+  EXPECT_EQ(ThrownMessage([] { ChangeUserFunction("a", "1", "\0x"s, {}); }), NoDefinitionText);
   EXPECT_EQ(FunctionCount(), 36u);
   EXPECT_EQ(Definition(35), "%+1");
 
@@ -224,10 +215,10 @@ TEST_F(UserDefinitionsTest, AGroupWithAnEmptyFormulaIsRefusedAndNeverWritten) {
 }
 
 TEST_F(UserDefinitionsTest, IncompleteLastGroupIsReportedAfterTheWholeGroups) {
-  EXPECT_EQ(Thrown([] { MergeUserFunctions("a - %+1 b -"); }), IncompleteFunctionsFileText);
+  EXPECT_EQ(ThrownMessage([] { MergeUserFunctions("a - %+1 b -"); }), IncompleteFunctionsFileText);
   EXPECT_EQ(FunctionCount(), 36u);
   ExpectParallel();
-  EXPECT_EQ(Thrown([] { MergeUserConstants("a 1 0 b 2"); }), IncompleteConstantsFileText);
+  EXPECT_EQ(ThrownMessage([] { MergeUserConstants("a 1 0 b 2"); }), IncompleteConstantsFileText);
   EXPECT_EQ(ConstantCount(), 3u);
   ExpectParallel();
 }
@@ -371,10 +362,10 @@ TEST_F(UserDefinitionsTest, AddFunctionRefusals) {
       {"f", "", "a*x", off, twoLetters},
       {"f", "a*x", "x", off, twoLetters},
       {"f", "", "f(x)+1", off, SelfCallText},
-      {"f", "", "x+", off, Thrown([] { Formula bad("x+"); })},
+      {"f", "", "x+", off, ThrownMessage([] { Formula bad("x+"); })},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Thrown([&c] { AddUserFunction(c.name, c.derivative, c.definition, c.check); }),
+    EXPECT_EQ(ThrownMessage([&c] { AddUserFunction(c.name, c.derivative, c.definition, c.check); }),
               c.message)
         << c.name << " | " << c.derivative << " | " << c.definition;
     EXPECT_EQ(FunctionCount(), 36u);
@@ -396,7 +387,7 @@ TEST_F(UserDefinitionsTest, AddedFunctionsAreBodiesInTheirOwnVariable) {
   EXPECT_EQ(Definition(36), "2*%");
   EXPECT_EQ((*FunctionNames)[38], "f{");
   // A function that failed leaves no trace: the next one gets its own derivative.
-  EXPECT_NE(Thrown([] { AddUserFunction("bad", "3*x", "a*x", {}); }), "");
+  EXPECT_NE(ThrownMessage([] { AddUserFunction("bad", "3*x", "a*x", {}); }), "");
   AddUserFunction("next", "", "x", {});
   EXPECT_EQ((*DerivativeTemplates)[39].root, nullptr);
 }
@@ -407,7 +398,7 @@ TEST_F(UserDefinitionsTest, ShorthandAfterBlanksIsNotChecked) {
   AddUserFunction("poly", " [1;2]", "  [0;1;1]", {true, ";"});
   EXPECT_EQ(DerivativeOf(35), "1+%*2");
   EXPECT_EQ(Definition(35), "0+%*(1+%*1)");
-  EXPECT_EQ(Thrown([] { AddUserFunction("semi", "", "x+;", {true, ";"}); }),
+  EXPECT_EQ(ThrownMessage([] { AddUserFunction("semi", "", "x+;", {true, ";"}); }),
             "Недопустимый символ: ';'");
 }
 
@@ -416,10 +407,10 @@ TEST_F(UserDefinitionsTest, ShorthandAfterBlanksIsNotChecked) {
 // among themselves is accepted (the evaluator's own limit guards those).
 TEST_F(UserDefinitionsTest, SelfCallsThroughOtherFunctions) {
   AddUserFunction("g", "", "f(x)+1", {});  // f does not exist yet
-  EXPECT_EQ(Thrown([] { AddUserFunction("f", "", "2*g(x)", {}); }), SelfCallText);
+  EXPECT_EQ(ThrownMessage([] { AddUserFunction("f", "", "2*g(x)", {}); }), SelfCallText);
   EXPECT_EQ(FunctionCount(), 36u);
   AddUserFunction("f", "", "sin(x)", {});  // no cycle
-  EXPECT_EQ(Thrown([] { ChangeUserFunction("f", "", "g(x)", {}); }), SelfCallText);
+  EXPECT_EQ(ThrownMessage([] { ChangeUserFunction("f", "", "g(x)", {}); }), SelfCallText);
   EXPECT_EQ(Definition(36), "sin(%)");
 
   MergeUserFunctions("h - k(%) k - h(%)");  // a cycle read from a file
@@ -449,12 +440,12 @@ TEST_F(UserDefinitionsTest, ChangeFunction) {
       {"f", "[x{", "x{", "Недопустимый символ: '{'"},
       // Both are parsed before either is stored: a bad definition keeps the
       // old derivative too.
-      {"f", "3*x", "x+", Thrown([] { Formula bad("x+"); })},
+      {"f", "3*x", "x+", ThrownMessage([] { Formula bad("x+"); })},
       {"f", "3*x", "a*x", "Выражение имеет несколько параметров. Данная операция не осуществима"},
       {"f", "a*x", "x", "Выражение имеет несколько параметров. Данная операция не осуществима"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Thrown([&] { ChangeUserFunction(c.name, c.derivative, c.definition, on); }),
+    EXPECT_EQ(ThrownMessage([&] { ChangeUserFunction(c.name, c.derivative, c.definition, on); }),
               c.message)
         << c.name << " | " << c.derivative << " | " << c.definition;
     EXPECT_EQ(DerivativeOf(35), "2*%");
@@ -486,7 +477,7 @@ TEST_F(UserDefinitionsTest, AddConstantRefusals) {
       {"a", "1", "", true, NoValueText},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Thrown([&c] { AddUserConstant(c.name, c.re, c.im, c.complex); }), c.message)
+    EXPECT_EQ(ThrownMessage([&c] { AddUserConstant(c.name, c.re, c.im, c.complex); }), c.message)
         << c.name;
     EXPECT_EQ(ConstantCount(), 2u);
     ExpectParallel();
@@ -506,7 +497,7 @@ TEST_F(UserDefinitionsTest, AddedConstantValues) {
   EXPECT_EQ((*ConstantValues)[3], Paramether(0.0));
   EXPECT_EQ((*ConstantValues)[4].Kind(), Paramether::Complex);
   EXPECT_EQ((*ConstantValues)[5], Paramether(std::complex<double>(1e-10, -2500)));
-  EXPECT_EQ(Thrown([] { AddUserConstant("ж", "1", "", false); }), ConstantExistsText);
+  EXPECT_EQ(ThrownMessage([] { AddUserConstant("ж", "1", "", false); }), ConstantExistsText);
 }
 
 // A name must be read by the parser as one name, and the files must hold
@@ -534,9 +525,9 @@ TEST_F(UserDefinitionsTest, NamesAnExpressionCannotCallOrTheFilesCannotHoldAreRe
       {"\uFFFD", unstorable("U+FFFD")},
   };
   for (const Case& c : refused) {
-    EXPECT_EQ(Thrown([&c] { AddUserFunction(c.name, "", "x", {}); }), c.message) << c.name;
+    EXPECT_EQ(ThrownMessage([&c] { AddUserFunction(c.name, "", "x", {}); }), c.message) << c.name;
     if (vx::Utf8Length(c.name) == 1) {
-      EXPECT_EQ(Thrown([&c] { AddUserConstant(c.name, "1", "", false); }), c.message) << c.name;
+      EXPECT_EQ(ThrownMessage([&c] { AddUserConstant(c.name, "1", "", false); }), c.message) << c.name;
     }
   }
   EXPECT_EQ(FunctionCount(), 35u);
@@ -574,14 +565,14 @@ TEST_F(UserDefinitionsTest, NamesAnExpressionCannotCallOrTheFilesCannotHoldAreRe
 // variable is not stored, a function name is.
 TEST_F(UserDefinitionsTest, DefinitionsWhoseStoredTextTheFilesCannotHoldAreRefused) {
   const std::string tail = ", которого нет в кодировке Windows-1251: сохранить его в файле нельзя";
-  EXPECT_EQ(Thrown([] { AddUserFunction("f", "", "λ(x)+1", {}); }),
+  EXPECT_EQ(ThrownMessage([] { AddUserFunction("f", "", "λ(x)+1", {}); }),
             "Выражение для вычисления содержит символ «λ»" + tail);
-  EXPECT_EQ(Thrown([] { AddUserFunction("f", "ω(x)", "x", {}); }),
+  EXPECT_EQ(ThrownMessage([] { AddUserFunction("f", "ω(x)", "x", {}); }),
             "Выражение производной содержит символ «ω»" + tail);
   EXPECT_EQ(FunctionCount(), 35u);
   AddUserFunction("f", "2*λ", "λ^2", {});
   EXPECT_EQ(UserFunctionsText(), "f 2*% %^2\n");
-  EXPECT_EQ(Thrown([] { ChangeUserFunction("f", "", "x*ω(x)", {}); }),
+  EXPECT_EQ(ThrownMessage([] { ChangeUserFunction("f", "", "x*ω(x)", {}); }),
             "Выражение для вычисления содержит символ «ω»" + tail);
   EXPECT_EQ(Definition(35), "%^2");
 }
@@ -599,9 +590,9 @@ TEST_F(UserDefinitionsTest, ConstantValuesTooLargeAreRefused) {
       {"1", nines, true}, {"1e999", "0", true},     {"2", "-1e309", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Thrown([&c] { TypedConstantValue(c.re, c.im, c.complex); }), ValueTooLargeText)
+    EXPECT_EQ(ThrownMessage([&c] { TypedConstantValue(c.re, c.im, c.complex); }), ValueTooLargeText)
         << c.re << " " << c.im;
-    EXPECT_EQ(Thrown([&c] { AddUserConstant("k", c.re, c.im, c.complex); }), ValueTooLargeText);
+    EXPECT_EQ(ThrownMessage([&c] { AddUserConstant("k", c.re, c.im, c.complex); }), ValueTooLargeText);
   }
   EXPECT_EQ(ConstantCount(), 2u);
   ExpectParallel();

@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <complex>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/Globals.h"
@@ -184,17 +182,14 @@ TEST_F(UserMatrixFileTest, WritingTellsACreationFailureFromAWriteFailure) {
             "Не удаётся открыть файл для записи");
 
   // The file size limit stops the write part-way: the old file stays whole.
-  rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string failure = ThrownMessage([&] {
-    WriteUserMatrixFile(path, UserMatrixFileText(1, 1, [](int, int) { return std::string(5000, '1'); }));
-  });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  std::string failure;
+  {
+    vxtest::FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.ok());
+    failure = ThrownMessage([&] {
+      WriteUserMatrixFile(path, UserMatrixFileText(1, 1, [](int, int) { return std::string(5000, '1'); }));
+    });
+  }
   EXPECT_EQ(failure, "Не удаётся записать файл");
   EXPECT_EQ(vxtest::ReadBytes(path), "1\r\n1\r\n\xE6\r\n");
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"m.umf"});

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/Formula.h"
 #include "engine/Parser.h"
 #include "engine/Tables.h"
+#include "engine/tests/EngineFixture.h"
 #include "platform/AException.h"
 #include "statistics/Distributions.h"
 
@@ -28,15 +28,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
   if (std::fabs(actual - expected) <= allowed) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << actual << " differs from " << expected << " by "
                                        << actual - expected << " (allowed " << allowed << ")";
-}
-
-std::string Thrown(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const AException& e) {
-    return e.message;
-  }
-  return "";
 }
 
 // Reference values computed once with scipy 1.10 (Debian python3-scipy):
@@ -319,17 +310,17 @@ TEST(Kolmogorov, RefusalsAndUndefinedStatistics) {
   std::vector<double> equal{4, 4, 4};
   stats::Hypothesis h;
   h.Distribution = stats::Uniform;
-  EXPECT_EQ(Thrown([&] { stats::KolmogorovTest(equal, h); }), stats::AllEqualMessage);
+  EXPECT_EQ(ThrownMessage([&] { stats::KolmogorovTest(equal, h); }), stats::AllEqualMessage);
   std::vector<double> single{4};
-  EXPECT_EQ(Thrown([&] { stats::KolmogorovTest(single, h); }), stats::AllEqualMessage);
+  EXPECT_EQ(ThrownMessage([&] { stats::KolmogorovTest(single, h); }), stats::AllEqualMessage);
   // Another hypothesis takes such a sample.
   h.Distribution = stats::Cauchy;
-  EXPECT_EQ(Thrown([&] { stats::KolmogorovTest(equal, h); }), "");
+  EXPECT_EQ(ThrownMessage([&] { stats::KolmogorovTest(equal, h); }), "");
 
   std::vector<double> sample{1, 2};
   for (int index : {-1, 9}) {
     h.Distribution = index;
-    EXPECT_EQ(Thrown([&] { stats::KolmogorovTest(sample, h); }), stats::NoDistributionMessage);
+    EXPECT_EQ(ThrownMessage([&] { stats::KolmogorovTest(sample, h); }), stats::NoDistributionMessage);
   }
   h.Distribution = stats::Gamma;
   h.Order = -1;

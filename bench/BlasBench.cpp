@@ -56,6 +56,11 @@ void CheckCells(const char* what, const DMat& got, const std::vector<double>& wa
     }
 }
 
+// The BLAS's reference results for checking ours are computed on one
+// thread: its threads, once woken, keep spinning for a while and would take
+// processors from the timed runs of our kernels.
+void BlasOnOneThread() { openblas_set_num_threads(1); }
+
 int Threads(const benchmark::State& state) {
   vx::kernels::SetThreadCount(0);
   return state.range(1) > 0 ? static_cast<int>(state.range(1)) : vx::kernels::ThreadCount();
@@ -95,6 +100,7 @@ void BM_Product(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   vx::kernels::SetThreadCount(Threads(state));
   const DMat a = RandomReal(n, 3), b = RandomReal(n, 4);
+  BlasOnOneThread();
   CheckCells("product", a * b, BlasProduct(ColumnMajor(a), ColumnMajor(b), n), 1e-13);
   for (auto _ : state) {
     DMat c = a * b;
@@ -115,6 +121,7 @@ void BM_Determinant(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   vx::kernels::SetThreadCount(Threads(state));
   const DMat m = RandomReal(n, 1);
+  BlasOnOneThread();
   const double det = m.Determinant(), want = BlasDeterminant(ColumnMajor(m), n);
   if (!(std::fabs(det - want) <= 1e-9 * std::fabs(want))) Disagree("determinant", n, det, want);
   for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
@@ -133,6 +140,7 @@ void BM_Inverse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   vx::kernels::SetThreadCount(Threads(state));
   const DMat m = RandomReal(n, 2);
+  BlasOnOneThread();
   CheckCells("inverse", m.Inverse(1e-255), BlasInverse(ColumnMajor(m), n), 1e-9);
   for (auto _ : state) {
     DMat inverse = m.Inverse(1e-255);

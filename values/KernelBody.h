@@ -2,7 +2,7 @@
 // KernelsSse2.cpp, KernelsAvx2.cpp and KernelsAvx512.cpp after they define,
 // inside namespace vx::kernels::detail::<their own>:
 //   struct V       vector of doubles: T, kLanes, Load, Store, Set1, Zero,
-//                  Add, Sub, Mul (unaligned loads and stores)
+//                  Add, Sub, Mul, Div (unaligned loads and stores)
 //   kRealRows, kRealVectors        real tile: rows x (vectors * lanes)
 //   kComplexRows, kComplexVectors  complex tile, the same in cells
 // and compile it with -ffp-contract=off: every lane of a vector is one
@@ -182,5 +182,12 @@ void SubtractMultiple(double* target, const double* source, double f, int from, 
   for (; k < to; ++k) target[k] = target[k] - f * source[k];
 }
 
+void Divide(double* target, double d, int from, int to) {
+  const typename V::T dv = V::Set1(d);
+  int k = from;
+  for (; k + kLanes <= to; k += kLanes) V::Store(target + k, V::Div(V::Load(target + k), dv));
+  for (; k < to; ++k) target[k] = target[k] / d;
+}
+
 constexpr KernelSet kKernels = {kRealRows, kRealCols, kComplexRows, kComplexCols, &Real, &Complex,
-                                &SubtractMultiple};
+                                &SubtractMultiple, &Divide};

@@ -33,8 +33,10 @@ struct KernelSet {
   void (*real)(const Pass<double>& pass, int i0, int i1, int j0, int j1, double* scratch);
   void (*complex)(const Pass<std::complex<double>>& pass, int i0, int i1, int j0, int j1,
                   double* scratch);
-  // SubtractMultiple over reals (complex rows run the plain loop).
+  // SubtractMultiple and Divide over reals (complex rows run the plain
+  // loop).
   void (*subtractMultiple)(double* target, const double* source, double f, int from, int to);
+  void (*divide)(double* target, double d, int from, int to);
 };
 
 extern const KernelSet kSse2Kernels;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cfenv>
 #include <condition_variable>
 #include <cstddef>
@@ -34,6 +35,8 @@ constexpr int kTaskTiles = 4;
 // Below this many products (m * n * depth) an operation stays on the
 // calling thread: waking the workers costs more than they save.
 constexpr double kSerialProducts = 8.0e6;
+// How long a worker watches for the next job before it sleeps.
+constexpr std::chrono::microseconds kWatch{200};
 std::atomic<double> g_serialProducts{kSerialProducts};
 
 // ---------------------------------------------------------------- instruction sets
@@ -106,6 +109,7 @@ class Workers {
       finished_.store(0, std::memory_order_relaxed);
       generation = ++generation_;
       claim_.store(generation << 32, std::memory_order_release);
+      published_.store(generation, std::memory_order_release);
     }
     wake_.notify_all();
     Work(generation, task, job, tasks, 0);
@@ -148,6 +152,16 @@ class Workers {
     std::fenv_t env;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      if (generation_ == seen) {
+        // A factorisation hands out one job a panel, each soon after the
+        // last: a worker watches for the next a while before it sleeps,
+        // since waking it would cost more than the job's first tasks.
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int spin = 1; published_.load(std::memory_order_acquire) == seen; ++spin)
+          if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        lock.lock();
+      }
       wake_.wait(lock, [&] { return generation_ != seen; });
       seen = generation_;
       if (index > wanted_) continue;
@@ -172,6 +186,8 @@ class Workers {
   Task task_ = nullptr;
   const void* job_ = nullptr;
   std::fenv_t env_{};
+  // generation_, for workers watching for the next job without the lock.
+  std::atomic<std::uint64_t> published_{0};
   // The job's generation (high half) and its next unclaimed task.
   std::atomic<std::uint64_t> claim_{0};
   std::atomic<int> finished_{0};
@@ -193,6 +209,15 @@ void PackStrips(int n, int depth, const E* const* b, int bj, int width, double* 
   const int strips = (n + width - 1) / width;
   for (int s = 0; s < strips; ++s) {
     const int j0 = s * width, cols = std::min(width, n - j0);
+    if constexpr (kParts == 1) {
+      if (cols == width) {  // a full strip: each row's run as it stands
+        for (int k = 0; k < depth; ++k) {
+          const E* row = b[k] + bj + j0;
+          std::copy(row, row + width, packed + (static_cast<std::size_t>(s) * depth + k) * width);
+        }
+        continue;
+      }
+    }
     for (int k = 0; k < depth; ++k) {
       double* out = packed + (static_cast<std::size_t>(s) * depth + k) * width * kParts;
       const E* row = b[k] + bj + j0;
@@ -237,7 +262,7 @@ struct PassJob {
 
 template <class E>
 void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E* const* c,
-                        int cj, const E* const* a, int ak, const E* const* b, int bj) {
+                        int cj, const E* const* a, int ak, const E* const* b, int bj, bool spread) {
   if (m <= 0 || n <= 0) return;
   if (depth <= 0) {
     if (fromZero)
@@ -254,8 +279,7 @@ void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E
   const int rowBlocks = (m + tileRows * kTaskTiles - 1) / (tileRows * kTaskTiles);
   const int chunks = (n + chunkCols - 1) / chunkCols;
   const int passDepth = std::min(depth, kDepthBlock);
-  const double products = static_cast<double>(m) * n * depth;
-  const int threads = products < g_serialProducts.load(std::memory_order_relaxed) ? 1 : ThreadCount();
+  const int threads = spread ? ThreadsFor(static_cast<double>(m) * n * depth) : 1;
 
   const std::size_t strips = static_cast<std::size_t>((n + width - 1) / width);
   // The packed strips, then each thread's rows of a, from a 64-byte
@@ -293,6 +317,15 @@ void SubtractMultiple(E* target, const E* source, E f, int from, int to) {
   }
 }
 
+template <class E>
+void Divide(E* target, E d, int from, int to) {
+  if constexpr (std::is_same_v<E, double>) {
+    KernelsOf(g_isa.load(std::memory_order_relaxed)).divide(target, d, from, to);
+  } else {
+    for (int k = from; k < to; ++k) target[k] = RawOps::Div(target[k], d);
+  }
+}
+
 const char* IsaName(Isa isa) {
   switch (isa) {
     case Isa::Avx512: return "AVX-512";
@@ -324,11 +357,24 @@ double SerialProducts() { return g_serialProducts.load(); }
 
 void SetSerialProducts(double products) { g_serialProducts.store(products < 0 ? kSerialProducts : products); }
 
+int ThreadsFor(double products) {
+  return products < g_serialProducts.load(std::memory_order_relaxed) ? 1 : ThreadCount();
+}
+
+void RunTasks(int tasks, int threads, const std::function<void(int)>& task) {
+  if (tasks <= 0) return;
+  TheWorkers().Run(
+      tasks, threads,
+      [](const void* job, int t, int) { (*static_cast<const std::function<void(int)>*>(job))(t); }, &task);
+}
+
 template void MultiplyAccumulate<double>(bool, bool, int, int, int, double* const*, int,
-                                         const double* const*, int, const double* const*, int);
+                                         const double* const*, int, const double* const*, int, bool);
 template void MultiplyAccumulate<Complex>(bool, bool, int, int, int, Complex* const*, int,
-                                          const Complex* const*, int, const Complex* const*, int);
+                                          const Complex* const*, int, const Complex* const*, int, bool);
 template void SubtractMultiple<double>(double*, const double*, double, int, int);
 template void SubtractMultiple<Complex>(Complex*, const Complex*, Complex, int, int);
+template void Divide<double>(double*, double, int, int);
+template void Divide<Complex>(Complex*, Complex, int, int);
 
 }  // namespace vx::kernels

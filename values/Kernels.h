@@ -6,6 +6,7 @@
 // loop's bit for bit; only the order in which different cells are worked
 // on changes.
 #include <complex>
+#include <functional>
 
 #include "platform/CheckedComplex.h"
 
@@ -29,16 +30,22 @@ struct RawOps {
 // With fromZero every c(i, j) starts as +0 instead of its value.
 // Rows are handed over as row pointers and a first column:
 // c(i, j) = c[i][cj + j], a(i, k) = a[i][ak + k], b(k, j) = b[k][bj + j].
-// c must not share cells with a or b.
+// c must not share cells with a or b. Large operations are spread over
+// the threads; with spread false it stays on the calling thread (inside a
+// task of RunTasks).
 // Instantiated for double and std::complex<double>.
 template <class E>
 void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E* const* c,
-                        int cj, const E* const* a, int ak, const E* const* b, int bj);
+                        int cj, const E* const* a, int ak, const E* const* b, int bj, bool spread = true);
 
 // target[k] := target[k] - f * source[k] for k in [from, to), each product
 // and difference rounded (raw arithmetic). target and source are distinct rows.
 template <class E>
 void SubtractMultiple(E* target, const E* source, E f, int from, int to);
+// target[k] := target[k] / d for k in [from, to), each quotient rounded
+// (raw arithmetic).
+template <class E>
+void Divide(E* target, E d, int from, int to);
 
 // The instruction sets the kernels are built for, narrowest first.
 enum class Isa { Sse2, Avx2, Avx512 };
@@ -61,5 +68,16 @@ void SetThreadCount(int threads);
 // Tests lower it to spread small matrices too; below 0 sets the default.
 double SerialProducts();
 void SetSerialProducts(double products);
+// The threads for an operation of `products` products: one below
+// SerialProducts(), else ThreadCount().
+int ThreadsFor(double products);
+
+// task(t) for every t < tasks, spread over up to `threads` threads (the
+// calling thread among them), each under the caller's hardware
+// floating-point state. Tasks start in increasing order of t, so task 0
+// is never left for last; returns when every task has run. A caller that
+// finds the workers busy with another thread's operation runs the tasks
+// itself, in order.
+void RunTasks(int tasks, int threads, const std::function<void(int task)>& task);
 
 }  // namespace vx::kernels

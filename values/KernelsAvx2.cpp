@@ -18,6 +18,7 @@ struct V {
   static T Add(T a, T b) { return _mm256_add_pd(a, b); }
   static T Sub(T a, T b) { return _mm256_sub_pd(a, b); }
   static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
+  static T Div(T a, T b) { return _mm256_div_pd(a, b); }
 };
 // Sixteen registers: 6 x 8 running cells, or 2 x 8 complex ones in parts.
 constexpr int kRealRows = 6, kRealVectors = 2;

@@ -19,6 +19,7 @@ struct V {
   static T Add(T a, T b) { return _mm512_add_pd(a, b); }
   static T Sub(T a, T b) { return _mm512_sub_pd(a, b); }
   static T Mul(T a, T b) { return _mm512_mul_pd(a, b); }
+  static T Div(T a, T b) { return _mm512_div_pd(a, b); }
 };
 // Thirty-two registers: 8 x 24 running cells, or 4 x 16 complex ones in parts.
 constexpr int kRealRows = 8, kRealVectors = 3;

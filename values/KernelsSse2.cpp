@@ -17,6 +17,7 @@ struct V {
   static T Add(T a, T b) { return _mm_add_pd(a, b); }
   static T Sub(T a, T b) { return _mm_sub_pd(a, b); }
   static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
+  static T Div(T a, T b) { return _mm_div_pd(a, b); }
 };
 // Sixteen registers: 4 x 4 running cells, or 2 x 4 complex ones in parts.
 constexpr int kRealRows = 4, kRealVectors = 2;

@@ -1,12 +1,17 @@
 #include "values/Matrix.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -357,8 +362,8 @@ struct Work {
 // The row exchanges of a Gauss-Jordan inversion become column exchanges of
 // the inverse, undone in reverse order; one row at a time, for the cache.
 template <class T>
-void UndoColumnExchanges(T** a, int n, const std::vector<int>& exchanged) {
-  for (int i = 0; i < n; ++i)
+void UndoColumnExchanges(T* const* a, int rows, int n, const std::vector<int>& exchanged) {
+  for (int i = 0; i < rows; ++i)
     for (int k = n - 1; k >= 0; --k) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
 }
 
@@ -442,7 +447,7 @@ E GaussJordan(E** a, int n) {
     for (int j = 0; j < n; ++j) rk[j] = Ops::Div(rk[j], pivot);
     rk[k] = Ops::Div(one, pivot);
   }
-  UndoColumnExchanges(a, n, exchanged);
+  UndoColumnExchanges(a, n, n, exchanged);
   if (singular) return E(0.0);
   return negate ? -det : det;
 }
@@ -450,10 +455,195 @@ E GaussJordan(E** a, int n) {
 // Panels of this many columns in the blocked eliminations.
 constexpr int kPanel = 32;
 
+// One panel's update in the blocked eliminations is spread over threads
+// as tasks: the pivot rows' steps by slices of columns, then the other
+// rows' products by blocks of rows and chunks of columns (multiples of
+// every kernel's tile, so no task has an edge tile but the last).
+constexpr int kChunkColumns = 240;
+constexpr int kBlockRows = 120;
+constexpr int kSliceColumns = 48;
+// A panel's update is spread from an eighth of the products a lone product
+// needs: its tasks are many, and the workers are still awake from the
+// panel before.
+constexpr double kPanelSpread = 8;
+
+// Runs one panel's update as tasks on up to `threads` threads: over the
+// columns `next` (the next panel's, possibly none) and then `columns`,
+// pivotRows(c0, c1) by slices of columns, then product(r0, r1, c0, c1) by
+// blocks of the row ranges `rows` and chunks of those columns; and
+// factor() (the next panel's elimination) as soon as the next panel's
+// columns are done. Tasks start in this order; a product waits for the
+// slices of its chunk and factor() for the next panel's products, all of
+// which have started before it.
+void RunPanelUpdate(int threads, std::array<int, 2> next, std::initializer_list<std::array<int, 2>> columns,
+                    std::initializer_list<std::array<int, 2>> rows,
+                    const std::function<void(int c0, int c1)>& pivotRows,
+                    const std::function<void(int r0, int r1, int c0, int c1)>& product,
+                    const std::function<void()>& factor) {
+  enum class Kind { Slice, Block, Factor };
+  struct Task {
+    Kind kind;
+    int r0, r1, c0, c1;
+    std::size_t chunk;
+  };
+  const bool spread = threads > 1;
+  const bool hasNext = next[1] > next[0];
+  std::vector<std::array<int, 2>> chunks;
+  if (hasNext) chunks.push_back(next);
+  for (const auto& range : columns)
+    for (int c = range[0]; c < range[1]; c += kChunkColumns) chunks.push_back({c, std::min(range[1], c + kChunkColumns)});
+  std::vector<Task> tasks;
+  for (std::size_t k = 0; k < chunks.size(); ++k) {
+    const auto [c0, c1] = chunks[k];
+    const int slice = spread ? kSliceColumns : c1 - c0;
+    for (int c = c0; c < c1; c += slice) tasks.push_back({Kind::Slice, 0, 0, c, std::min(c1, c + slice), k});
+    for (const auto& range : rows)
+      for (int r = range[0]; r < range[1]; r = spread ? r + kBlockRows : range[1])
+        tasks.push_back({Kind::Block, r, spread ? std::min(range[1], r + kBlockRows) : range[1], c0, c1, k});
+    if (hasNext && k == 0) tasks.push_back({Kind::Factor, 0, 0, 0, 0, k});
+  }
+  // Slices of each chunk not yet done, and the next panel's blocks.
+  std::vector<std::atomic<int>> slicesLeft(chunks.size());
+  std::atomic<int> nextBlocksLeft{0};
+  for (const Task& t : tasks) {
+    if (t.kind == Kind::Slice) slicesLeft[t.chunk].fetch_add(1, std::memory_order_relaxed);
+    if (t.kind == Kind::Block && hasNext && t.chunk == 0) nextBlocksLeft.fetch_add(1, std::memory_order_relaxed);
+  }
+  auto awaitZero = [](const std::atomic<int>& left) {
+    while (left.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+  };
+  vx::kernels::RunTasks(static_cast<int>(tasks.size()), threads, [&](int index) {
+    const Task& t = tasks[static_cast<std::size_t>(index)];
+    switch (t.kind) {
+      case Kind::Slice:
+        pivotRows(t.c0, t.c1);
+        slicesLeft[t.chunk].fetch_sub(1, std::memory_order_release);
+        break;
+      case Kind::Block:
+        awaitZero(slicesLeft[t.chunk]);
+        product(t.r0, t.r1, t.c0, t.c1);
+        if (hasNext && t.chunk == 0) nextBlocksLeft.fetch_sub(1, std::memory_order_release);
+        break;
+      case Kind::Factor:
+        awaitZero(nextBlocksLeft);
+        factor();
+        break;
+    }
+  });
+}
+
+// Each thread's space for the panels it works on (kept, as fresh pages
+// would cost more than the copy); two at a time.
+template <class E>
+E* PanelStore(int count, int which = 0) {
+  thread_local std::vector<E> store[2];
+  std::vector<E>& s = store[which];
+  if (s.size() < static_cast<std::size_t>(count)) s.resize(static_cast<std::size_t>(count));
+  return s.data();
+}
+
+// The columns [k0, k0 + w) of rows [r0, n), copied column by column: a
+// panel's steps then run down its columns with the vector kernels, where
+// along the rows each step would be a short run for every row.
+template <class E>
+struct PanelColumns {
+  // Rows are copied eight at a time, so that each column takes whole
+  // cache lines.
+  PanelColumns(E* const* a, int n, int r0, int k0, int w) : m(n - r0), cells(PanelStore<E>(m * w)) {
+    constexpr int kLine = 64 / sizeof(double);
+    for (int i0 = 0; i0 < m; i0 += 8) {
+      const int rows = std::min(8, m - i0);
+      // The rows were mostly last written on other processors: ask for
+      // the rows two groups ahead, so that their lines arrive meanwhile.
+      for (int t = i0 + 16; t < std::min(m, i0 + 24); ++t)
+        for (int j = 0; j < w * static_cast<int>(sizeof(E) / sizeof(double)); j += kLine)
+          __builtin_prefetch(reinterpret_cast<const double*>(a[r0 + t] + k0) + j);
+      for (int j = 0; j < w; ++j) {
+        E* column = Column(j) + i0;
+        for (int t = 0; t < rows; ++t) column[t] = a[r0 + i0 + t][k0 + j];
+      }
+    }
+  }
+  E* Column(int j) const { return cells + static_cast<std::size_t>(j) * m; }
+  void CopyBack(E* const* a, int r0, int k0, int w) const {
+    for (int i0 = 0; i0 < m; i0 += 8) {
+      const int rows = std::min(8, m - i0);
+      for (int j = 0; j < w; ++j) {
+        const E* column = Column(j) + i0;
+        for (int t = 0; t < rows; ++t) a[r0 + i0 + t][k0 + j] = column[t];
+      }
+    }
+  }
+  // Row index of the largest magnitude in column j from index i down,
+  // the first of equal ones (PivotRow's choice).
+  int Largest(int j, int i) const {
+    const E* c = Column(j);
+    int p = i;
+    double best = Magnitude(c[i]);
+    for (int t = i + 1; t < m; ++t) {
+      const double v = Magnitude(c[t]);
+      if (v > best) {
+        best = v;
+        p = t;
+      }
+    }
+    return p;
+  }
+  void SwapRows(int i, int t, int w) const {
+    for (int j = 0; j < w; ++j) std::swap(Column(j)[i], Column(j)[t]);
+  }
+
+  int m;
+  E* cells;
+};
+
+// Steps k0..k1-1 of LuDeterminant over raw arithmetic on the panel's own
+// columns [k0, k1), every row from k0 down. False when a column has no
+// nonzero pivot.
+template <class E>
+bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
+  const int w = k1 - k0;
+  const PanelColumns<E> panel(a, n, k0, k0, w);
+  const int m = panel.m;
+  for (int t = 0; t < w; ++t) {  // step k0 + t, on panel row t
+    const int p = panel.Largest(t, t);
+    E* f = panel.Column(t);
+    if (Magnitude(f[p]) == 0.0) return false;
+    if (p != t) {
+      std::swap(a[k0 + p], a[k0 + t]);
+      panel.SwapRows(p, t, w);
+      negate = !negate;
+    }
+    const E pivot = f[t];
+    det = RawOps::Mul(det, pivot);
+    vx::kernels::Divide(f, pivot, t + 1, m);
+    for (int j = t + 1; j < w; ++j) vx::kernels::SubtractMultiple(panel.Column(j), f, panel.Column(j)[t], t + 1, m);
+  }
+  panel.CopyBack(a, k0, k0, w);
+  return true;
+}
+
+// The steps of the panel [k0, k1) in the columns [c0, c1) right of it:
+// the panel's rows take them in order (LuPivotRows), then the rows [r0, r1)
+// below all at once (LuProduct).
+template <class E>
+void LuPivotRows(E* const* a, int k0, int k1, int c0, int c1) {
+  for (int k = k0 + 1; k < k1; ++k)
+    for (int s = k0; s < k; ++s) vx::kernels::SubtractMultiple(a[k], a[s], a[k][s], c0, c1);
+}
+
+template <class E>
+void LuProduct(E* const* a, int k0, int k1, int r0, int r1, int c0, int c1) {
+  vx::kernels::MultiplyAccumulate<E>(true, false, r1 - r0, c1 - c0, k1 - k0, a + r0, c0, a + r0, k0, a + k0, c0,
+                                     false);
+}
+
 // LuDeterminant over raw arithmetic, blocked: each panel of columns is
-// eliminated with its own columns only, then the panel's rows right of it
-// take the panel's steps in order, then the rows below take them all at
-// once through the kernel. Every cell sees the plain loop's operations in
+// eliminated with its own columns only; its steps then reach the columns
+// right of it (RunPanelUpdate). The next panel's columns are updated and
+// that panel eliminated in the first task, beside the other columns'
+// tasks, which work through a copy of the row pointers that its row
+// exchanges do not touch. Every cell sees the plain loop's operations in
 // the plain loop's order, so the factors and the determinant are its own.
 // False when a column has no nonzero pivot (the plain loop stops there
 // with other cells than these).
@@ -461,109 +651,162 @@ template <class E>
 bool BlockedLu(E** a, int n, E& det) {
   det = E(1.0);
   bool negate = false;
-  for (int k0 = 0; k0 < n; k0 += kPanel) {
-    const int k1 = std::min(n, k0 + kPanel);
-    for (int k = k0; k < k1; ++k) {
-      const int p = PivotRow(a, n, k);
-      if (Magnitude(a[p][k]) == 0.0) return false;
-      if (p != k) {
-        std::swap(a[p], a[k]);
-        negate = !negate;
-      }
-      const E pivot = a[k][k];
-      det = RawOps::Mul(det, pivot);
-      for (int i = k + 1; i < n; ++i) {
-        const E f = RawOps::Div(a[i][k], pivot);
-        a[i][k] = f;
-        vx::kernels::SubtractMultiple(a[i], a[k], f, k + 1, k1);
-      }
-    }
-    if (k1 == n) break;
-    for (int k = k0 + 1; k < k1; ++k)
-      for (int s = k0; s < k; ++s) vx::kernels::SubtractMultiple(a[k], a[s], a[k][s], k1, n);
-    vx::kernels::MultiplyAccumulate<E>(true, false, n - k1, n - k1, k1 - k0, a + k1, k1,
-                                       a + k1, k0, a + k0, k1);
+  if (!FactorLuPanel(a, n, 0, std::min(n, kPanel), det, negate)) return false;
+  std::vector<E*> rows(static_cast<std::size_t>(n));
+  E* const* r = rows.data();
+  for (int k0 = 0, k1 = std::min(n, kPanel); k1 < n; k0 = k1, k1 = std::min(n, k1 + kPanel)) {
+    const int k2 = std::min(n, k1 + kPanel);
+    std::copy(a, a + n, rows.begin());
+    bool factored = true;
+    RunPanelUpdate(
+        vx::kernels::ThreadsFor(kPanelSpread * (n - k1) * (n - k1) * (k1 - k0)), {k1, k2}, {{k2, n}},
+        {{k1, n}}, [&](int c0, int c1) { LuPivotRows(r, k0, k1, c0, c1); },
+        [&](int r0, int r1, int c0, int c1) { LuProduct(r, k0, k1, r0, r1, c0, c1); },
+        [&] { factored = FactorLuPanel(a, n, k1, k2, det, negate); });
+    if (!factored) return false;
   }
   if (negate) det = -det;
   return true;
 }
 
-// GaussJordan over raw arithmetic, blocked. A panel of steps first runs on
-// the panel's columns of every row, keeping each row's factor of each step
-// (f) and each pivot; the panel's pivot rows then take their steps in the
-// other columns in order, the snapshot of each pivot row before its
-// division (r) kept; last every other row takes all the panel's steps in
-// the other columns at once, cell by cell in order: a(i, j) -= f(i) r(j).
-// Every cell sees the plain loop's operations in its order.
+// What one panel of a blocked Gauss-Jordan inversion keeps: each row's
+// factor of each step (row i's at factorRows[i], exchanged with the rows)
+// and each pivot.
+template <class E>
+struct JordanPanel {
+  JordanPanel(int n, int width)
+      : factors(static_cast<std::size_t>(n) * width), factorRows(static_cast<std::size_t>(n)), pivots(width) {
+    for (std::size_t i = 0; i < factorRows.size(); ++i) factorRows[i] = factors.data() + i * width;
+  }
+  std::vector<E> factors;
+  std::vector<E*> factorRows;
+  std::vector<E> pivots;
+};
+
+// Steps k0..k1-1 of GaussJordan over raw arithmetic on the panel's columns
+// [k0, k1) of every row, keeping the factors and pivots in `panel`.
+template <class E>
+void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std::vector<int>& exchanged, E& det,
+                       bool& negate, bool& singular) {
+  const int w = k1 - k0;
+  const E one = E(1.0);
+  const PanelColumns<E> cells(a, n, 0, k0, w);
+  // The factors, step by step down the rows, exchanged with them.
+  E* factors = PanelStore<E>(n * w, 1);
+  auto factor = [&](int s) { return factors + static_cast<std::size_t>(s) * n; };
+  for (int t = 0; t < w; ++t) {
+    const int k = k0 + t;
+    const int p = cells.Largest(t, k);
+    E* column = cells.Column(t);
+    singular = singular || Magnitude(column[p]) == 0.0;
+    exchanged[static_cast<std::size_t>(k)] = p;
+    if (p != k) {
+      std::swap(a[p], a[k]);
+      cells.SwapRows(p, k, w);
+      for (int s = 0; s < t; ++s) std::swap(factor(s)[p], factor(s)[k]);
+      negate = !negate;
+    }
+    const E pivot = column[k];
+    panel.pivots[static_cast<std::size_t>(t)] = pivot;
+    det = RawOps::Mul(det, pivot);
+    // Every other row i: f(i) = a(i, k) / pivot, a(i, j) -= f(i) a(k, j),
+    // then a(i, k) = -f(i), which the step's own column needs no
+    // subtraction for.
+    E* f = factor(t);
+    std::copy(column, column + n, f);
+    vx::kernels::Divide(f, pivot, 0, n);
+    for (int j = 0; j < w; ++j) {
+      if (j == t) continue;
+      E* c = cells.Column(j);
+      vx::kernels::SubtractMultiple(c, f, c[k], 0, k);
+      vx::kernels::SubtractMultiple(c, f, c[k], k + 1, n);
+    }
+    for (int i = 0; i < n; ++i) column[i] = -f[i];
+    for (int j = 0; j < w; ++j) cells.Column(j)[k] = RawOps::Div(cells.Column(j)[k], pivot);
+    column[k] = RawOps::Div(one, pivot);
+  }
+  cells.CopyBack(a, 0, k0, w);
+  for (int i = 0; i < n; ++i) {
+    E* row = panel.factorRows[static_cast<std::size_t>(i)];
+    for (int s = 0; s < w; ++s) row[s] = factor(s)[i];
+  }
+}
+
+// The steps of the panel [k0, k1) in the columns [c0, c1) outside it, on
+// the panel's pivot rows: the earlier steps, the snapshot of the row
+// before its division (snapshots[s] for step s), the division, then the
+// later steps; step by step over the row, which keeps each cell's steps in
+// order.
+template <class E>
+void JordanPivotRows(E* const* a, int k0, int k1, const JordanPanel<E>& panel, E* const* snapshots, int c0,
+                     int c1) {
+  const int w = k1 - k0;
+  E* const* f = panel.factorRows.data();
+  auto steps = [&](int k, int from, int to) {
+    for (int s = from; s < to; ++s) vx::kernels::SubtractMultiple(a[k], snapshots[s], f[k][s], c0, c1);
+  };
+  for (int k = k0; k < k1; ++k) {
+    steps(k, 0, k - k0);
+    E* snapshot = snapshots[k - k0];
+    const E pivot = panel.pivots[static_cast<std::size_t>(k - k0)];
+    for (int j = c0; j < c1; ++j) {
+      snapshot[j] = a[k][j];
+      a[k][j] = RawOps::Div(a[k][j], pivot);
+    }
+  }
+  for (int k = k0; k < k1; ++k) steps(k, k - k0 + 1, w);
+}
+
+// Then the rows [r0, r1) outside the panel take all the panel's steps at
+// once, cell by cell in order: a(i, j) -= f(i) r(j).
+template <class E>
+void JordanProduct(E* const* a, int k0, int k1, const JordanPanel<E>& panel, E* const* snapshots, int r0, int r1,
+                   int c0, int c1) {
+  vx::kernels::MultiplyAccumulate<E>(true, false, r1 - r0, c1 - c0, k1 - k0, a + r0, c0,
+                                     panel.factorRows.data() + r0, 0, snapshots, c0, false);
+}
+
+// GaussJordan over raw arithmetic, blocked: a panel of steps first runs on
+// the panel's columns of every row (FactorJordanPanel), then reaches the
+// other columns (RunPanelUpdate). As in BlockedLu, the next panel's
+// columns are updated and that panel eliminated in the first task, beside
+// the other columns' tasks, which work through a copy of the row
+// pointers; the two panels keep their factors apart. Every cell sees the
+// plain loop's operations in its order.
 template <class E>
 E BlockedGaussJordan(E** a, int n) {
   std::vector<int> exchanged(static_cast<std::size_t>(n));
   E det = E(1.0);
   bool negate = false, singular = false;
-  const E one = E(1.0);
-  const std::size_t width = static_cast<std::size_t>(std::min(n, kPanel));
-  std::vector<E> factors(static_cast<std::size_t>(n) * width);    // row i, step s
-  std::vector<E> snapshots(width * static_cast<std::size_t>(n));  // step s, column j
-  std::vector<E> pivots(width);
-  std::vector<E*> factorRows(static_cast<std::size_t>(n)), snapshotRows(width);
-  for (std::size_t i = 0; i < factorRows.size(); ++i) factorRows[i] = factors.data() + i * width;
-  for (std::size_t s = 0; s < width; ++s) snapshotRows[s] = snapshots.data() + s * n;
-  for (int k0 = 0; k0 < n; k0 += kPanel) {
-    const int k1 = std::min(n, k0 + kPanel), w = k1 - k0;
-    for (int k = k0; k < k1; ++k) {
-      const int p = PivotRow(a, n, k);
-      singular = singular || Magnitude(a[p][k]) == 0.0;
-      exchanged[static_cast<std::size_t>(k)] = p;
-      if (p != k) {
-        std::swap(a[p], a[k]);
-        std::swap(factorRows[static_cast<std::size_t>(p)], factorRows[static_cast<std::size_t>(k)]);
-        negate = !negate;
-      }
-      const E pivot = a[k][k];
-      pivots[static_cast<std::size_t>(k - k0)] = pivot;
-      det = RawOps::Mul(det, pivot);
-      E* rk = a[k];
-      for (int i = 0; i < n; ++i) {
-        if (i == k) continue;
-        const E f = RawOps::Div(a[i][k], pivot);
-        factorRows[static_cast<std::size_t>(i)][k - k0] = f;
-        vx::kernels::SubtractMultiple(a[i], rk, f, k0, k1);
-        a[i][k] = -f;
-      }
-      for (int j = k0; j < k1; ++j) rk[j] = RawOps::Div(rk[j], pivot);
-      rk[k] = RawOps::Div(one, pivot);
-    }
-    // The pivot rows outside the panel's columns: the earlier steps, the
-    // snapshot and the division, then the later steps; step by step over
-    // the row, which keeps each cell's steps in order.
-    const int outside[2][2] = {{0, k0}, {k1, n}};
-    auto steps = [&](int k, int from, int to) {
-      const E* f = factorRows[static_cast<std::size_t>(k)];
-      for (int s = from; s < to; ++s)
-        for (const auto& range : outside)
-          vx::kernels::SubtractMultiple(a[k], snapshotRows[static_cast<std::size_t>(s)], f[s], range[0],
-                                        range[1]);
-    };
-    for (int k = k0; k < k1; ++k) {
-      steps(k, 0, k - k0);
-      E* snapshot = snapshotRows[static_cast<std::size_t>(k - k0)];
-      const E pivot = pivots[static_cast<std::size_t>(k - k0)];
-      for (const auto& range : outside)
-        for (int j = range[0]; j < range[1]; ++j) {
-          snapshot[j] = a[k][j];
-          a[k][j] = RawOps::Div(a[k][j], pivot);
-        }
-    }
-    for (int k = k0; k < k1; ++k) steps(k, k - k0 + 1, w);
-    // Every other row, every other column.
-    for (const auto& rr : outside)
-      for (const auto& cr : outside)
-        if (rr[1] > rr[0] && cr[1] > cr[0])
-          vx::kernels::MultiplyAccumulate<E>(true, false, rr[1] - rr[0], cr[1] - cr[0], w, a + rr[0],
-                                             cr[0], factorRows.data() + rr[0], 0,
-                                             snapshotRows.data(), cr[0]);
+  const int width = std::min(n, kPanel);
+  JordanPanel<E> panels[2] = {JordanPanel<E>(n, width), JordanPanel<E>(n, width)};
+  std::vector<E> snapshots(static_cast<std::size_t>(width) * n);  // step s, column j
+  std::vector<E*> snapshotRows(static_cast<std::size_t>(width));
+  for (std::size_t s = 0; s < snapshotRows.size(); ++s) snapshotRows[s] = snapshots.data() + s * n;
+  E* const* snap = snapshotRows.data();
+  std::vector<E*> rows(static_cast<std::size_t>(n));
+  E* const* r = rows.data();
+  FactorJordanPanel(a, n, 0, width, panels[0], exchanged, det, negate, singular);
+  // Spread from about n = 250: below, its panels are too small to share.
+  const int threads = vx::kernels::ThreadsFor(static_cast<double>(n) * n * n / 2);
+  for (int k0 = 0, p = 0; k0 < n; k0 += kPanel, p ^= 1) {
+    const int k1 = std::min(n, k0 + kPanel), k2 = std::min(n, k1 + kPanel);
+    const JordanPanel<E>& panel = panels[p];
+    std::copy(a, a + n, rows.begin());
+    RunPanelUpdate(
+        threads, {k1, k2}, {{0, k0}, {k2, n}}, {{0, k0}, {k1, n}},
+        [&](int c0, int c1) { JordanPivotRows(r, k0, k1, panel, snap, c0, c1); },
+        [&](int r0, int r1, int c0, int c1) { JordanProduct(r, k0, k1, panel, snap, r0, r1, c0, c1); },
+        [&] { FactorJordanPanel(a, n, k1, k2, panels[p ^ 1], exchanged, det, negate, singular); });
   }
-  UndoColumnExchanges(a, n, exchanged);
+  // The row exchanges become column exchanges of the inverse, undone by
+  // blocks of rows.
+  const int blocks = threads <= 1 ? 1 : std::min(n, 4 * threads);
+  vx::kernels::RunTasks(blocks, threads, [&](int t) {
+    const int i0 = static_cast<int>(static_cast<long>(n) * t / blocks);
+    const int i1 = static_cast<int>(static_cast<long>(n) * (t + 1) / blocks);
+    UndoColumnExchanges(a + i0, i1 - i0, n, exchanged);
+  });
   if (singular) return E(0.0);
   return negate ? -det : det;
 }
@@ -710,7 +953,7 @@ Matrix<int> ModularInverse(const Matrix<int>& m) {
       if (f != 0) SubtractMultipleU32(a[i], rk, f, 0, n);
     }
   }
-  UndoColumnExchanges(a, n, exchanged);
+  UndoColumnExchanges(a, n, n, exchanged);
   Matrix<int> out(n, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) out.table[i][j] = static_cast<int>(a[i][j]);

@@ -214,14 +214,47 @@ E Random(std::mt19937_64& gen) {
     return u(gen);
 }
 
+// Integers is a regular matrix of whole numbers: a singular one is decided
+// exactly (determinant 0, no inverse), which the plain loops do not model.
 enum class Kind { Plain, ZeroColumn, EqualRows, Huge, NotFinite, Integers };
+
+// Whether the determinant of a square matrix of whole numbers (real parts)
+// is nonzero modulo 2^31 - 1, which proves it regular.
+template <class E>
+bool RegularModPrime(const Matrix<E>& m) {
+  constexpr std::int64_t kPrime = 2147483647;
+  const int n = m.rows;
+  std::vector<std::vector<std::int64_t>> a(static_cast<std::size_t>(n), std::vector<std::int64_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) a[i][j] = (static_cast<std::int64_t>(std::real(m.table[i][j])) + kPrime) % kPrime;
+  auto power = [&](std::int64_t x, std::int64_t e) {
+    std::int64_t r = 1;
+    for (; e > 0; e >>= 1, x = x * x % kPrime)
+      if (e & 1) r = r * x % kPrime;
+    return r;
+  };
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    while (p < n && a[p][k] == 0) ++p;
+    if (p == n) return false;
+    std::swap(a[p], a[k]);
+    const std::int64_t inverse = power(a[k][k], kPrime - 2);
+    for (int i = k + 1; i < n; ++i) {
+      const std::int64_t f = a[i][k] * inverse % kPrime;
+      for (int j = k; j < n; ++j) a[i][j] = ((a[i][j] - f * a[k][j]) % kPrime + kPrime) % kPrime;
+    }
+  }
+  return true;
+}
 
 template <class E>
 Matrix<E> Make(int rows, int cols, Kind kind, std::mt19937_64& gen) {
   Matrix<E> m(rows, cols);
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j)
-      m.table[i][j] = kind == Kind::Integers ? E(static_cast<double>(gen() % 7) - 3.0) : Random<E>(gen);
+  do {
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < cols; ++j)
+        m.table[i][j] = kind == Kind::Integers ? E(static_cast<double>(gen() % 7) - 3.0) : Random<E>(gen);
+  } while (kind == Kind::Integers && rows == cols && !RegularModPrime(m));
   if (rows == 0 || cols == 0) return m;
   const int r = static_cast<int>(gen() % static_cast<unsigned>(rows));
   const int c = static_cast<int>(gen() % static_cast<unsigned>(cols));
@@ -303,10 +336,11 @@ class KernelChoice {
 template <class E>
 void CompareAll() {
   std::mt19937_64 gen(11);
-  // Both sides of the expansion's order, of one panel and of two; complex
-  // cells, four times the work each, on fewer.
+  // Both sides of the expansion's order, of one panel and of two, and
+  // enough panels for the next panel's elimination to run beside several
+  // chunks of columns; complex cells, four times the work each, on fewer.
   const std::vector<int> sizes =
-      std::is_same_v<E, Complex> ? std::vector<int>{7, 33, 65} : std::vector<int>{7, 8, 31, 33, 37, 65};
+      std::is_same_v<E, Complex> ? std::vector<int>{7, 33, 65, 100} : std::vector<int>{7, 8, 31, 33, 37, 65, 130};
   const Kind kinds[] = {Kind::Plain, Kind::ZeroColumn, Kind::EqualRows,
                         Kind::Huge, Kind::NotFinite, Kind::Integers};
   const std::vector<Setting> settings = Settings();

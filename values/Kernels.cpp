@@ -158,8 +158,12 @@ class Workers {
         // since waking it would cost more than the job's first tasks.
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + kWatch;
-        for (int spin = 1; published_.load(std::memory_order_acquire) == seen; ++spin)
+        for (int spin = 1; published_.load(std::memory_order_acquire) == seen; ++spin) {
+#if defined(__x86_64__)
+          __builtin_ia32_pause();  // leaves the core's other thread its share
+#endif
           if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
         lock.lock();
       }
       wake_.wait(lock, [&] { return generation_ != seen; });

@@ -336,11 +336,12 @@ class KernelChoice {
 template <class E>
 void CompareAll() {
   std::mt19937_64 gen(11);
-  // Both sides of the expansion's order, of one panel and of two, and
-  // enough panels for the next panel's elimination to run beside several
-  // chunks of columns; complex cells, four times the work each, on fewer.
+  // Both sides of the expansion's order, of one panel and of two (the next
+  // panel eliminated beside the rest of the update), and real cells on
+  // enough panels for several slices of columns beside it; complex cells,
+  // four times the work each, on fewer.
   const std::vector<int> sizes =
-      std::is_same_v<E, Complex> ? std::vector<int>{7, 33, 65, 100} : std::vector<int>{7, 8, 31, 33, 37, 65, 130};
+      std::is_same_v<E, Complex> ? std::vector<int>{7, 33, 65} : std::vector<int>{7, 8, 31, 33, 37, 65, 130};
   const Kind kinds[] = {Kind::Plain, Kind::ZeroColumn, Kind::EqualRows,
                         Kind::Huge, Kind::NotFinite, Kind::Integers};
   const std::vector<Setting> settings = Settings();

@@ -334,6 +334,19 @@ bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.ima
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
 
+// f(i0, i1) over blocks of the rows [0, n) of a square matrix, spread over
+// the threads where its elimination is (copies and scans of a large
+// matrix would otherwise be left to one thread).
+template <class F>
+void ForRowBlocks(int n, F f) {
+  const int threads = vx::kernels::ThreadsFor(static_cast<double>(n) * n * n / 2);
+  if (threads <= 1) return f(0, n);
+  const int blocks = std::min(n, 4 * threads);
+  vx::kernels::RunTasks(blocks, threads, [&](int t) {
+    f(static_cast<int>(static_cast<long>(n) * t / blocks), static_cast<int>(static_cast<long>(n) * (t + 1) / blocks));
+  });
+}
+
 // A square matrix copied into one contiguous block, addressed through row
 // pointers so that row exchanges move pointers only. The block is not
 // cleared before the copy, which would cost as much again.
@@ -341,16 +354,24 @@ template <class E>
 struct Work {
   explicit Work(const Matrix<E>& m)
       : n(m.rows), cells(new E[static_cast<std::size_t>(n) * n]), row(static_cast<std::size_t>(n)) {
-    for (int i = 0; i < n; ++i) {
-      row[static_cast<std::size_t>(i)] = cells.get() + static_cast<std::size_t>(i) * n;
-      for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(i)][j] = m.table[i][j];
-    }
+    ForRowBlocks(n, [&](int i0, int i1) {
+      for (int i = i0; i < i1; ++i) {
+        row[static_cast<std::size_t>(i)] = cells.get() + static_cast<std::size_t>(i) * n;
+        std::copy(m.table[i], m.table[i] + n, row[static_cast<std::size_t>(i)]);
+      }
+    });
   }
   bool AllFinite() const {
-    const std::size_t count = static_cast<std::size_t>(n) * n;
-    for (std::size_t k = 0; k < count; ++k)
-      if (!IsFinite(cells[k])) return false;
-    return true;
+    std::atomic<bool> finite{true};
+    ForRowBlocks(n, [&](int i0, int i1) {
+      const E* c = cells.get();
+      for (std::size_t k = static_cast<std::size_t>(i0) * n; k < static_cast<std::size_t>(i1) * n; ++k)
+        if (!IsFinite(c[k])) {
+          finite.store(false, std::memory_order_relaxed);
+          return;
+        }
+    });
+    return finite.load(std::memory_order_relaxed);
   }
   E** Rows() { return row.data(); }
 
@@ -512,7 +533,7 @@ void RunPanelUpdate(int threads, std::array<int, 2> next, std::initializer_list<
   auto awaitZero = [](const std::atomic<int>& left) {
     while (left.load(std::memory_order_acquire) > 0) std::this_thread::yield();
   };
-  vx::kernels::RunTasks(static_cast<int>(tasks.size()), threads, [&](int index) {
+  auto run = [&](int index) {
     const Task& t = tasks[static_cast<std::size_t>(index)];
     switch (t.kind) {
       case Kind::Slice:
@@ -529,7 +550,13 @@ void RunPanelUpdate(int threads, std::array<int, 2> next, std::initializer_list<
         factor();
         break;
     }
-  });
+  };
+  const int count = static_cast<int>(tasks.size());
+  if (threads <= 1) {
+    for (int index = 0; index < count; ++index) run(index);
+  } else {
+    vx::kernels::RunTasks(count, threads, run);
+  }
 }
 
 // Each thread's space for the panels it works on (kept, as fresh pages
@@ -597,11 +624,33 @@ struct PanelColumns {
   E* cells;
 };
 
+// A panel of fewer rows than this is eliminated along its rows: copying it
+// into columns would cost more than the vector kernels save.
+constexpr int kColumnPanelRows = 64;
+
 // Steps k0..k1-1 of LuDeterminant over raw arithmetic on the panel's own
 // columns [k0, k1), every row from k0 down. False when a column has no
 // nonzero pivot.
 template <class E>
 bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
+  if (n - k0 < kColumnPanelRows) {
+    for (int k = k0; k < k1; ++k) {
+      const int p = PivotRow(a, n, k);
+      if (Magnitude(a[p][k]) == 0.0) return false;
+      if (p != k) {
+        std::swap(a[p], a[k]);
+        negate = !negate;
+      }
+      const E pivot = a[k][k];
+      det = RawOps::Mul(det, pivot);
+      for (int i = k + 1; i < n; ++i) {
+        const E f = RawOps::Div(a[i][k], pivot);
+        a[i][k] = f;
+        vx::kernels::SubtractMultiple(a[i], a[k], f, k + 1, k1);
+      }
+    }
+    return true;
+  }
   const int w = k1 - k0;
   const PanelColumns<E> panel(a, n, k0, k0, w);
   const int m = panel.m;
@@ -688,8 +737,34 @@ struct JordanPanel {
 template <class E>
 void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std::vector<int>& exchanged, E& det,
                        bool& negate, bool& singular) {
-  const int w = k1 - k0;
   const E one = E(1.0);
+  if (n < kColumnPanelRows) {
+    for (int k = k0; k < k1; ++k) {
+      const int p = PivotRow(a, n, k);
+      singular = singular || Magnitude(a[p][k]) == 0.0;
+      exchanged[static_cast<std::size_t>(k)] = p;
+      if (p != k) {
+        std::swap(a[p], a[k]);
+        std::swap(panel.factorRows[static_cast<std::size_t>(p)], panel.factorRows[static_cast<std::size_t>(k)]);
+        negate = !negate;
+      }
+      const E pivot = a[k][k];
+      panel.pivots[static_cast<std::size_t>(k - k0)] = pivot;
+      det = RawOps::Mul(det, pivot);
+      E* rk = a[k];
+      for (int i = 0; i < n; ++i) {
+        if (i == k) continue;
+        const E f = RawOps::Div(a[i][k], pivot);
+        panel.factorRows[static_cast<std::size_t>(i)][k - k0] = f;
+        vx::kernels::SubtractMultiple(a[i], rk, f, k0, k1);
+        a[i][k] = -f;
+      }
+      for (int j = k0; j < k1; ++j) rk[j] = RawOps::Div(rk[j], pivot);
+      rk[k] = RawOps::Div(one, pivot);
+    }
+    return;
+  }
+  const int w = k1 - k0;
   const PanelColumns<E> cells(a, n, 0, k0, w);
   // The factors, step by step down the rows, exchanged with them.
   E* factors = PanelStore<E>(n * w, 1);
@@ -787,7 +862,8 @@ E BlockedGaussJordan(E** a, int n) {
   std::vector<E*> rows(static_cast<std::size_t>(n));
   E* const* r = rows.data();
   FactorJordanPanel(a, n, 0, width, panels[0], exchanged, det, negate, singular);
-  // Spread from about n = 250: below, its panels are too small to share.
+  // Spread from about n = 250 (as ForRowBlocks): below, its panels are too
+  // small to share.
   const int threads = vx::kernels::ThreadsFor(static_cast<double>(n) * n * n / 2);
   for (int k0 = 0, p = 0; k0 < n; k0 += kPanel, p ^= 1) {
     const int k1 = std::min(n, k0 + kPanel), k2 = std::min(n, k1 + kPanel);
@@ -801,12 +877,7 @@ E BlockedGaussJordan(E** a, int n) {
   }
   // The row exchanges become column exchanges of the inverse, undone by
   // blocks of rows.
-  const int blocks = threads <= 1 ? 1 : std::min(n, 4 * threads);
-  vx::kernels::RunTasks(blocks, threads, [&](int t) {
-    const int i0 = static_cast<int>(static_cast<long>(n) * t / blocks);
-    const int i1 = static_cast<int>(static_cast<long>(n) * (t + 1) / blocks);
-    UndoColumnExchanges(a + i0, i1 - i0, n, exchanged);
-  });
+  ForRowBlocks(n, [&](int i0, int i1) { UndoColumnExchanges(a + i0, i1 - i0, n, exchanged); });
   if (singular) return E(0.0);
   return negate ? -det : det;
 }

@@ -140,6 +140,14 @@ inline bool RoundsToNearest() {
 // other rounding mode, which the caller rules out.
 inline double Reach(double size) { return size >= 0x1p-16 && size <= 0x1p16 ? 0.48 : 0.45; }
 
+// Whether the finite, normal t is ± a power of two.
+inline bool PowerOfTwo(double t) { return (std::bit_cast<std::uint64_t>(t) & 0x000FFFFFFFFFFFFFull) == 0; }
+
+// The unit in the last place of the finite, normal t.
+inline double UnitInLastPlace(double t) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(t) & 0x7FF0000000000000ull) * 0x1p-52;
+}
+
 enum Exponent { kSquare, kCube, kRoot };
 
 template <bool Fused, Exponent E>
@@ -156,9 +164,8 @@ template <bool Fused, Exponent E>
     double squareError;
     const double square = TwoProduct<Fused>(t, t, squareError);
     const double residual = (x - square) - squareError;
-    const auto bits = std::bit_cast<std::uint64_t>(t);
-    if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
-    const double unit = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
+    if (PowerOfTwo(t)) return false;
+    const double unit = UnitInLastPlace(t);
     // |residual| / (2t) within the reach, with room for the divisor's and
     // this bound's roundings.
     if (!(std::fabs(residual) <= (2 * Reach(size) - 0.0001) * t * unit)) return false;
@@ -172,9 +179,8 @@ template <bool Fused, Exponent E>
       t = TwoProduct<Fused>(t, x, cubeError);
       tail = cubeError + squareTail * x;  // x^3 = t + tail, to far below half a unit
     }
-    auto bits = std::bit_cast<std::uint64_t>(t);
-    if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;  // a power of two
-    const double unit = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
+    if (PowerOfTwo(t)) return false;
+    const double unit = UnitInLastPlace(t);
     if constexpr (E == kCube) {
       // The rounded cube of the rounded square may be a neighbour of the
       // nearest double (the tail is then within 1.5 units): step to it, in
@@ -183,8 +189,7 @@ template <bool Fused, Exponent E>
       const double step = std::copysign(unit, tail) * static_cast<double>(std::fabs(tail) > 0.5 * unit);
       t += step;
       tail -= step;
-      bits = std::bit_cast<std::uint64_t>(t);
-      if ((bits & 0x000FFFFFFFFFFFFFull) == 0) return false;
+      if (PowerOfTwo(t)) return false;
     }
     if (!(std::fabs(tail) <= Reach(size) * unit)) return false;
     result = t;

@@ -334,12 +334,17 @@ bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.ima
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
 
-// f(i0, i1) over blocks of the rows [0, n) of a square matrix, spread over
-// the threads where its elimination is (copies and scans of a large
-// matrix would otherwise be left to one thread).
+// The threads an elimination of order n, its copy and its scans are
+// spread over: from about n = 250 (below, the inverse's panels are too
+// small to share).
+int EliminationThreads(int n) { return vx::kernels::ThreadsFor(static_cast<double>(n) * n * n / 2); }
+
+// f(i0, i1) over blocks of the rows [0, n) of a square matrix, spread as
+// its elimination is (copies and scans of a large matrix would otherwise
+// be left to one thread).
 template <class F>
 void ForRowBlocks(int n, F f) {
-  const int threads = vx::kernels::ThreadsFor(static_cast<double>(n) * n * n / 2);
+  const int threads = EliminationThreads(n);
   if (threads <= 1) return f(0, n);
   const int blocks = std::min(n, 4 * threads);
   vx::kernels::RunTasks(blocks, threads, [&](int t) {
@@ -394,19 +399,26 @@ inline void SubtractMultiple(E* __restrict target, const E* __restrict source, E
   for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));
 }
 
-// Row with the largest pivot magnitude in column k from row k down.
-template <class E>
-int PivotRow(E** a, int n, int k) {
-  int p = k;
-  double best = Magnitude(a[k][k]);
-  for (int i = k + 1; i < n; ++i) {
-    const double v = Magnitude(a[i][k]);
+// The index in [from, to) of the largest magnitude of cell(i), the first
+// of equal ones.
+template <class Cell>
+int FirstLargest(int from, int to, Cell cell) {
+  int p = from;
+  double best = Magnitude(cell(from));
+  for (int i = from + 1; i < to; ++i) {
+    const double v = Magnitude(cell(i));
     if (v > best) {
       best = v;
       p = i;
     }
   }
   return p;
+}
+
+// Row with the largest pivot magnitude in column k from row k down.
+template <class E>
+int PivotRow(E** a, int n, int k) {
+  return FirstLargest(k, n, [&](int i) { return a[i][k]; });
 }
 
 // LU elimination with partial pivoting, in place; returns the determinant
@@ -513,22 +525,24 @@ void RunPanelUpdate(int threads, std::array<int, 2> next, std::initializer_list<
   if (hasNext) chunks.push_back(next);
   for (const auto& range : columns)
     for (int c = range[0]; c < range[1]; c += kChunkColumns) chunks.push_back({c, std::min(range[1], c + kChunkColumns)});
+  // The tasks, and the slices of each chunk not yet done and the next
+  // panel's blocks.
   std::vector<Task> tasks;
+  std::vector<std::atomic<int>> slicesLeft(chunks.size());
+  std::atomic<int> nextBlocksLeft{0};
   for (std::size_t k = 0; k < chunks.size(); ++k) {
     const auto [c0, c1] = chunks[k];
     const int slice = spread ? kSliceColumns : c1 - c0;
-    for (int c = c0; c < c1; c += slice) tasks.push_back({Kind::Slice, 0, 0, c, std::min(c1, c + slice), k});
+    for (int c = c0; c < c1; c += slice) {
+      tasks.push_back({Kind::Slice, 0, 0, c, std::min(c1, c + slice), k});
+      slicesLeft[k].fetch_add(1, std::memory_order_relaxed);
+    }
     for (const auto& range : rows)
-      for (int r = range[0]; r < range[1]; r = spread ? r + kBlockRows : range[1])
+      for (int r = range[0]; r < range[1]; r = spread ? r + kBlockRows : range[1]) {
         tasks.push_back({Kind::Block, r, spread ? std::min(range[1], r + kBlockRows) : range[1], c0, c1, k});
+        if (hasNext && k == 0) nextBlocksLeft.fetch_add(1, std::memory_order_relaxed);
+      }
     if (hasNext && k == 0) tasks.push_back({Kind::Factor, 0, 0, 0, 0, k});
-  }
-  // Slices of each chunk not yet done, and the next panel's blocks.
-  std::vector<std::atomic<int>> slicesLeft(chunks.size());
-  std::atomic<int> nextBlocksLeft{0};
-  for (const Task& t : tasks) {
-    if (t.kind == Kind::Slice) slicesLeft[t.chunk].fetch_add(1, std::memory_order_relaxed);
-    if (t.kind == Kind::Block && hasNext && t.chunk == 0) nextBlocksLeft.fetch_add(1, std::memory_order_relaxed);
   }
   auto awaitZero = [](const std::atomic<int>& left) {
     while (left.load(std::memory_order_acquire) > 0) std::this_thread::yield();
@@ -605,16 +619,7 @@ struct PanelColumns {
   // the first of equal ones (PivotRow's choice).
   int Largest(int j, int i) const {
     const E* c = Column(j);
-    int p = i;
-    double best = Magnitude(c[i]);
-    for (int t = i + 1; t < m; ++t) {
-      const double v = Magnitude(c[t]);
-      if (v > best) {
-        best = v;
-        p = t;
-      }
-    }
-    return p;
+    return FirstLargest(i, m, [c](int t) { return c[t]; });
   }
   void SwapRows(int i, int t, int w) const {
     for (int j = 0; j < w; ++j) std::swap(Column(j)[i], Column(j)[t]);
@@ -862,9 +867,7 @@ E BlockedGaussJordan(E** a, int n) {
   std::vector<E*> rows(static_cast<std::size_t>(n));
   E* const* r = rows.data();
   FactorJordanPanel(a, n, 0, width, panels[0], exchanged, det, negate, singular);
-  // Spread from about n = 250 (as ForRowBlocks): below, its panels are too
-  // small to share.
-  const int threads = vx::kernels::ThreadsFor(static_cast<double>(n) * n * n / 2);
+  const int threads = EliminationThreads(n);
   for (int k0 = 0, p = 0; k0 < n; k0 += kPanel, p ^= 1) {
     const int k1 = std::min(n, k0 + kPanel), k2 = std::min(n, k1 + kPanel);
     const JordanPanel<E>& panel = panels[p];

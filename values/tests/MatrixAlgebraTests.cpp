@@ -387,7 +387,9 @@ Matrix<T> Reflected(const std::vector<T>& diagonal, unsigned seed) {
 
 TYPED_TEST(AlgebraFloating, LargeDeterminantsByElimination) {
   using T = TypeParam;
-  for (int n : {7, 12, 60}) {
+  // 130: several panels, each past the first eliminated down its columns
+  // beside the rest of the update.
+  for (int n : {7, 12, 60, 130}) {
     std::vector<T> diagonal;
     T expected = Num<T>(1);
     for (int i = 0; i < n; ++i) {
@@ -424,7 +426,7 @@ TYPED_TEST(AlgebraFloating, ExpansionAndEliminationAgree) {
 
 TYPED_TEST(AlgebraFloating, LargeInverseByElimination) {
   using T = TypeParam;
-  for (int n : {9, 40}) {
+  for (int n : {9, 40, 130}) {
     const Matrix<T> m = RandomMatrix<T>(n, static_cast<unsigned>(n));
     const Matrix<T> inverse = m.Inverse(1e-9);
     ExpectNear(m * inverse, Identity<T>(n), 1e-9);

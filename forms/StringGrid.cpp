@@ -228,6 +228,10 @@ StringGrid::StringGrid(Place where) : QTableView(where.Parent()), model_(new Gri
   verticalHeader()->hide();
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Sideways by pixels: a column wider than the view (a narrow grid's
+  // long number) scrolls into view to its end, which whole columns at a
+  // time never show.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // A cell shows one line, cut at its edge; wrapping would lay out every
   // text drawn.
   setWordWrap(false);

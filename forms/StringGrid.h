@@ -13,10 +13,11 @@
 // Columns are as wide as the texts of their cells in view need, at least
 // the default column width and at most the width of the widest number of
 // 15 digits (NumberTextWidth); a column widens as wider texts come into
-// view, and a refill measures its columns afresh. The user widens or
-// narrows a column by dragging its right border anywhere in the grid; the
-// column keeps that width until the default column width is set again. A
-// cell's whole text is its tool tip.
+// view, and a refill measures its columns afresh. The grid scrolls
+// sideways by pixels, so that a column wider than the grid reads to its
+// end. The user widens or narrows a column by dragging its right border
+// anywhere in the grid; the column keeps that width until the default
+// column width is set again. A cell's whole text is its tool tip.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -174,9 +173,6 @@ TForm18::TForm18(QWidget* Owner) : forms::Form(Owner) {
     grid->SetDefaultRowHeight(kRowHeight);
     grid->hide();
   }
-  // The values and the results fill their one column.
-  StringGrid2->horizontalHeader()->setStretchLastSection(true);
-  StringGrid3->horizontalHeader()->setStretchLastSection(true);
   gridArea_->installEventFilter(this);
 
   auto* tools = forms::NewRow(main);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 
 #include "forms/Controls.h"
@@ -267,6 +268,25 @@ TEST_F(GridWidthTest, TextsScrolledIntoViewWidenTheirColumns) {
   grid.scrollToTop();
   EXPECT_EQ(grid.columnWidth(0), widened);
   EXPECT_EQ(grid.columnWidth(1), 36);
+}
+
+// A column wider than a narrow grid scrolls into view to its end.
+TEST_F(GridWidthTest, AColumnWiderThanTheGridScrollsToItsEnd) {
+  const std::string number = "-0,142857142857143";
+  forms::StringGrid grid;
+  grid.SetFixedRows(0);
+  grid.SetFixedCols(0);
+  grid.resize(70, 100);
+  grid.show();
+  grid.SetDefaultColWidth(36);
+  grid.SetCellMaker(1, 3, [number](int, int) { return number; });
+  const int need = Need(grid, number);
+  EXPECT_EQ(grid.columnWidth(0), need);
+  ASSERT_GT(need, grid.viewport()->width());
+  QApplication::processEvents();
+  QScrollBar* bar = grid.horizontalScrollBar();
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(grid.columnViewportPosition(0) + need, grid.viewport()->width());
 }
 
 // Dragging a column's border sizes the column and selects no cell; the

@@ -1,5 +1,6 @@
 #include "forms/Dialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -8,18 +9,21 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QSpacerItem>
+#include <QTreeView>
 #include <QUrl>
 
 #include "forms/Application.h"
@@ -131,6 +135,60 @@ class RussianFileColumns final : public QIdentityProxyModel {
   }
 };
 
+// The columns of a file dialog's list: when the list is shown (the dialog
+// opens, or the user turns to the detailed view) and whenever the dialog
+// has read a folder, the size, type and date columns are as wide as
+// their texts and headings; the name column takes what is left of the
+// list's width, down to room for an icon and about a dozen characters
+// (the list then scrolls), and follows the list's width and the other
+// columns as the user drags them.
+class FileColumns final : public QObject {
+ public:
+  FileColumns(QFileDialog& dialog, QTreeView& list) : QObject(&list), list_(list) {
+    list.header()->setStretchLastSection(false);
+    list.installEventFilter(this);
+    list.viewport()->installEventFilter(this);
+    // The folder is read by a thread of its own; its texts are in the list
+    // when it says it has finished.
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+      connect(files, &QFileSystemModel::directoryLoaded, this, &FileColumns::Fit,
+              Qt::QueuedConnection);
+    connect(list.header(), &QHeaderView::sectionResized, this, [this](int column) {
+      if (column != kName && !fitting_) FitName();
+    });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &list_ && event->type() == QEvent::Show) Fit();
+    if (watched == list_.viewport() && event->type() == QEvent::Resize) FitName();
+    return false;
+  }
+
+ private:
+  static constexpr int kName = 0;
+
+  void Fit() {
+    QHeaderView& header = *list_.header();
+    fitting_ = true;
+    for (int column = kName + 1; column < header.count(); ++column)
+      if (!header.isSectionHidden(column)) list_.resizeColumnToContents(column);
+    fitting_ = false;
+    FitName();
+  }
+
+  void FitName() {
+    QHeaderView& header = *list_.header();
+    int others = 0;
+    for (int column = kName + 1; column < header.count(); ++column)
+      if (!header.isSectionHidden(column)) others += header.sectionSize(column);
+    const int least = list_.fontMetrics().averageCharWidth() * 16;
+    header.resizeSection(kName, std::max(least, list_.viewport()->width() - others));
+  }
+
+  QTreeView& list_;
+  bool fitting_ = false;
+};
+
 class QtDialogService final : public DialogService {
  public:
   void Error(const std::string& text, const std::string& caption) override {
@@ -229,6 +287,7 @@ std::unique_ptr<QFileDialog> NewFileDialog(const FileDialogRequest& request, boo
                                               ToQ(ExistingStartFolder(request.startFolder)));
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setProxyModel(new RussianFileColumns(dialog.get()));
+  if (auto* list = dialog->findChild<QTreeView*>()) new FileColumns(*dialog, *list);
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The program asks its own overwrite question.

@@ -66,7 +66,9 @@ std::string WithDefaultExtension(const std::string& fileName, const std::string&
 std::string ExistingStartFolder(const std::string& folder);
 
 // The file dialog of the Qt service, set up for the request and not yet
-// shown: in Russian throughout, starting in ExistingStartFolder.
+// shown: in Russian throughout, starting in ExistingStartFolder, the size,
+// type and date of its files as wide as they read and the name column
+// taking what is left.
 std::unique_ptr<QFileDialog> NewFileDialog(const FileDialogRequest& request, bool save,
                                            QWidget* parent = nullptr);
 

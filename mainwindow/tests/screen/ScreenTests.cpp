@@ -11,9 +11,11 @@
 // below the size its text needs or overlapping another. Message boxes are
 // as wide as their captions need, and the snapshot program draws the main
 // window at the size a real start gives it and names the windows larger
-// than a small screen. Each frame's size on the screen is printed. With
-// --shots, a PNG of the window is written for every window and page looked
-// at.
+// than a small screen. The texts the program writes into its grids (a
+// representative result in each) and the columns of its file dialogs
+// (headings, sizes, types and dates) read whole at the size the window
+// opens with. Each frame's size on the screen is printed. With --shots, a
+// PNG of the window is written for every window and page looked at.
 //
 // The X server and the window manager are started on a free display and
 // ended with the tests; every wait for them or for a window is bounded.
@@ -28,7 +30,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -37,25 +41,40 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
+#include "forms/StringGrid.h"
 #include "forms/Testing.h"
+#include "mainwindow/Logic.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
+#include "matrixtools/ChMatr.h"
+#include "matrixtools/ChMatrWithFun.h"
+#include "matrixtools/Equations.h"
+#include "matrixtools/OpList.h"
+#include "matrixtools/Sequence.h"
 #include "statistics/CreateCom.h"
 
 extern char** environ;
@@ -274,6 +293,10 @@ class ScreenEnvironment : public ::testing::Environment {
     folder_->MakeFolder("x");
     const std::string failure = server_.Start(folder_->File("x"));
     ASSERT_EQ(failure, "");
+    // Qt's own settings (the file dialogs' view and columns) as on a first
+    // start, whatever the user running the tests has chosen.
+    folder_->MakeFolder("x/qt");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder_->File("x/qt")));
     qputenv("DISPLAY", QByteArray::fromStdString(server_.Display()));
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_FONT_DPI", QByteArray::number(g_setting.dpi));
@@ -317,6 +340,14 @@ class ScreenTest : public ::testing::Test {
   // The frame inside the available area, and the window's controls as a
   // user needs them.
   static void Check(QWidget* window, const std::string& where) {
+    CheckFrame(window, where);
+    for (const std::string& fault : forms::testing::LayoutFaults(window))
+      ADD_FAILURE() << where << ": " << fault;
+  }
+
+  // The frame inside the available area (its size printed, the window shot
+  // when asked for).
+  static void CheckFrame(QWidget* window, const std::string& where) {
     Settle(window);
     const QRect area = window->screen()->availableGeometry();
     const QRect frame = Frame(window);
@@ -326,8 +357,6 @@ class ScreenTest : public ::testing::Test {
     const double ratio = window->devicePixelRatioF();
     std::cout << "[ frame    ] " << where << ": " << qRound(frame.width() * ratio) << " x "
               << qRound(frame.height() * ratio) << std::endl;
-    for (const std::string& fault : forms::testing::LayoutFaults(window))
-      ADD_FAILURE() << where << ": " << fault;
     Shoot(window, where);
   }
 
@@ -411,6 +440,228 @@ TEST_F(ScreenTest, MessageBoxesAreAsWideAsTheirCaptions) {
     EXPECT_TRUE(seen) << caption;
     EXPECT_GE(width, need) << caption;
   }
+}
+
+// ---------------------------------------------------------------- texts read whole
+
+// Whether a text that needs `need` pixels of its column (its margins
+// included) reads whole in the view: the column is that wide, and the
+// horizontal scroll bar at its end brings the text's end into view. The
+// scroll bar is left as it was.
+template <class View>
+bool ReadsWhole(View& view, int column, int need) {
+  if (view.columnWidth(column) < need) return false;
+  QScrollBar* bar = view.horizontalScrollBar();
+  const int was = bar->value();
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  const bool reached = view.columnViewportPosition(column) + need <= view.viewport()->width();
+  bar->setValue(was);
+  QApplication::processEvents();
+  return reached;
+}
+
+// The room an item of the view needs for the text: its width in the view's
+// font and the style's margins on either side (and a grid's line).
+int ItemNeed(const QAbstractItemView& view, const QString& text, bool gridLine) {
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  return static_cast<int>(std::ceil(QFontMetricsF(view.font()).horizontalAdvance(text))) +
+         2 * margin + (gridLine ? 1 : 0);
+}
+
+// Every cell of the grids that holds a text reads it whole; each cell is
+// scrolled into view first, as a user does.
+void CheckCells(const std::string& where,
+                const std::vector<std::pair<std::string, forms::StringGrid*>>& grids) {
+  for (const auto& [name, grid] : grids) {
+    if (!grid->isVisible()) {
+      ADD_FAILURE() << where << ": " << name << " is not shown";
+      continue;
+    }
+    for (int row = 0; row < grid->RowCount(); ++row)
+      for (int col = 0; col < grid->ColCount(); ++col) {
+        const std::string text = grid->Cell(col, row);
+        if (text.empty()) continue;
+        grid->scrollTo(grid->model()->index(row, col));
+        QApplication::processEvents();
+        const int need = ItemNeed(*grid, forms::ToQ(text), grid->showGrid());
+        EXPECT_TRUE(ReadsWhole(*grid, col, need))
+            << where << ": " << name << " cell (" << col << ", " << row << ") \"" << text
+            << "\" needs " << need << " px, its column is " << grid->columnWidth(col)
+            << " px in a view of " << grid->viewport()->width() << " px";
+      }
+    grid->scrollToTop();
+  }
+}
+
+// The results of the program's grids, each filled as a user fills it, read
+// whole at the size its window opens with.
+TEST_F(ScreenTest, ResultGridsReadWhole) {
+  forms::testing::ScriptedDialogs dialogs;
+  // The window as a user needs it, and the texts of its grids.
+  const auto results = [](QWidget* window, const std::string& where,
+                          const std::vector<std::pair<std::string, forms::StringGrid*>>& grids) {
+    Check(window, where);
+    CheckCells(where, grids);
+  };
+  Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
+  Form1->ComboBox1->SetItemIndex(0);
+  Form1->Edit3->SetText("A/3");
+  Form1->Button8->click();
+  // The editor on A, filled by a formula.
+  Form1->ListBox3->SetItemIndex(0);
+  Form1->Button10->click();
+  Show(Form9);
+  Form9->Edit1->SetText("3");
+  Form9->Edit2->SetText("3");
+  Form9->Button6->click();
+  Form9->ComboBox1->SetItemIndex(5);
+  Form9->Edit4->SetText("sin(i+2*j)/(j+1)");
+  Form9->Button7->click();
+  results(Form9, "TForm9 / формула", {{"StringGrid1", Form9->StringGrid1}});
+  Form9->Button1->click();
+  // A/3 in the result viewer.
+  Form1->Button9->click();
+  Show(FormN);
+  results(FormN, "TFormN / A÷3", {{"StringGrid1", FormN->StringGrid1}});
+  FormN->hide();
+  // The inverse of A on the workbench.
+  Form1->Button12->click();
+  Show(Form13);
+  Form13->RadioGroup2->SetItemIndex(0);
+  Form13->Button16->click();
+  Form15->hide();
+  results(Form13, "TForm13 / обратная", {{"StringGrid1", Form13->StringGrid1}});
+  Form13->hide();
+  // A 3 x 3 system solved: x = (2/7, -1/7, 6/7), in 15 digits.
+  Form1->ListBox3->SetItemIndex(-1);
+  Form1->Button15->click();
+  Show(Form18);
+  Form18->Edit1->SetText("3");
+  Form18->Button6->click();
+  const char* const coefficients[3][3] = {{"7", "1", "-1"}, {"-3", "-1", "2"}, {"-2", "1", "2"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) Form18->StringGrid1->SetCell(c, r, coefficients[r][c]);
+    Form18->StringGrid2->SetCell(0, r, "1");
+  }
+  Form18->Button3->click();
+  Form18->Button1->click();
+  ASSERT_TRUE(Form18->StringGrid3->isVisible());
+  EXPECT_NE(Form18->StringGrid3->Cell(0, 0).find("285714285714286"), std::string::npos);
+  results(Form18, "TForm18 / система 3 × 3",
+          {{"StringGrid1", Form18->StringGrid1},
+           {"StringGrid2", Form18->StringGrid2},
+           {"StringGrid3", Form18->StringGrid3}});
+  Form18->hide();
+  // The truth table of a function of three arguments.
+  Form1->PageControl1->SetActivePageIndex(TForm1::FunctionsPage);
+  Form1->Edit1->SetText("c|(a&!b)");
+  Form1->Button1->click();
+  Form1->Button14->click();
+  Show(Form16);
+  results(Form16, "TForm16 / c|(a&!b)", {{"StringGrid1", Form16->StringGrid1}});
+  Form16->hide();
+  for (const auto& shown : dialogs.shown) ADD_FAILURE() << shown.caption << ": " << shown.text;
+}
+
+// The headings of the file list and its size, type and date columns read
+// whole (the name column is the one that gives way).
+void CheckFileColumns(QFileDialog& dialog, const std::string& where) {
+  QTreeView* list = dialog.findChild<QTreeView*>();
+  ASSERT_TRUE(list && list->isVisible()) << where << ": no list of files with columns";
+  QHeaderView* header = list->header();
+  const QAbstractItemModel& model = *list->model();
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->isSectionHidden(column)) continue;
+    const QString text = model.headerData(column, Qt::Horizontal).toString();
+    // Where the style puts the heading's text in its section.
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = QRect(0, 0, header->sectionSize(column), header->height());
+    option.section = column;
+    option.text = text;
+    option.state |= QStyle::State_Horizontal;
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+      option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder
+                                 ? QStyleOptionHeader::SortDown
+                                 : QStyleOptionHeader::SortUp;
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+    const int textWidth =
+        static_cast<int>(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(text)));
+    const int need = textWidth + option.rect.width() - label.width();
+    EXPECT_TRUE(ReadsWhole(*list, column, need))
+        << where << ": the heading \"" << text.toStdString() << "\" needs " << need
+        << " px, its column is " << header->sectionSize(column) << " px in a view of "
+        << list->viewport()->width() << " px";
+  }
+  const QModelIndex folder = list->rootIndex();
+  for (int row = 0; row < model.rowCount(folder); ++row)
+    for (int column = 1; column < std::min(4, model.columnCount(folder)); ++column) {
+      const QString text = model.index(row, column, folder).data().toString();
+      if (text.isEmpty()) continue;
+      const int need = ItemNeed(*list, text, false);
+      EXPECT_TRUE(ReadsWhole(*list, column, need))
+          << where << ": \"" << text.toStdString() << "\" under \""
+          << model.headerData(column, Qt::Horizontal).toString().toStdString() << "\" needs "
+          << need << " px, its column is " << list->columnWidth(column) << " px in a view of "
+          << list->viewport()->width() << " px";
+    }
+}
+
+// The file dialogs on a folder holding a short-named file.
+TEST_F(ScreenTest, FileDialogsShowTheirColumnsWhole) {
+  forms::testing::TempBaseFolder folder;
+  ASSERT_TRUE(forms::testing::WriteBytes(folder.File("a.txt"), "1\r\n"));
+  // The program's file dialog (open or save) opened on the folder; once it
+  // lists its files, they are checked and it is cancelled.
+  const auto checkDialog = [&folder](bool save) {
+    const std::string where = save ? "QFileDialog save" : "QFileDialog open";
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      const auto shown = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+      WaitUntil(shown, 10);
+      QFileDialog* dialog = shown();
+      if (!dialog) {
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
+        return;
+      }
+      seen = true;
+      Settle(dialog);
+      // The files are listed by a thread of their own; then their columns
+      // stand still.
+      QTreeView* list = dialog->findChild<QTreeView*>();
+      const auto listed = [list] {
+        if (!list) return false;
+        const QAbstractItemModel& model = *list->model();
+        return model.rowCount(list->rootIndex()) > 0 &&
+               !model.index(0, 2, list->rootIndex()).data().toString().isEmpty();
+      };
+      EXPECT_TRUE(WaitUntil(listed, 10)) << where << ": the folder's file is not listed";
+      std::vector<int> last;
+      int still = 0;
+      WaitUntil(
+          [&] {
+            std::vector<int> now;
+            for (int c = 0; list && c < list->header()->count(); ++c) now.push_back(list->columnWidth(c));
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 10;
+          },
+          5);
+      // Qt's own dialog: its frame, and its columns.
+      CheckFrame(dialog, where);
+      CheckFileColumns(*dialog, where);
+      dialog->reject();
+    });
+    const forms::FileDialogRequest request{"", folder.Path(), "", "txt", "Текстовые файлы|*.txt"};
+    if (save)
+      forms::Dialogs().SaveFile(request);
+    else
+      forms::Dialogs().OpenFile(request);
+    EXPECT_TRUE(seen) << where << " was not shown";
+  };
+  checkDialog(false);
+  checkDialog(true);
 }
 
 // Runs the snapshot program into the folder on a screen of the size given

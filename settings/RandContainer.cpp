@@ -213,27 +213,36 @@ class ExactSum {
   std::vector<double> parts_;
 };
 
-// A pair times 2^exponent, hi 0 or of magnitude in [1/2, 1).
+// A pair times 2^exponent.
 struct WidePair {
   Pair value;
   std::int64_t exponent;
 };
 
+// hi 0 or of magnitude in [1/2, 1).
 WidePair NormalizedPair(Pair v, std::int64_t exponent) {
   int e = 0;
   const double hi = std::frexp(v.hi, &e);
   return {{hi, std::ldexp(v.lo, -e)}, exponent + e};
 }
 
-// x^k (x not 0) by repeated squaring, the exponent kept apart.
+// x^k (x normalized) by repeated squaring, the exponent kept apart. Up to
+// the order 256 the product of the fractions stays within [2^-256, 1) and
+// is normalized only at the end; beyond, at every step. The result's
+// fraction lies below 2^256.
 WidePair PairPower(WidePair x, int k) {
+  const std::uint64_t order = k < 0 ? -static_cast<std::int64_t>(k) : k;
+  const bool stepwise = order > 256;
   WidePair result{{1, 0}, 0}, base = x;
-  for (std::uint64_t n = k < 0 ? -static_cast<std::int64_t>(k) : k; n != 0; n >>= 1) {
-    if (n & 1)
-      result = NormalizedPair(Times(result.value, base.value), result.exponent + base.exponent);
-    if (n > 1) base = NormalizedPair(Times(base.value, base.value), 2 * base.exponent);
+  const auto product = [stepwise](WidePair a, WidePair b) {
+    const WidePair p{Times(a.value, b.value), a.exponent + b.exponent};
+    return stepwise ? NormalizedPair(p.value, p.exponent) : p;
+  };
+  for (std::uint64_t n = order; n != 0; n >>= 1) {
+    if (n & 1) result = product(result, base);
+    if (n > 1) base = product(base, base);
   }
-  if (k < 0) result = NormalizedPair(Reciprocal(result.value), -result.exponent);
+  if (k < 0) result = {Reciprocal(result.value), -result.exponent};
   return result;
 }
 

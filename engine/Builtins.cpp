@@ -74,11 +74,19 @@ Complex Quotient(Complex a, Complex b) {
   return vx::CDivUnchecked(scaled(a), scaled(b));
 }
 
-// 1/z for z off the axes. A part that underflows keeps the sign of its
-// true value, which the branch cuts of the callers look at.
+// 1/z for a finite z other than 0. A part that underflows keeps the sign of
+// its true value, which the branch cuts of the callers look at.
 Complex Reciprocal(Complex z) {
   const Complex u = Quotient(1.0, z);
   return {std::copysign(u.real(), z.real()), std::copysign(u.imag(), -z.imag())};
+}
+
+// The value at a pole of a formula that divides a non-zero by zero there:
+// the zero-divide fault when the control word unmasks it, otherwise the
+// given (infinite) value.
+Complex Pole(Complex value) {
+  vx::FDiv(1.0, 0.0);
+  return value;
 }
 
 // v with the imaginary part signed as s: for differences whose imaginary
@@ -282,8 +290,13 @@ double BuiltinArch(double x) {
   return std::acosh(x);
 }
 
+// arth x = ½·ln((x + 1)/(1 − x)) and arcth x = ½·ln((x + 1)/(x − 1)) on
+// the domains of those formulas: −1 < x ≤ 1 and x ≥ 1. Inside, atanh and
+// ½·log1p(2/(x − 1)), which keep every digit where the quotient nears 1
+// (small x, large x); at x = 1 the formulas' division by zero.
 double BuiltinArth(double x) {
   if (x > 1) Fail(kArthMessage);
+  if (x > -1 && x < 1) return std::atanh(x);
   const double q = vx::FDiv(x + 1, 1 - x);
   if (q > 0) return 0.5 * std::log(q);
   Fail(kArthMessage);
@@ -291,10 +304,15 @@ double BuiltinArth(double x) {
 
 double BuiltinArcth(double x) {
   if (x < 1) Fail(kArcthMessage);
+  if (x > 1) return 0.5 * std::log1p(2 / (x - 1));
   const double q = vx::FDiv(x + 1, x - 1);
   if (q > 0) return 0.5 * std::log(q);
   Fail(kArcthMessage);
 }
+
+// π/2 − atan x; for x > 1 as atan(1/x), which keeps the digits of the small
+// value that the difference cancels.
+double BuiltinArcctg(double x) { return x > 1 ? std::atan(1 / x) : kHalfPi - std::atan(x); }
 
 double BuiltinArsech(double x) {
   // Only 0 < x <= 1 lies in the domain (NaN fails too).
@@ -335,14 +353,27 @@ double BuiltinArg(double) { return 0.0; }
 Complex BuiltinArcsin(Complex z) { return std::asin(PositiveZeros(z)); }
 Complex BuiltinArccos(Complex z) { return std::acos(PositiveZeros(z)); }
 
+// The inverse tangents are the library's principal atan and atanh, which
+// keep their digits for tiny, huge and nearby-branch-point arguments, where
+// the logarithmic formulas lose them. On a cut the library takes the side
+// from the sign of the zero part; here the values are odd in z whatever
+// that sign: arctg(±0 + iy) = σ(y)·π/2 + i·arth(1/y) for |y| > 1, arth(x) =
+// ½·ln((x + 1)/(x − 1)) − σ(x)·iπ/2 for |x| > 1. At a pole the formulas
+// divide by zero: the zero-divide fault, or masked, the library's infinity.
 Complex BuiltinArctg(Complex z) {
-  const Complex iz = vx::CMul(ImaginaryUnit, z);
-  const Complex one(1.0, 0.0);
-  const Complex l = std::log(vx::CDiv(one - iz, one + iz));
-  return vx::CMul(Complex(0.0, 0.5), l);
+  const double x = z.real(), y = z.imag();
+  if (x == 0 && std::fabs(y) >= 1) {
+    if (std::fabs(y) == 1) return Pole(std::atan(z));
+    return std::atan(Complex(std::copysign(0.0, y), y));
+  }
+  return std::atan(z);
 }
 
+// π/2 − arctg z; in the right half-plane away from ±i as arctg(1/z), which
+// keeps the digits of the small value far out, where the difference cancels.
 Complex BuiltinArcctg(Complex z) {
+  if (z.real() > 0 && std::isfinite(z.real()) && std::isfinite(z.imag()) && std::abs(z) > 2)
+    return std::atan(Reciprocal(z));
   const Complex a = BuiltinArctg(z);
   return {kHalfPi - a.real(), -a.imag()};
 }
@@ -356,12 +387,31 @@ Complex BuiltinArsh(Complex z) { return std::asinh(PositiveZeros(z)); }
 Complex BuiltinArch(Complex z) { return std::acosh(PositiveZeros(z)); }
 
 Complex BuiltinArth(Complex z) {
-  const Complex one(1.0, 0.0);
-  const Complex l = std::log(vx::CDiv(one + z, one - z));
-  return {0.5 * l.real(), 0.5 * l.imag()};
+  const double x = z.real(), y = z.imag();
+  if (y == 0 && std::fabs(x) >= 1) {
+    if (std::fabs(x) == 1) return Pole(std::atanh(z));
+    return std::atanh(Complex(x, std::copysign(0.0, -x)));
+  }
+  return std::atanh(z);
 }
 
-Complex BuiltinArcth(Complex z) { return BuiltinArth(CRecip(z)); }
+// arth(1/z). On the cut 0 < |x| < 1 that is arth(x) − σ(x)·iπ/2. Far out
+// the library's atanh of 1/z; within |z| <= 2, where a rounded 1/z would
+// cost digits next to ±1, arth z shifted by ∓iπ/2 to the principal branch
+// of arth(1/z) (the sign of Im z picks the shift). 0 divides by zero as
+// 1/z does.
+Complex BuiltinArcth(Complex z) {
+  const double x = z.real(), y = z.imag();
+  if (x == 0 && y == 0) return BuiltinArth(CRecip(z));
+  if (!std::isfinite(x) || !std::isfinite(y)) return std::atanh(vx::CDivUnchecked(1.0, z));
+  if (y == 0 && std::fabs(x) <= 1) {
+    if (std::fabs(x) == 1) return Pole(std::atanh(z));
+    return {std::atanh(x), -std::copysign(kHalfPi, x)};
+  }
+  if (std::abs(z) > 2) return std::atanh(Reciprocal(z));
+  const Complex a = std::atanh(z);
+  return {a.real(), a.imag() - std::copysign(kHalfPi, y)};
+}
 
 // arsech z = ln(1/z + sqrt(1/z^2 - 1)) and arcsch z = ln(1/z + sqrt(1/z^2 + 1))
 // with principal roots and logarithms, zero parts read as +0. Off the axes
@@ -510,7 +560,7 @@ double ApplyRealBuiltin(int code, double x) {
       if (x >= -1 && x <= 1) return std::acos(x);
       Fail(kArccosMessage);
     case Arctg: return std::atan(x);
-    case Arcctg: return kHalfPi - std::atan(x);
+    case Arcctg: return BuiltinArcctg(x);
     case Sec: {
       const double c = std::cos(x);
       if (c == 0) Fail(kSecMessage);

@@ -58,6 +58,8 @@ double BuiltinArsh(double x);
 double BuiltinArch(double x);
 double BuiltinArth(double x);
 double BuiltinArcth(double x);
+// π/2 − atan x (the real arcctg of the evaluators).
+double BuiltinArcctg(double x);
 double BuiltinArsech(double x);
 double BuiltinArcsch(double x);
 double BuiltinNot(double x);

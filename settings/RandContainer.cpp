@@ -60,6 +60,11 @@ class CompensatedSum {
     sum_ = t;
   }
   double Value() const { return sum_ + error_; }
+  // Multiplies the sum so far by 2^e.
+  void Scale(int e) {
+    sum_ = std::ldexp(sum_, e);
+    error_ = std::ldexp(error_, e);
+  }
 
  private:
   double sum_ = 0.0;
@@ -115,30 +120,215 @@ int ClampedExponent(std::int64_t e) {
   return static_cast<int>(std::clamp<std::int64_t>(e, -100000, 100000));
 }
 
-// The mean of pow(x - mean, k) where the plain sum of the powers overflowed:
-// every power is scaled by the largest one's power of two before it is
-// added. nullopt when a deviation is 0 under a negative order (a pole: the
-// plain sum's infinity stands).
-std::optional<double> ScaledMoment(const double* values, int count, int k, double mean) {
-  const auto power = [&](int i) -> std::optional<WideBinary> {
-    double d = values[i] - mean;
-    std::int64_t e = 0;
-    // A deviation beyond the doubles: taken in halves.
-    if (std::isinf(d)) d = values[i] * 0.5 - mean * 0.5, e = 1;
-    if (d == 0) return std::nullopt;
-    return PowerOf(Normalized(d, e), k);
-  };
+// The mean of pow(x, k) where the plain sum of the powers overflowed: every
+// power is scaled by the largest one's power of two before it is added.
+// nullopt when a value is 0 under a negative order (a pole: the plain
+// sum's infinity stands).
+std::optional<double> ScaledMoment(const double* values, int count, int k) {
   std::int64_t largest = std::numeric_limits<std::int64_t>::min();
   for (int i = 0; i < count; ++i) {
-    const std::optional<WideBinary> p = power(i);
-    if (p) largest = std::max(largest, p->exponent);
+    if (values[i] != 0) largest = std::max(largest, PowerOf(Normalized(values[i], 0), k).exponent);
     else if (k < 0) return std::nullopt;
   }
   double sum = 0.0;
   for (int i = 0; i < count; ++i)
-    if (const std::optional<WideBinary> p = power(i))
-      sum += std::ldexp(p->mantissa, ClampedExponent(p->exponent - largest));
+    if (values[i] != 0) {
+      const WideBinary p = PowerOf(Normalized(values[i], 0), k);
+      sum += std::ldexp(p.mantissa, ClampedExponent(p.exponent - largest));
+    }
   const WideBinary meanPower = Normalized(sum / count, largest);
+  return std::ldexp(meanPower.mantissa, ClampedExponent(meanPower.exponent));
+}
+
+// ---- central moments of the stored values ----
+//
+// Each deviation x − μ from the exact mean μ = S/N of the stored values is
+// formed to about 32 digits (a pair hi + lo), its power taken in pairs with
+// the binary exponent kept apart, and the powers summed compensated: the
+// moment is then within a few roundings of the exact one for every order,
+// whatever the offset, spread or range of the values.
+
+struct Pair {
+  double hi, lo;
+};
+
+// Error-free sums and product: a + b = s + e, a · b = p + e exactly.
+Pair TwoSum(double a, double b) {
+  const double s = a + b, v = s - a;
+  return {s, (a - (s - v)) + (b - v)};
+}
+Pair FastTwoSum(double a, double b) {  // |a| >= |b| or a = 0
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+Pair TwoProduct(double a, double b) {
+  const double p = a * b;
+  return {p, std::fma(a, b, -p)};
+}
+
+Pair Plus(Pair a, double b) {
+  const Pair s = TwoSum(a.hi, b);
+  return FastTwoSum(s.hi, s.lo + a.lo);
+}
+Pair Times(Pair a, Pair b) {
+  const Pair p = TwoProduct(a.hi, b.hi);
+  return FastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+Pair Over(Pair a, double n) {
+  const double q = a.hi / n;
+  const Pair p = TwoProduct(q, n);
+  return FastTwoSum(q, (((a.hi - p.hi) - p.lo) + a.lo) / n);
+}
+Pair Reciprocal(Pair a) {
+  const double q = 1 / a.hi;
+  const Pair p = TwoProduct(q, a.hi);
+  return FastTwoSum(q, ((1 - p.hi) - p.lo - q * a.lo) / a.hi);
+}
+
+// A sum of doubles held exactly: non-overlapping parts in increasing
+// magnitude (Shewchuk's expansion), kept free of overflow by the caller.
+class ExactSum {
+ public:
+  void Add(double x) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      const Pair s = TwoSum(x, parts_[i]);
+      if (s.lo != 0) parts_[kept++] = s.lo;
+      x = s.hi;
+    }
+    parts_.resize(kept);
+    if (x != 0) parts_.push_back(x);
+  }
+  void Negate() {
+    for (double& part : parts_) part = -part;
+  }
+  // The sum as a pair, to about 32 digits.
+  Pair Value() const {
+    Pair v{0, 0};
+    for (const double part : parts_) v = Plus(v, part);
+    return v;
+  }
+
+ private:
+  std::vector<double> parts_;
+};
+
+// A pair times 2^exponent.
+struct WidePair {
+  Pair value;
+  std::int64_t exponent;
+};
+
+// hi 0 or of magnitude in [1/2, 1).
+WidePair NormalizedPair(Pair v, std::int64_t exponent) {
+  int e = 0;
+  const double hi = std::frexp(v.hi, &e);
+  return {{hi, std::ldexp(v.lo, -e)}, exponent + e};
+}
+
+// x^k (x normalized) by repeated squaring, the exponent kept apart. Up to
+// the order 256 the product of the fractions stays within [2^-256, 1) and
+// is normalized only at the end; beyond, at every step. The result's
+// fraction lies below 2^256.
+WidePair PairPower(WidePair x, int k) {
+  const std::uint64_t order = k < 0 ? -static_cast<std::int64_t>(k) : k;
+  const bool stepwise = order > 256;
+  WidePair result{{1, 0}, 0}, base = x;
+  const auto product = [stepwise](WidePair a, WidePair b) {
+    const WidePair p{Times(a.value, b.value), a.exponent + b.exponent};
+    return stepwise ? NormalizedPair(p.value, p.exponent) : p;
+  };
+  for (std::uint64_t n = order; n != 0; n >>= 1) {
+    if (n & 1) result = product(result, base);
+    if (n > 1) base = product(base, base);
+  }
+  if (k < 0) result = {Reciprocal(result.value), -result.exponent};
+  return result;
+}
+
+// The mean of (x − μ)^k over finite values, μ their exact mean. Values are
+// first scaled by a power of two that keeps N·x and the sums finite.
+double CentralMoment(const double* values, int count, int k) {
+  // The first moment about the exact mean is 0; the order 0 gives 1.
+  if (k == 1) return 0.0;
+  if (k == 0) return 1.0;
+  const double largestValue = LargestMagnitude(values, count);
+  int bits = 0;
+  while (bits < 32 && (std::int64_t{1} << bits) <= count) ++bits;
+  const int shift =
+      largestValue == 0 ? 0 : std::max(0, std::ilogb(largestValue) + bits + 3 - 1023);
+  const auto scaled = [&](int i) { return shift == 0 ? values[i] : std::ldexp(values[i], -shift); };
+  const double n = count;
+  ExactSum exactSum;
+  for (int i = 0; i < count; ++i) exactSum.Add(scaled(i));
+  const Pair mean = Over(exactSum.Value(), n);
+  ExactSum negativeSum = exactSum;
+  negativeSum.Negate();
+  // x − μ as x less the mean's pair; where that is small beside μ, whose
+  // pair holds about 32 digits, exactly as (N·x − S)/N.
+  const double small = std::ldexp(std::fabs(mean.hi), -40);
+  const auto deviation = [&](int i) {
+    const double x = scaled(i);
+    const Pair d = Plus(TwoSum(x, -mean.hi), -mean.lo);
+    if (std::fabs(d.hi) >= small) return d;
+    ExactSum e = negativeSum;
+    const Pair p = TwoProduct(n, x);
+    e.Add(p.lo);
+    e.Add(p.hi);
+    return Over(e.Value(), n);
+  };
+  // A positive power whose largest term D^k (D = max |x − μ|) lies well
+  // inside the doubles is taken and added as it is.
+  CompensatedSum total;
+  const double reach = std::max(RandContainer::Max(values, count) - mean.hi,
+                                mean.hi - RandContainer::Min(values, count));
+  if (k > 1 && shift == 0 && k * std::log2(reach) > -900 && k * std::log2(reach) + bits < 1000) {
+    for (int i = 0; i < count; ++i) {
+      Pair power{1, 0}, base = deviation(i);
+      for (int m = k; m != 0; m >>= 1) {
+        if (m & 1) power = Times(power, base);
+        if (m > 1) base = Times(base, base);
+      }
+      total.Add(power.hi);
+      total.Add(power.lo);
+    }
+    return total.Value() / n;
+  }
+  // Otherwise the powers are added scaled by the largest one's power of two
+  // so far. A deviation of 0 adds nothing to a positive power and is a pole
+  // of a negative one (the power function's infinity).
+  double magnitude = 0;
+  std::int64_t largest = std::numeric_limits<std::int64_t>::min();
+  for (int i = 0; i < count; ++i) {
+    const Pair d = deviation(i);
+    if (d.hi == 0) {
+      if (k < 0) return std::numeric_limits<double>::infinity();
+      continue;
+    }
+    const WidePair p = PairPower(NormalizedPair(d, shift), k);
+    if (p.exponent > largest) {
+      if (largest != std::numeric_limits<std::int64_t>::min()) {
+        const int e = ClampedExponent(largest - p.exponent);
+        total.Scale(e);
+        magnitude = std::ldexp(magnitude, e);
+      }
+      largest = p.exponent;
+    }
+    const int e = ClampedExponent(p.exponent - largest);
+    total.Add(std::ldexp(p.value.hi, e));
+    total.Add(std::ldexp(p.value.lo, e));
+    magnitude += std::ldexp(std::fabs(p.value.hi), e);
+  }
+  const double sum = total.Value();
+  if (sum == 0) return 0.0;
+  const WideBinary meanPower = Normalized(sum / n, largest);
+  // Terms of both signs that cancel to below 2^-40 of their size leave a
+  // remnant at the rounding level of the values (for values whose decimal
+  // forms are symmetric, what their binary roundings make of 0); beyond the
+  // doubles such a remnant is given as 0, not as an infinity.
+  if (meanPower.exponent > std::numeric_limits<double>::max_exponent &&
+      std::fabs(sum) < std::ldexp(magnitude, -40))
+    return 0.0;
   return std::ldexp(meanPower.mantissa, ClampedExponent(meanPower.exponent));
 }
 
@@ -388,9 +578,10 @@ double RandContainer::Variance(const double* values, int count) {
 
 double RandContainer::Moment(const double* values, int count, int k, bool central) {
   if (count < 1) return std::numeric_limits<double>::quiet_NaN();
+  if (central && AllFinite(values, count)) return CentralMoment(values, count, k);
   const double mean = central ? Mean(values, count) : 0.0;
   double sum = 0.0;
   for (int i = 0; i < count; ++i) sum += std::pow(values[i] - mean, k);
-  if (std::isfinite(sum) || !AllFinite(values, count) || !std::isfinite(mean)) return sum / count;
-  return ScaledMoment(values, count, k, mean).value_or(sum / count);
+  if (std::isfinite(sum) || !AllFinite(values, count)) return sum / count;
+  return ScaledMoment(values, count, k).value_or(sum / count);
 }

@@ -92,9 +92,13 @@ class RandContainer {
   // values, never negative; scaled by a power of two where a square
   // overflows.
   static double Variance(const double* values, int count);
-  // Mean of pow(x - mean, k) when central, else mean of pow(x, k): the
-  // plain sum of the powers, or where that overflows though the values are
-  // finite, the powers scaled by the largest one's power of two.
+  // Mean of pow(x, k), raw: the plain sum of the powers, or where that
+  // overflows though the values are finite, the powers scaled by the
+  // largest one's power of two. Central, the mean of (x - mean)^k within a
+  // few roundings of that of the stored values about their exact mean, for
+  // every order (0 for k = 1, infinite where a deviation of 0 meets a
+  // negative order); values that are not all finite give the plain sum's
+  // result.
   static double Moment(const double* values, int count, int k, bool central);
 
  private:

@@ -112,7 +112,7 @@ struct Element<double> {
       case Arcsin: return std::asin(x);
       case Arccos: return std::acos(x);
       case Arctg: return std::atan(x);
-      case Arcctg: return vx::FSub(kHalfPi, std::atan(x));
+      case Arcctg: return BuiltinArcctg(x);
       case Sec: return vx::FDiv(1.0, std::cos(x));
       case Csc: return vx::FDiv(1.0, std::sin(x));
       case Ch: return std::cosh(x);

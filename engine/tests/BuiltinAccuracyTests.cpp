@@ -1,6 +1,7 @@
-// The complex inverse functions and erf against reference values computed
-// with mpmath at 60 digits and more; the tables in tests/data are written by
-//   /usr/bin/python3 engine/tests/data/MakeBuiltinReferences.py
+// The complex inverse functions, the real and complex inverse tangents and
+// erf against reference values computed with mpmath at 60 digits and more;
+// the tables in tests/data are written by
+//   python3 engine/tests/data/MakeBuiltinReferences.py
 // The fixture unmasks the overflow, zero-divide and invalid faults, so a
 // spurious fault fails a row as a wrong value does.
 #include <gtest/gtest.h>
@@ -30,12 +31,22 @@ struct ComplexReference {
 struct RealReference {
   double x, value;
 };
+struct NamedRealReference {
+  const char* name;
+  double x, value;
+};
 
 const ComplexReference kInverse[] = {
 #include "engine/tests/data/InverseReferences.inc"
 };
 const ComplexReference kReciprocalInverse[] = {
 #include "engine/tests/data/ReciprocalInverseReferences.inc"
+};
+const ComplexReference kTangentFamily[] = {
+#include "engine/tests/data/TangentFamilyReferences.inc"
+};
+const NamedRealReference kRealTangentFamily[] = {
+#include "engine/tests/data/RealTangentFamilyReferences.inc"
 };
 const RealReference kRealErf[] = {
 #include "engine/tests/data/RealErfReferences.inc"
@@ -143,6 +154,74 @@ TEST_F(BuiltinAccuracyTest, ArsechAndArcschKeepTheirValuesOverTheWholePlane) {
 TEST_F(BuiltinAccuracyTest, ArsechAndArcschOfZeroDivideByZero) {
   EXPECT_THROW(BuiltinArsech(C(0, 0)), FloatingPointFault);
   EXPECT_THROW(BuiltinArcsch(C(0, 0)), FloatingPointFault);
+}
+
+// arctg, arcctg, arth and arcth over the whole plane: tiny, ordinary and
+// huge |z| in many directions, 0, both axes, the cuts with either zero (the
+// values there odd in z) and beside the branch points.
+TEST_F(BuiltinAccuracyTest, InverseTangentsGivePrincipalValuesOverTheWholePlane) {
+  CheckRows(kTangentFamily, 1e-12);
+}
+
+// At a pole the formulas divide a non-zero by zero: the zero-divide fault,
+// or under its mask an infinite part (arth, arcth: the real part, with the
+// sign of x; arctg: the imaginary part, with the sign of y; arcctg: the
+// opposite one), for either zero.
+TEST_F(BuiltinAccuracyTest, InverseTangentPolesDivideByZero) {
+  struct Pole {
+    const char* name;
+    C z;
+    double infiniteReal, infiniteImag;  // the sign of the infinite part, or 0
+  };
+  std::vector<Pole> poles;
+  for (const double zero : {0.0, -0.0}) {
+    for (const double s : {1.0, -1.0}) {
+      poles.push_back({"arth", C(s, zero), s, 0});
+      poles.push_back({"arcth", C(s, zero), s, 0});
+      poles.push_back({"arctg", C(zero, s), 0, s});
+      poles.push_back({"arcctg", C(zero, s), 0, -s});
+    }
+  }
+  for (const Pole& p : poles) {
+    try {
+      vx::ApplyComplexBuiltin(Code(p.name), p.z);
+      ADD_FAILURE() << "no fault for " << p.name << Show(p.z);
+    } catch (const FloatingPointFault& fault) {
+      EXPECT_EQ(fault.kind, FloatingPointFault::ZeroDivide) << p.name << Show(p.z);
+    }
+  }
+  vx::SetExceptionMask(vx::FpAllMasks);
+  for (const Pole& p : poles) {
+    const C got = vx::ApplyComplexBuiltin(Code(p.name), p.z);
+    const double part = p.infiniteReal != 0 ? got.real() : got.imag();
+    EXPECT_EQ(part, (p.infiniteReal + p.infiniteImag) * std::numeric_limits<double>::infinity())
+        << p.name << Show(p.z) << " gave " << Show(got);
+  }
+}
+
+// The real arth, arcth and arcctg over their domains, tiny to huge, through
+// the built-in table, the tree walk and the translated program.
+TEST_F(BuiltinAccuracyTest, RealInverseTangentsKeepTheirDigitsOverTheirDomains) {
+  for (const NamedRealReference& r : kRealTangentFamily) {
+    const double got = vx::ApplyRealBuiltin(Code(r.name), r.x);
+    EXPECT_LE(std::fabs(got - r.value), 1e-13 * std::fabs(r.value))
+        << r.name << "(" << r.x << ") gave " << got;
+    const Formula call((std::string(r.name) + "(x)").c_str());
+    for (int run = 0; run < 2; ++run)
+      EXPECT_EQ(EvaluateReal(call.root, U'x', r.x, false), got) << r.name << " run " << run;
+  }
+  // Matrix cells: i·j = 10^10 and its reciprocal 10^-10.
+  const struct {
+    const char* text;
+    const char* name;
+    double x;
+  } cells[] = {{"arcctg(i*j)", "arcctg", 1e10}, {"arcth(i*j)", "arcth", 1e10},
+               {"arth(1/(i*j))", "arth", 1e-10}};
+  for (const auto& c : cells) {
+    EXPECT_EQ(EvaluateCell(Formula(c.text).root, 100000, 100000),
+              vx::ApplyRealBuiltin(Code(c.name), c.x))
+        << c.text;
+  }
 }
 
 TEST_F(BuiltinAccuracyTest, RealErfIsAccurateOverTheWholeLine) {

@@ -157,6 +157,8 @@ TEST_F(BuiltinsTest, RealMembers) {
       {"arcth", -2, 0, kArcth},
       {"arcth", 0.5, 0, kArcth},
       {"arcth", 2, 0.5493061443340549, nullptr},
+      {"arth", kNaN, 0, kArth},
+      {"arcth", kNaN, 0, kArcth},
       {"arch", 0.5, 0, kArch},
       {"arch", -2, 0, kArch},
       {"arch", 1, 0, nullptr},

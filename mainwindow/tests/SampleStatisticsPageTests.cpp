@@ -157,6 +157,17 @@ TEST_F(SampleStatisticsPageTest, TheVarianceOfEqualValuesIsZero) {
   EXPECT_EQ(Run("1000000001\n1000000002\n1000000003\n1000000004", Form1->Button89), "1,25");
 }
 
+// Past 2^53 the plain mean rounds to one of the values; the central moment
+// of order 2 is still the variance, 1 (not the 2 of the deviations from
+// that rounded mean).
+TEST_F(SampleStatisticsPageTest, TheCentralMomentPastALargeOffsetIsTheVariance) {
+  const char* const sample = "10000000000000000\n10000000000000002";
+  EXPECT_EQ(Run(sample, Form1->Button89), "1");
+  Form1->Edit8->SetText("2");
+  EXPECT_EQ(Run(sample, Form1->Button139), "1");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(SampleStatisticsPageTest, ModeAndMedianUseTheBinsOfTheSettings) {
   Form2->IntervalCount = 2;
   EXPECT_EQ(Run("1\n1\n2\n9\n9", Form1->Button124), "3");

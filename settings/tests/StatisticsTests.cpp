@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -156,20 +158,142 @@ TEST(Statistics, MeanAndMomentsPastAnOverflowingSum) {
   EXPECT_EQ(RandContainer::Moment(std::vector<double>{0, 1}.data(), 2, -1, false), inf);
 }
 
-// Where the plain sums are finite, the mean and the moments are those
+// Where the plain sums are finite, the mean and the raw moments are those
 // sums' own results, bit for bit.
-TEST(Statistics, MeanAndMomentsArePlainSumsWhereThoseAreFinite) {
+TEST(Statistics, MeanAndRawMomentsArePlainSumsWhereThoseAreFinite) {
   const std::vector<double> v = OffsetBy1e12();
   const int n = static_cast<int>(v.size());
   double sum = 0;
   for (double x : v) sum += x;
-  const double mean = sum / n;
-  EXPECT_EQ(RandContainer::Mean(v.data(), n), mean);
+  EXPECT_EQ(RandContainer::Mean(v.data(), n), sum / n);
   for (int k : {1, 2, 3, -2}) {
-    double raw = 0, central = 0;
-    for (double x : v) raw += std::pow(x, k), central += std::pow(x - mean, k);
+    double raw = 0;
+    for (double x : v) raw += std::pow(x, k);
     EXPECT_EQ(RandContainer::Moment(v.data(), n, k, false), raw / n) << k;
-    EXPECT_EQ(RandContainer::Moment(v.data(), n, k, true), central / n) << k;
+  }
+}
+
+const std::vector<double>& MomentSet(const std::string& name) {
+  static const std::map<std::string, std::vector<double>> sets = [] {
+    const double ulp = std::ldexp(1.0, 971);
+    std::vector<double> stepAbove(999, 0.1);
+    stepAbove.push_back(std::nextafter(0.1, 1.0));
+    return std::map<std::string, std::vector<double>>{
+        {"past 2^53", {1e16, 1e16 + 2}},
+        {"10^12 + U(0, 1)", OffsetBy1e12()},
+        {"NumAcc4", NumAcc(10000000.2, 10000000.1, 10000000.3)},
+        {"1e150 to 4e150", {1e150, 2e150, 3e150, 4e150}},
+        {"integers past 2^53",
+         {9007199254740994.0, 9007199254740998.0, 9007199254741000.0, 9007199254741010.0,
+          18014398509481988.0}},
+        {"squares past the doubles", {-1.2e154, 0.0, 1.2e154, 3e153}},
+        {"near the largest double", {1.7e308, 1.7e308 - 4 * ulp, 1.7e308 - 6 * ulp}},
+        {"one a step above", stepAbove},
+        {"seven equal", std::vector<double>(7, 0.1)},
+        {"a wide spread", {1e-5, 1.0, 1e5, -3.25}},
+        {"1, 2, 3", {1.0, 2.0, 3.0}},
+    };
+  }();
+  return sets.at(name);
+}
+
+// The central moments against the exact moments of the stored values about
+// their exact mean: within 1e-12 of the value, or of the largest term
+// max |x - mean|^k where the value is near 0 (below 1e-6 of it); an
+// infinity where the exact value is beyond the doubles or a deviation of 0
+// meets a negative order. A value near 0 beside terms beyond the doubles is
+// written 0 with an unbounded error: any finite result lies within 1e-12 of
+// the largest term. References with exact fractions (Python 3.11):
+//   import math; from fractions import Fraction as F
+//   def row(name, v, k):
+//     f = [F(x) for x in v]; m = sum(f) / len(f); d = [x - m for x in f]
+//     if k < 0 and 0 in d: return name, k, 'kInf', '0.0'
+//     exact = sum(t ** k for t in d) / len(f)
+//     top = max((abs(t) ** k for t in d if t), default=0)
+//     near0 = abs(exact) < top / 10**6
+//     bound = (top if near0 else abs(exact)) / 10**12
+//     try: e = repr(float(exact))
+//     except OverflowError: e = '0.0' if near0 else ('kInf' if exact > 0 else '-kInf')
+//     try: b = repr(float(bound))
+//     except OverflowError: b = 'kInf'
+//     print('{"%s", %d, %s, %s},' % (name, k, e, b))
+// over the sets of MomentSet as above (ulp = 2.0 ** 971, NumAcc4 =
+// [10000000.2] + [10000000.1, 10000000.3] * 500).
+TEST(Statistics, CentralMomentsOfTheStoredValuesForEveryOrder) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* set;
+    int k;
+    double exact, bound;
+  } cases[] = {
+      {"past 2^53", 1, 0.0, 1e-12},
+      {"past 2^53", 2, 1.0, 1e-12},
+      {"past 2^53", 3, 0.0, 1e-12},
+      {"past 2^53", 4, 1.0, 1e-12},
+      {"past 2^53", 5, 0.0, 1e-12},
+      {"past 2^53", 6, 1.0, 1e-12},
+      {"past 2^53", -1, 0.0, 1e-12},
+      {"past 2^53", -2, 1.0, 1e-12},
+      {"past 2^53", -3, 0.0, 1e-12},
+      {"10^12 + U(0, 1)", 1, 0.0, 4.993817138671875e-13},
+      {"10^12 + U(0, 1)", 2, 0.08414105267487466, 8.414105267487466e-14},
+      {"10^12 + U(0, 1)", 3, -1.227691912367709e-05, 1.227691912367709e-17},
+      {"10^12 + U(0, 1)", 4, 0.012735847262087154, 1.2735847262087153e-14},
+      {"10^12 + U(0, 1)", 5, -5.962872194472921e-06, 5.9628721944729215e-18},
+      {"10^12 + U(0, 1)", -1, -3.7216186406461045, 3.721618640646104e-12},
+      {"10^12 + U(0, 1)", -2, 5985.504569204443, 5.985504569204444e-09},
+      {"NumAcc4", 2, 0.009990010101657051, 9.990010101657053e-15},
+      {"NumAcc4", 3, 2.7883881903026624e-14, 1.0000000167917182e-15},
+      {"NumAcc4", 4, 9.990010213304116e-05, 9.990010213304116e-17},
+      {"1e150 to 4e150", 2, 1.25e+300, 1.25e+288},
+      {"1e150 to 4e150", 3, 0.0, kInf},
+      {"1e150 to 4e150", 4, kInf, kInf},
+      {"1e150 to 4e150", 5, 0.0, kInf},
+      {"1e150 to 4e150", -1, -8.07598582550674e-167, 2e-162},
+      {"1e150 to 4e150", -2, 2.2222222222222216e-300, 2.22222222222e-312},
+      {"1e150 to 4e150", -3, -0.0, 0.0},
+      {"integers past 2^53", 2, 1.2980742146337056e+31, 1.2980742146337057e+19},
+      {"integers past 2^53", 3, 7.015207859188323e+46, 7.0152078591883235e+34},
+      {"integers past 2^53", 4, 5.4762391667649625e+62, 5.476239166764963e+50},
+      {"integers past 2^53", -2, 2.5037089277034092e-31, 2.503708927703409e-43},
+      {"squares past the doubles", 1, 0.0, 1.2750000000000002e+142},
+      {"squares past the doubles", 2, 7.368750000000001e+307, 7.368750000000001e+295},
+      {"squares past the doubles", 3, -kInf, kInf},
+      {"squares past the doubles", 4, kInf, kInf},
+      {"squares past the doubles", -1, -2.1960784313725488e-154, 2.196078431372549e-166},
+      {"near the largest double", 1, 0.0, 6.652801031782399e+280},
+      {"near the largest double", 2, kInf, kInf},
+      {"near the largest double", -1, -2.630470972511777e-293, 2.6304709725117767e-305},
+      {"near the largest double", -2, 0.0, 0.0},
+      {"one a step above", 2, 1.924004014442849e-37, 1.9240040144428487e-49},
+      {"one a step above", 3, 2.6647517614913395e-54, 2.6647517614913394e-66},
+      {"one a step above", 4, 3.6943915701939575e-71, 3.694391570193957e-83},
+      {"one a step above", -2, 5.1871045668789897e+39, 5.18710456687899e+27},
+      {"seven equal", 2, 0.0, 0.0},
+      {"seven equal", 3, 0.0, 0.0},
+      {"seven equal", 5, 0.0, 0.0},
+      {"seven equal", -2, kInf, 0.0},
+      {"a wide spread", 2, 1875028127.4492216, 0.0018750281274492215},
+      {"a wide spread", 3, 93752109196284.83, 93.75210919628483},
+      {"a wide spread", 4, 8.203371104683006e+18, 8203371.104683005},
+      {"a wide spread", 5, 5.859594725024163e+23, 585959472502.4163},
+      {"a wide spread", -1, -2.6666466827045917e-05, 2.6666466827045918e-17},
+      {"a wide spread", -2, 1.244425797029189e-09, 1.244425797029189e-21},
+      {"a wide spread", -3, -4.74063422781258e-14, 4.74063422781258e-26},
+      {"1, 2, 3", 2, 0.6666666666666666, 6.666666666666667e-13},
+      {"1, 2, 3", 3, 0.0, 1e-12},
+      {"1, 2, 3", 4, 0.6666666666666666, 6.666666666666667e-13},
+      {"1, 2, 3", -1, kInf, 0.0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double>& v = MomentSet(c.set);
+    const double m = RandContainer::Moment(v.data(), static_cast<int>(v.size()), c.k, true);
+    if (std::isinf(c.exact)) {
+      EXPECT_EQ(m, c.exact) << c.set << ", order " << c.k;
+    } else {
+      EXPECT_TRUE(std::isfinite(m)) << c.set << ", order " << c.k << ": " << m;
+      EXPECT_LE(std::fabs(m - c.exact), c.bound) << c.set << ", order " << c.k << ": " << m;
+    }
   }
 }
 

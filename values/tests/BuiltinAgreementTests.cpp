@@ -230,6 +230,30 @@ TEST_F(BuiltinAgreementTest, RealEvaluatorsAgreeOnEveryBuiltin) {
   }
 }
 
+struct RealReference {
+  const char* name;
+  double x, value;
+};
+
+// mpmath's values, written by engine/tests/data/MakeBuiltinReferences.py.
+const RealReference kRealTangentFamily[] = {
+#include "engine/tests/data/RealTangentFamilyReferences.inc"
+};
+
+// The typed evaluator over reals gives the engine's arth, arcth and arcctg,
+// digits included, tiny to huge.
+TEST_F(BuiltinAgreementTest, TypedRealInverseTangentsKeepTheirDigits) {
+  for (const RealReference& r : kRealTangentFamily) {
+    const Formula call((std::string(r.name) + "(x)").c_str());
+    const Outcome typed = TypedReal(call, r.x);
+    const std::string where = std::string(r.name) + " at x = " + Describe({Outcome::Value, r.x, ""});
+    ASSERT_EQ(typed.kind, Outcome::Value) << where << ": " << typed.text;
+    EXPECT_LE(std::fabs(typed.value - r.value), 1e-13 * std::fabs(r.value))
+        << where << ": " << Describe(typed);
+    EXPECT_TRUE(SameOutcome(typed, Real(call, r.x))) << where;
+  }
+}
+
 TEST_F(BuiltinAgreementTest, TypedIntegersFollowTheIntegerRoutines) {
   for (const Row& row : Table()) {
     const Formula call(CallText(row).c_str());

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Reference values of the complex inverse functions and of erf, computed
-with mpmath, for engine/tests/BuiltinAccuracyTests.cpp. Writes the .inc
-tables beside this script:
+"""Reference values of the complex inverse functions, of the real and
+complex inverse tangents and of erf, computed with mpmath, for
+engine/tests/BuiltinAccuracyTests.cpp and values/tests/BuiltinAgreementTests.cpp.
+Writes the .inc tables beside this script:
 
-    /usr/bin/python3 engine/tests/data/MakeBuiltinReferences.py
+    python3 engine/tests/data/MakeBuiltinReferences.py
 
 Inputs are written exactly (shortest round-trip decimals), values rounded
 to the nearest double."""
@@ -48,6 +49,37 @@ def reciprocal_inverse(name, x, y):
     z = mp.mpc(x, y)
     s = -1 if name == 'arsech' else 1
     return mp.log(1 / z + mp.sqrt(1 / z ** 2 + s))
+
+
+# ---- arctg, arcctg, arth, arcth: principal values; on a cut the values
+# that are odd in z and ignore the sign of the zero part: arctg(+-0 + iy) =
+# sign(y) pi/2 + i arcth(y) for |y| > 1, arth(x) = arcth(x) - sign(x) i pi/2
+# for |x| > 1, arcth(x) = arth(x) - sign(x) i pi/2 for 0 < |x| < 1, and
+# arcctg = pi/2 - arctg.
+def tangent_family(name, x, y):
+    z = mp.mpc(x, y)
+    if name == 'arctg':
+        if x == 0 and abs(y) > 1:
+            return mp.mpc(mp.sign(y) * mp.pi / 2, mp.acoth(mp.mpf(y)))
+        return mp.atan(z)
+    if name == 'arcctg':
+        # arctan(1/z) in the right half-plane, where pi/2 - arctan z cancels.
+        if x > 0:
+            return mp.atan(1 / z)
+        return mp.pi / 2 - tangent_family('arctg', x, y)
+    if name == 'arth':
+        if y == 0 and abs(x) > 1:
+            return mp.mpc(mp.acoth(mp.mpf(x)), -mp.sign(x) * mp.pi / 2)
+        return mp.atanh(z)
+    if y == 0 and abs(x) < 1:
+        return mp.mpc(mp.atanh(mp.mpf(x)), -mp.sign(x) * mp.pi / 2)
+    return mp.atanh(1 / z)
+
+
+def real_tangent_family(name, x):
+    X = mp.mpf(x)
+    return {'arth': mp.atanh, 'arcth': mp.acoth,
+            'arcctg': lambda v: mp.atan(1 / v) if v > 0 else mp.pi / 2 - mp.atan(v)}[name](X)
 
 
 # ---- erf: 0.39894228 sqrt(pi/2) erf(z / sqrt 2)
@@ -120,6 +152,49 @@ def reciprocal_inverse_points():
                     yield name, bx + dx, by + dy
 
 
+# The inverse tangents: tiny, ordinary and huge |z| in many directions, both
+# axes and the cuts with both signs of zero, 0 itself, beside the branch
+# points; not the poles. The real ones over their domains, tiny to huge.
+def tangent_family_points():
+    radii = [5e-324, 1e-300, 1e-200, 1e-20, 1e-16, 1e-10, 1e-5, 0.3, 0.999, 1.0, 1.001, 2.0, 1e4,
+             3e4, 1e10, 3e16, 1e17, 1e100, 1e300, 1.7e308]
+    for name in ('arctg', 'arcctg', 'arth', 'arcth'):
+        if name != 'arcth':
+            for x in (0.0, -0.0):
+                for y in (0.0, -0.0):
+                    yield name, x, y
+        for r in radii:
+            for x, y in ((r, 0.0), (r, -0.0), (-r, 0.0), (-r, -0.0),
+                         (0.0, r), (-0.0, r), (0.0, -r), (-0.0, -r)):
+                yield name, x, y
+            for t in (0.3, 1.3, 2.0, 2.8, 4.4, 5.9):
+                yield name, r * math.cos(t), r * math.sin(t)
+            yield name, r, r
+        for bx, by in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            for d in (1e-15, 1e-6):
+                for dx, dy in ((d, 0), (-d, 0), (0, d), (0, -d), (d, d), (-d, -d), (d, -d), (-d, d)):
+                    yield name, bx + dx, by + dy
+
+
+def is_pole(name, x, y):
+    if name in ('arctg', 'arcctg'):
+        return x == 0 and abs(y) == 1
+    return y == 0 and abs(x) == 1
+
+
+def real_tangent_family_points():
+    tiny = [5e-324, 1e-300, 1e-20, 1e-17, 1e-10, 3e-5, 1e-3]
+    inside = tiny + [0.3, 0.5, 0.9, 0.999999, 1 - 2 ** -53]
+    outside = [1 + 2 ** -52, 1.0001, 1.5, 2.0, 10.0, 3e4, 1e10, 1e17, 1e100, 1e300, 1.7976931348623157e308]
+    for x in [0.0] + inside + [-x for x in inside]:
+        yield 'arth', x
+    for x in outside:
+        yield 'arcth', x
+    for x in [0.0] + tiny + [0.5, 1 - 2 ** -53, 1.0, 1 + 2 ** -52, 2.0, 1e5] + outside[6:]:
+        yield 'arcctg', x
+        yield 'arcctg', -x
+
+
 def erf_zeros(count):
     zeros = []
     with mp.workdps(40):
@@ -144,6 +219,20 @@ def main():
         if abs(w) > 1e-300:  # a subnormal value has no digits to compare
             lines.append(complex_line(name, x, y, w))
     write('ReciprocalInverseReferences.inc', lines, 'arsech, arcsch: {name, x, y, re, im}')
+
+    lines = []
+    for name, x, y in unique(tangent_family_points()):
+        if not is_pole(name, x, y):
+            w = value(tangent_family, name, x, y)
+            if w == 0 or abs(w) > 1e-300:  # a subnormal value has no digits to compare
+                lines.append(complex_line(name, x, y, w))
+    write('TangentFamilyReferences.inc', lines, 'arctg, arcctg, arth, arcth: {name, x, y, re, im}')
+
+    lines = []
+    for name, x, _ in unique((name, x, 0.0) for name, x in real_tangent_family_points()):
+        with mp.workdps(precision(x)):
+            lines.append('{"%s", %s, %s},' % (name, num(x), num(real_tangent_family(name, x))))
+    write('RealTangentFamilyReferences.inc', lines, 'real arth, arcth, arcctg: {name, x, value}')
 
     lines = []
     reals = [1e-300, 1e-10, 0.1, 0.5, 1.0, 2.0, 3.0, 3.5, 3.99, 4.0, 4.5, 4.99, 5.0, 5.5, 5.99, 6.0,

@@ -553,6 +553,7 @@ TEST_F(CalculatorTest, FunctionsAreAccurateOverTheirDomains) {
       {"csc", -1e10L, false, 2.0512566994848794078535896592L},
       {"arcctg", 0L, false, 1.57079632679489661923132169164L},
       {"arcctg", 0.5L, false, 1.10714871779409050301706546018L},
+      {"arcctg", -0.5L, false, 2.0344439357957027354455779231L},
       {"arcctg", 1L, false, 0.78539816339744830961566084582L},
       {"arcctg", 2L, false, 0.463647609000806116214256231461L},
       {"arcctg", 1e-10L, false, 1.57079632669489661923132169164L},

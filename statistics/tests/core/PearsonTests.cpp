@@ -334,6 +334,10 @@ TEST(PearsonStatistic, TailsInTheEndIntervalsAndTooFewExpectedMerged) {
       {stats::Normal, 0, 1, -3, 3, {1, 1, 2, 4, 9, 15, 19, 15, 9, 4, 1, 1}, 4.6383412361596059, 8},
       // Four values: every interval joins the last, V = 0.
       {stats::Normal, 0, 1, -3, 3, {1, 1, 1, 1}, 0, 1},
+      // Cauchy over [-1, 1] in 2: each end expects 10 * 0.5 = 5 exactly
+      // (the halves of pi compute exactly) and stays alone; only fewer
+      // than 5 joins.
+      {stats::Cauchy, 0, 1, -1, 1, {4, 6}, 0.4, 2},
   };
   for (const auto& c : cases) {
     h.Distribution = c.distribution;

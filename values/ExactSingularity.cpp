@@ -209,6 +209,9 @@ class Field {
   // The number a residue in Montgomery form stands for.
   U64 Plain(U64 a) const { return Mul(a, 1); }
 
+  // The row updates of the elimination keep residues in [0, 2p), reduced
+  // to [0, p) only where they are looked at.
+  //
   // Many residues x times one number w < p (not in Montgomery form: w x
   // stays in x's form): w' = floor(w 2^64 / p) once, then for each x the
   // quotient q = floor(w' x / 2^64) is the true one or one less, so that
@@ -220,9 +223,11 @@ class Field {
   Multiplier Times(U64 w) const { return {w, static_cast<U64>((static_cast<U128>(w) << 64) / p_)}; }
   U64 Mul(Multiplier m, U64 x) const {
     const U64 q = static_cast<U64>((static_cast<U128>(m.quotient) * x) >> 64);
-    const U64 r = m.w * x - q * p_;
-    return r >= p_ ? r - p_ : r;
+    return m.w * x - q * p_;
   }
+  // a - b in [0, 2p) for a and b there, without a branch.
+  U64 SubTwice(U64 a, U64 b) const { return a - b + ((2 * p_) & (U64{0} - static_cast<U64>(a < b))); }
+  U64 Reduced(U64 a) const { return a >= p_ ? a - p_ : a; }
 
  private:
   U64 p_, negInverse_, r2_;
@@ -247,6 +252,7 @@ bool SingularModulo(const Field& f, U64 root, const E* const* rows, int n) {
     for (int j = 0; j < n; ++j) a[i][j] = Residue(f, root, rows[i][j]);
   }
   for (int k = 0; k < n; ++k) {
+    for (int i = k; i < n; ++i) a[i][k] = f.Reduced(a[i][k]);  // the column of the pivot and the factors
     int p = k;
     while (p < n && a[p][k] == 0) ++p;
     if (p == n) return true;
@@ -257,7 +263,7 @@ bool SingularModulo(const Field& f, U64 root, const E* const* rows, int n) {
       if (a[i][k] == 0) continue;
       const Field::Multiplier factor = f.Times(f.Plain(f.Mul(a[i][k], inverse)));
       U64* row = a[i];
-      for (int j = k + 1; j < n; ++j) row[j] = f.Sub(row[j], f.Mul(factor, pivotRow[j]));
+      for (int j = k + 1; j < n; ++j) row[j] = f.SubTwice(row[j], f.Mul(factor, pivotRow[j]));
     }
   }
   return false;

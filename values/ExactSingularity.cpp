@@ -112,11 +112,12 @@ std::uint64_t ProcessSeed() {
 // hyperplane section through the unit cube has area at most sqrt(2)), so
 // |<v, g>| < t has a chance of at most sqrt(2) t. With K such vectors,
 // ||M|| <= max ||M g|| / t unless all of them miss: a chance of
-// (sqrt(2) t)^K. The solves take 12 vectors and t = 2^-9 (a chance below
-// 2 10^-31), the products, whose bound has more room, 8 and t = 2^-14
-// (below 4 10^-33).
-constexpr int kSolves = 12;
-constexpr double kSolveReach = 0x1p-9;
+// (sqrt(2) t)^K. The solves take 14 vectors and t = 2^-8 (a chance below
+// 3 10^-32; the larger t lets the bound prove complex matrices of order
+// 1000 and cells -9 ... 9 regular), the products, whose bound has more
+// room, 8 and t = 2^-14 (below 4 10^-33).
+constexpr int kSolves = 14;
+constexpr double kSolveReach = 0x1p-8;
 constexpr int kProducts = 8;
 constexpr double kProductReach = 0x1p-14;
 

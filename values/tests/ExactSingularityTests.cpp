@@ -335,7 +335,7 @@ TEST_F(ExactSingularityTest, ComplexResiduesDecideAsTheGaussianDeterminant) {
       GaussMat({{1, -i}, {1, 1}}),                                    // 1 + i
       GaussMat({{2.0 + i, 0}, {0, 2.0 - i}}),                         // 5
       GaussMat({{1, 2, i}, {i, 1, 0}, {1.0 + i, 3, i}}),              // row 2 = row 0 + row 1
-      GaussMat({{1, 2, i}, {i, 1, 3}, {1.0 + 2.0 * i, 2.0 * i, 3.0 + i}}),  // row 2 = i row 0 + row 1 - 2
+      GaussMat({{1, 2, i}, {i, 1, 3}, {1.0 + 2.0 * i, 1.0 + i, 2.0 - 3.0 * i}}),  // row 2 = i row 0 + (1 - i) row 1
   };
   for (std::size_t k = 0; k < std::size(small); ++k) ExpectDecided(small[k], "matrix " + std::to_string(k));
 

@@ -131,6 +131,12 @@ void BM_WholeInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+void BM_IntegerDeterminant(benchmark::State& state) {
+  const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_IntegerDeterminant)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 // Complex cells with both parts drawn from u.
 template <class Distribution>
 CMat RandomComplex(int n, unsigned seed, Distribution u) {
@@ -184,11 +190,5 @@ BENCHMARK(BM_DecidedDeterminant<double, Cells::Singular>)->Arg(500)->Arg(1000)->
 BENCHMARK(BM_DecidedDeterminant<Complex, Cells::Whole>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecidedDeterminant<Complex, Cells::NonWhole>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecidedDeterminant<Complex, Cells::Singular>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-void BM_IntegerDeterminant(benchmark::State& state) {
-  const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);
-  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
-}
-BENCHMARK(BM_IntegerDeterminant)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

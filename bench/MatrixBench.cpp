@@ -1,21 +1,28 @@
 // Determinant, inverse and product of numeric matrices, the real ones beside
 // Eigen's partial-pivoting LU and product on the same data (each checked
 // against Eigen's result before anything is timed); regular matrices of
-// whole numbers, which the determinant and the inverse also prove regular.
+// whole numbers, which the determinant and the inverse also prove regular;
+// and the cost of that exact decision: complex determinants of whole
+// numbers beside those of other cells, singular ones beside real ones.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
 
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <type_traits>
+#include <utility>
 
 #include "RandomMatrix.h"
 #include "values/Matrix.h"
 
 namespace {
+
+using Complex = std::complex<double>;
 
 IMat RandomInteger(int n, unsigned seed) {
   return RandomMatrix<int>(n, seed, std::uniform_int_distribution<std::int32_t>(-1000, 1000));
@@ -129,5 +136,59 @@ void BM_IntegerDeterminant(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
 }
 BENCHMARK(BM_IntegerDeterminant)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Complex cells with both parts drawn from u.
+template <class Distribution>
+CMat RandomComplex(int n, unsigned seed, Distribution u) {
+  std::mt19937 gen(seed);
+  CMat m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double re = u(gen);
+      m.table[i][j] = {re, static_cast<double>(u(gen))};
+    }
+  return m;
+}
+
+// Row 1 := row 0 + row 2: exactly singular.
+template <class E>
+Matrix<E> WithSumRow(Matrix<E> m) {
+  for (int j = 0; j < m.cols; ++j) m.table[1][j] = m.table[0][j] + m.table[2][j];
+  return m;
+}
+
+// The exact path beside the floating one: cells -9 ... 9, whole or not (the
+// same sizes, so that both determinants overflow alike), regular or with a
+// row the sum of two others.
+enum class Cells { Whole, NonWhole, Singular };
+
+template <class E>
+Matrix<E> DecidedMatrix(int n, Cells cells) {
+  const std::uniform_int_distribution<int> whole(-9, 9);
+  const std::uniform_real_distribution<double> nonWhole(-9, 9);
+  Matrix<E> m = [&] {
+    if constexpr (std::is_same_v<E, double>)
+      return cells == Cells::NonWhole ? RandomMatrix<double>(n, 8, nonWhole) : RandomMatrix<double>(n, 8, whole);
+    else
+      return cells == Cells::NonWhole ? RandomComplex(n, 8, nonWhole) : RandomComplex(n, 8, whole);
+  }();
+  return cells == Cells::Singular ? WithSumRow(std::move(m)) : m;
+}
+
+template <class E, Cells cells>
+void BM_DecidedDeterminant(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Matrix<E> m = DecidedMatrix<E>(n, cells);
+  const E det = m.Determinant();
+  if ((det == E(0.0)) != (cells == Cells::Singular)) {
+    std::fprintf(stderr, "determinant of order %d decided wrongly\n", n);
+    std::abort();
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_DecidedDeterminant<double, Cells::Singular>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecidedDeterminant<Complex, Cells::Whole>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecidedDeterminant<Complex, Cells::NonWhole>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecidedDeterminant<Complex, Cells::Singular>)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

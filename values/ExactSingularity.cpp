@@ -23,15 +23,25 @@ constexpr bool kIsComplex = std::is_same_v<E, Complex>;
 // ---------------------------------------------------------------- rounding
 //
 // Every operation's result x' of an exact x satisfies |x' - x| <= u |x| in
-// any rounding mode, with u = 2^-52 for a real operation and, for complex
-// ones, at most 8 * 2^-52 for the product and the scaled division (the
-// sum and difference round part by part). The bounds take u a little
-// larger, which also covers the absolute error of an underflow: the values
-// are kept within [2^-250, 2^249] (or 0), so that no product or quotient
-// comes near the underflow threshold. Each computed bound is finally
-// enlarged by kSlack for its own few roundings.
+// any rounding mode, with u = 2^-52 for a real operation (each real
+// rounding is x (1 + d), |d| < 2^-52) and, for complex ones, 8 * 2^-52:
+// - the sum and difference round part by part: u;
+// - the product (ac - bd, ad + bc): each part errs by at most
+//   (2u + u^2) (|ac| + |bd|), and (|ac| + |bd|)^2 + (|ad| + |bc|)^2 is at
+//   most 2 |x|^2 |y|^2, so the modulus errs by at most 2 sqrt(2) (1 + u) u;
+// - the division scaled by the larger part br of y (r = bi / br, |r| <= 1):
+//   the divisor d = br + bi r adds two terms of one sign, so it errs by at
+//   most 2u + O(u^2); the numerators ar + ai r and ai - ar r err by u times
+//   themselves plus 2u |ai r| and 2u |ar r|; divided by d (and rounded) the
+//   parts err by at most (4u |N| + 2u |ai r|) / |d| and likewise, and since
+//   |(N, M)| / |d| = |x / y| and |r| |x| / |d| <= |x / y| / sqrt(2), the
+//   modulus errs by at most (4 + sqrt(2)) u + O(u^2) of |x / y|.
+// The bounds take u a little larger, which also covers the absolute error
+// of an underflow: the values are kept within [2^-250, 2^249] (or 0), so
+// that no product or quotient comes near the underflow threshold. Each
+// computed bound is finally enlarged by kSlack for its own few roundings.
 template <class E>
-constexpr double kUnit = kIsComplex<E> ? 0x1p-48 : 0x1.0001p-52;
+constexpr double kUnit = kIsComplex<E> ? 0x1p-49 : 0x1.0001p-52;
 constexpr double kSlack = 1 + 0x1p-20;
 constexpr double kLow = 0x1p-250, kHigh = 0x1p249;
 
@@ -102,11 +112,12 @@ std::uint64_t ProcessSeed() {
 // hyperplane section through the unit cube has area at most sqrt(2)), so
 // |<v, g>| < t has a chance of at most sqrt(2) t. With K such vectors,
 // ||M|| <= max ||M g|| / t unless all of them miss: a chance of
-// (sqrt(2) t)^K. The solves take 12 vectors and t = 2^-9 (a chance below
-// 2 10^-31), the products, whose bound has more room, 8 and t = 2^-14
-// (below 4 10^-33).
-constexpr int kSolves = 12;
-constexpr double kSolveReach = 0x1p-9;
+// (sqrt(2) t)^K. The solves take 14 vectors and t = 2^-8 (a chance below
+// 3 10^-32; the larger t lets the bound prove complex matrices of order
+// 1000 and cells -9 ... 9 regular), the products, whose bound has more
+// room, 8 and t = 2^-14 (below 4 10^-33).
+constexpr int kSolves = 14;
+constexpr double kSolveReach = 0x1p-8;
 constexpr int kProducts = 8;
 constexpr double kProductReach = 0x1p-14;
 
@@ -196,54 +207,64 @@ class Field {
   }
   // a^(p-2), the inverse of a residue other than 0.
   U64 Inverse(U64 a) const { return Pow(a, p_ - 2); }
+  // The number a residue in Montgomery form stands for.
+  U64 Plain(U64 a) const { return Mul(a, 1); }
+
+  // The row updates of the elimination keep residues in [0, 2p), reduced
+  // to [0, p) only where they are looked at.
+  //
+  // Many residues x times one number w < p (not in Montgomery form: w x
+  // stays in x's form): w' = floor(w 2^64 / p) once, then for each x the
+  // quotient q = floor(w' x / 2^64) is the true one or one less, so that
+  // w x - q p, taken modulo 2^64, lies in [0, 2p) (one 128-bit product
+  // per x instead of two).
+  struct Multiplier {
+    U64 w, quotient;
+  };
+  Multiplier Times(U64 w) const { return {w, static_cast<U64>((static_cast<U128>(w) << 64) / p_)}; }
+  U64 Mul(Multiplier m, U64 x) const {
+    const U64 q = static_cast<U64>((static_cast<U128>(m.quotient) * x) >> 64);
+    return m.w * x - q * p_;
+  }
+  // a - b in [0, 2p) for a and b there, without a branch.
+  U64 SubTwice(U64 a, U64 b) const { return a - b + ((2 * p_) & (U64{0} - static_cast<U64>(a < b))); }
+  U64 Reduced(U64 a) const { return a >= p_ ? a - p_ : a; }
 
  private:
   U64 p_, negInverse_, r2_;
 };
 
-// Complex residues: a + b i modulo p, a field because p is 3 modulo 4.
-struct Pair {
-  U64 re, im;
-};
+// Complex residues: a + b i maps to a + b s modulo a prime p = 1 modulo 4,
+// where s^2 = -1 modulo p. That map of the Gaussian integers onto the
+// residues keeps sums and products, so it maps the determinant of a matrix
+// to the determinant of its residues: residues of a nonzero determinant
+// prove the matrix regular, and a singular matrix has a zero one.
+U64 Residue(const Field& f, U64, double x) { return f.From(x); }
+U64 Residue(const Field& f, U64 root, Complex z) { return f.Add(f.From(z.real()), f.Mul(f.From(z.imag()), root)); }
 
-bool IsZero(U64 a) { return a == 0; }
-bool IsZero(Pair a) { return a.re == 0 && a.im == 0; }
-U64 Mul(const Field& f, U64 a, U64 b) { return f.Mul(a, b); }
-Pair Mul(const Field& f, Pair a, Pair b) {
-  return {f.Sub(f.Mul(a.re, b.re), f.Mul(a.im, b.im)), f.Add(f.Mul(a.re, b.im), f.Mul(a.im, b.re))};
-}
-U64 Sub(const Field& f, U64 a, U64 b) { return f.Sub(a, b); }
-Pair Sub(const Field& f, Pair a, Pair b) { return {f.Sub(a.re, b.re), f.Sub(a.im, b.im)}; }
-U64 Inverse(const Field& f, U64 a) { return f.Inverse(a); }
-Pair Inverse(const Field& f, Pair a) {
-  const U64 norm = f.Inverse(f.Add(f.Mul(a.re, a.re), f.Mul(a.im, a.im)));
-  return {f.Mul(a.re, norm), f.Mul(f.Sub(0, a.im), norm)};
-}
-U64 Residue(const Field& f, double x) { return f.From(x); }
-Pair Residue(const Field& f, Complex z) { return {f.From(z.real()), f.From(z.imag())}; }
-
-// Gaussian elimination modulo p: true when the determinant is 0 there.
+// Gaussian elimination modulo p (root: s in Montgomery form for complex
+// cells): true when the determinant is 0 there.
 template <class E>
-bool SingularModulo(const Field& f, const E* const* rows, int n) {
-  using R = std::conditional_t<kIsComplex<E>, Pair, U64>;
-  std::vector<R> cells(static_cast<std::size_t>(n) * n);
-  std::vector<R*> a(static_cast<std::size_t>(n));
+bool SingularModulo(const Field& f, U64 root, const E* const* rows, int n) {
+  std::vector<U64> cells(static_cast<std::size_t>(n) * n);
+  std::vector<U64*> a(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     a[i] = cells.data() + static_cast<std::size_t>(i) * n;
-    for (int j = 0; j < n; ++j) a[i][j] = Residue(f, rows[i][j]);
+    for (int j = 0; j < n; ++j) a[i][j] = Residue(f, root, rows[i][j]);
   }
   for (int k = 0; k < n; ++k) {
+    for (int i = k; i < n; ++i) a[i][k] = f.Reduced(a[i][k]);  // the column of the pivot and the factors
     int p = k;
-    while (p < n && IsZero(a[p][k])) ++p;
+    while (p < n && a[p][k] == 0) ++p;
     if (p == n) return true;
     std::swap(a[p], a[k]);
-    const R inverse = Inverse(f, a[k][k]);
-    const R* pivotRow = a[k];
+    const U64 inverse = f.Inverse(a[k][k]);
+    const U64* pivotRow = a[k];
     for (int i = k + 1; i < n; ++i) {
-      if (IsZero(a[i][k])) continue;
-      const R factor = Mul(f, a[i][k], inverse);
-      R* row = a[i];
-      for (int j = k + 1; j < n; ++j) row[j] = Sub(f, row[j], Mul(f, factor, pivotRow[j]));
+      if (a[i][k] == 0) continue;
+      const Field::Multiplier factor = f.Times(f.Plain(f.Mul(a[i][k], inverse)));
+      U64* row = a[i];
+      for (int j = k + 1; j < n; ++j) row[j] = f.SubTwice(row[j], f.Mul(factor, pivotRow[j]));
     }
   }
   return false;
@@ -271,20 +292,54 @@ bool IsPrime(U64 n) {
   return true;
 }
 
+// Three different primes in (2^61, 2^62), each the first prime with the
+// given remainder modulo 4 from a draw on, drawn from the process's seed
+// mixed with salt.
+std::array<U64, 3> DrawPrimes(U64 salt, U64 remainder) {
+  std::mt19937_64 gen(ProcessSeed() ^ salt);
+  std::array<U64, 3> drawn{};
+  for (int k = 0; k < 3;) {
+    U64 p = (((U64{1} << 61) | (gen() >> 3)) & ~U64{3}) | remainder;
+    while (p < (U64{1} << 62) && !IsPrime(p)) p += 4;
+    if (p < (U64{1} << 62) && std::find(drawn.begin(), drawn.begin() + k, p) == drawn.begin() + k)
+      drawn[static_cast<std::size_t>(k++)] = p;
+  }
+  return drawn;
+}
+
+// A prime p = 1 modulo 4 with s in Montgomery form, s^2 = -1 modulo p:
+// s = g^((p - 1) / 4) for the least g that is no square modulo p
+// (g^((p - 1) / 2) = -1).
+struct GaussianField {
+  Field field;
+  U64 root;
+};
+
+GaussianField MakeGaussianField(U64 p) {
+  const Field f(p);
+  const U64 minusOne = f.Whole(p - 1);
+  for (U64 g = 2;; ++g)
+    if (f.Pow(f.Whole(g), (p - 1) / 2) == minusOne) return {f, f.Pow(f.Whole(g), (p - 1) / 4)};
+}
+
+const std::array<GaussianField, 3>& GaussianFields() {
+  static const std::array<GaussianField, 3> fields = [] {
+    const std::array<U64, 3>& primes = GaussianPrimes();
+    return std::array<GaussianField, 3>{MakeGaussianField(primes[0]), MakeGaussianField(primes[1]),
+                                        MakeGaussianField(primes[2])};
+  }();
+  return fields;
+}
+
 }  // namespace
 
 const std::array<U64, 3>& Primes() {
-  static const std::array<U64, 3> primes = [] {
-    std::mt19937_64 gen(ProcessSeed() ^ 0x5851f42d4c957f2dull);
-    std::array<U64, 3> drawn{};
-    for (int k = 0; k < 3;) {
-      U64 p = (U64{1} << 61) | (gen() >> 3) | 3;  // in (2^61, 2^62), 3 modulo 4
-      while (p < (U64{1} << 62) && !IsPrime(p)) p += 4;
-      if (p < (U64{1} << 62) && std::find(drawn.begin(), drawn.begin() + k, p) == drawn.begin() + k)
-        drawn[static_cast<std::size_t>(k++)] = p;
-    }
-    return drawn;
-  }();
+  static const std::array<U64, 3> primes = DrawPrimes(0x5851f42d4c957f2dull, 3);
+  return primes;
+}
+
+const std::array<U64, 3>& GaussianPrimes() {
+  static const std::array<U64, 3> primes = DrawPrimes(0x2545f4914f6cdd1dull, 1);
   return primes;
 }
 
@@ -394,8 +449,13 @@ bool InverseRulesOutZero(const E* const* a, const E* const* x, int n) {
 
 template <class E>
 bool SingularModPrimes(const E* const* rows, int n) {
-  for (const U64 p : Primes())
-    if (!SingularModulo(Field(p), rows, n)) return false;
+  if constexpr (kIsComplex<E>) {
+    for (const GaussianField& g : GaussianFields())
+      if (!SingularModulo(g.field, g.root, rows, n)) return false;
+  } else {
+    for (const U64 p : Primes())
+      if (!SingularModulo(Field(p), 0, rows, n)) return false;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 // other cells keep the values they always had, bit for bit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <complex>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include "platform/AException.h"
 #include "platform/FloatControl.h"
@@ -240,6 +243,122 @@ TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesKeepTheirDeterminant
   EXPECT_EQ(det, 0x1p98);
 }
 
+// ---------------------------------------------------------------- Gaussian integers
+
+// Exact determinants of complex matrices of whole parts: fraction-free
+// elimination over big Gaussian integers (every quotient exact).
+using Big = boost::multiprecision::cpp_int;
+struct Gauss {
+  Big re, im;
+  bool Zero() const { return re == 0 && im == 0; }
+};
+Gauss operator*(const Gauss& a, const Gauss& b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+Gauss operator-(const Gauss& a, const Gauss& b) { return {a.re - b.re, a.im - b.im}; }
+Gauss ExactQuotient(const Gauss& a, const Gauss& b) {
+  const Gauss t = a * Gauss{b.re, -b.im};
+  const Big norm = b.re * b.re + b.im * b.im;
+  EXPECT_TRUE(t.re % norm == 0 && t.im % norm == 0);
+  return {t.re / norm, t.im / norm};
+}
+
+Gauss ExactDeterminant(const Matrix<Complex>& m) {
+  const int n = m.rows;
+  std::vector<std::vector<Gauss>> a(n, std::vector<Gauss>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      a[i][j] = {Big(static_cast<long long>(m.table[i][j].real())), Big(static_cast<long long>(m.table[i][j].imag()))};
+  Gauss previous{1, 0};
+  bool negate = false;
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    while (p < n && a[p][k].Zero()) ++p;
+    if (p == n) return {0, 0};
+    if (p != k) {
+      std::swap(a[p], a[k]);
+      negate = !negate;
+    }
+    for (int i = k + 1; i < n; ++i)
+      for (int j = k + 1; j < n; ++j) a[i][j] = ExactQuotient(a[i][j] * a[k][k] - a[i][k] * a[k][j], previous);
+    previous = a[k][k];
+  }
+  return negate ? Gauss{-previous.re, -previous.im} : previous;
+}
+
+// The matrix of the real or of the imaginary parts.
+Matrix<Complex> Parts(const Matrix<Complex>& m, bool imaginary) {
+  Matrix<Complex> parts(m.rows, m.cols);
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j)
+      parts.table[i][j] = imaginary ? m.table[i][j].imag() : m.table[i][j].real();
+  return parts;
+}
+
+Matrix<Complex> GaussMat(std::initializer_list<std::initializer_list<Complex>> rows) {
+  Matrix<Complex> m(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
+  int i = 0;
+  for (const auto& row : rows) {
+    int j = 0;
+    for (const Complex z : row) m.table[i][j++] = z;
+    ++i;
+  }
+  return m;
+}
+
+// The residues of the complex determinant against the exact determinant,
+// and the determinant and the inverse of the whole matrix with them.
+void ExpectDecided(const Matrix<Complex>& m, const std::string& what) {
+  const bool singular = ExactDeterminant(m).Zero();
+  EXPECT_EQ(vx::exact::SingularModPrimes(static_cast<const Complex* const*>(m.table), m.rows), singular) << what;
+  if (singular) {
+    ExpectSingular(m, what);
+  } else {
+    EXPECT_NE(m.Determinant(), Complex(0.0)) << what;
+    EXPECT_EQ(Refusal([&] { (void)m.Inverse(ComparisonTolerance); }), "accepted") << what;
+  }
+}
+
+// Matrices singular over the Gaussian integers whose real parts and
+// imaginary parts are each regular (a row i times another, or a sum of
+// rows with Gaussian factors), and regular ones beside them: a map of i
+// that does not keep products (s^2 other than -1) calls the first kind
+// regular, and the determinants 1 + i and 1 - i go to 0 under i -> -1 and
+// i -> 1 (s from a square g).
+TEST_F(ExactSingularityTest, ComplexResiduesDecideAsTheGaussianDeterminant) {
+  const Complex i(0, 1);
+  const Matrix<Complex> small[] = {
+      GaussMat({{1, i}, {i, -1.0}}),                                  // row 1 = i row 0
+      GaussMat({{2, 1.0 + i}, {1.0 - i, 1}}),                         // 2 - (1 + i)(1 - i)
+      GaussMat({{3.0 + i, 2.0 - 5.0 * i}, {-1.0 + 3.0 * i, 5.0 + 2.0 * i}}),  // row 1 = i row 0
+      GaussMat({{1.0 + i}}),
+      GaussMat({{1.0 - i}}),
+      GaussMat({{1, i}, {1, 1}}),                                     // 1 - i
+      GaussMat({{1, -i}, {1, 1}}),                                    // 1 + i
+      GaussMat({{2.0 + i, 0}, {0, 2.0 - i}}),                         // 5
+      GaussMat({{1, 2, i}, {i, 1, 0}, {1.0 + i, 3, i}}),              // row 2 = row 0 + row 1
+      GaussMat({{1, 2, i}, {i, 1, 3}, {1.0 + 2.0 * i, 1.0 + i, 2.0 - 3.0 * i}}),  // row 2 = i row 0 + (1 - i) row 1
+  };
+  for (std::size_t k = 0; k < std::size(small); ++k) ExpectDecided(small[k], "matrix " + std::to_string(k));
+
+  // Orders 2 to 9: the last row alpha row a + beta row b with alpha and beta
+  // Gaussian, not real (the rest cells -9 ... 9); then the same with 1 added
+  // to one cell, regular unless the exact determinant says otherwise.
+  std::mt19937_64 gen(54);
+  auto factor = [&] { return Complex(WholeDraw(gen, 3), 1 + static_cast<double>(gen() % 3)); };
+  for (int n = 2; n <= 9; ++n) {
+    Matrix<Complex> m = Random<Complex>(n, Cells::Whole, 5400 + static_cast<std::uint64_t>(n));
+    const Complex alpha = factor(), beta = factor();
+    const int a = static_cast<int>(gen() % (n - 1)), b = (a + 1) % (n - 1);
+    for (int j = 0; j < n; ++j) m.table[n - 1][j] = alpha * m.table[a][j] + (n > 2 ? beta * m.table[b][j] : 0.0);
+    const std::string what = "order " + std::to_string(n);
+    ASSERT_TRUE(ExactDeterminant(m).Zero()) << what;
+    EXPECT_FALSE(ExactDeterminant(Parts(m, false)).Zero()) << what;
+    EXPECT_FALSE(ExactDeterminant(Parts(m, true)).Zero()) << what;
+    ExpectDecided(m, what);
+    m.table[n - 1][static_cast<int>(gen() % n)] += 1.0;
+    ExpectDecided(m, what + ", one cell changed");
+  }
+}
+
 // a^e modulo m with 128-bit products, for the test below.
 std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t m) {
   unsigned __int128 result = 1, base = a % m;
@@ -250,16 +369,16 @@ std::uint64_t PowMod(std::uint64_t a, std::uint64_t e, std::uint64_t m) {
   return static_cast<std::uint64_t>(result);
 }
 
-// The primes are three different primes 3 modulo 4 in (2^61, 2^62)
-// (Miller-Rabin with the twelve bases that decide every number below
-// 3.3 10^24), and a determinant that one of them divides is no zero:
-// a d - b c = p with every cell below 2^53.
-TEST_F(ExactSingularityTest, ThePrimesAndOneZeroResidue) {
-  const auto& primes = vx::exact::Primes();
+// The primes are three different primes in (2^61, 2^62) (Miller-Rabin with
+// the twelve bases that decide every number below 3.3 10^24), 3 modulo 4
+// for real cells and 1 modulo 4 for complex ones, and a determinant that
+// one of them divides is no zero: a d - b c = p with every cell below 2^53.
+template <class E>
+void ExpectPrimes(const std::array<std::uint64_t, 3>& primes, std::uint64_t remainder) {
   for (const std::uint64_t p : primes) {
     EXPECT_GT(p, std::uint64_t{1} << 61);
     EXPECT_LT(p, std::uint64_t{1} << 62);
-    EXPECT_EQ(p % 4, 3u);
+    EXPECT_EQ(p % 4, remainder);
     std::uint64_t d = p - 1;
     int twos = 0;
     for (; d % 2 == 0; d /= 2) ++twos;
@@ -271,14 +390,17 @@ TEST_F(ExactSingularityTest, ThePrimesAndOneZeroResidue) {
     const std::uint64_t a = std::uint64_t{1} << 31, dd = p / a + 1, c = a * dd - p;
     const auto cells = {std::initializer_list<double>{static_cast<double>(a), 1},
                         std::initializer_list<double>{static_cast<double>(c), static_cast<double>(dd)}};
-    const Matrix<double> real = Mat<double>(cells);
-    const Matrix<Complex> complex = Mat<Complex>(cells);
-    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real.table), 2)) << p;
-    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const Complex* const*>(complex.table), 2)) << p;
+    const Matrix<E> m = Mat<E>(cells);
+    EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const E* const*>(m.table), 2)) << p;
   }
   EXPECT_NE(primes[0], primes[1]);
   EXPECT_NE(primes[0], primes[2]);
   EXPECT_NE(primes[1], primes[2]);
+}
+
+TEST_F(ExactSingularityTest, ThePrimesAndOneZeroResidue) {
+  ExpectPrimes<double>(vx::exact::Primes(), 3);
+  ExpectPrimes<Complex>(vx::exact::GaussianPrimes(), 1);
 }
 
 // The decision raises no fault and changes no setting, in every rounding

@@ -483,8 +483,25 @@ TEST_F(MatrixTest, LargeIntegerDeterminantIsTheWrappedExpansion) {
       twice.table[i][j] = 2 * half.table[i][j];
     }
   EXPECT_EQ(twice.Determinant(), vx::WrapMul(128, half.Determinant()));
-  // Forty even columns: a factor 2^40, which is 0 modulo 2^32.
-  EXPECT_EQ((IMat(40, 40, 2) + Identity<int>(40) * 2).Determinant(), 0);
+  // 2(J + I) of order n has the determinant 2^n (n + 1), and 2^(n - 1) (n + 1)
+  // with one column J + I's own: the factors 2^31 and 2^32 side by side, and
+  // 2^32 or more is 0 modulo 2^32.
+  struct EvenColumns {
+    int order;
+    bool oneColumnOdd;
+    int det;
+  };
+  const EvenColumns evenColumns[] = {
+      {32, true, std::numeric_limits<int>::min()},  // 2^31 33
+      {32, false, 0},                               // 2^32 33
+      {40, false, 0},                               // 2^40 41
+  };
+  for (const EvenColumns& c : evenColumns) {
+    IMat m = IMat(c.order, c.order, 2) + Identity<int>(c.order) * 2;
+    if (c.oneColumnOdd)
+      for (int i = 0; i < c.order; ++i) m.table[i][c.order - 1] /= 2;
+    EXPECT_EQ(m.Determinant(), c.det) << c.order << (c.oneColumnOdd ? ", one column odd" : "");
+  }
   EXPECT_EQ(IMat(9, 9, 0).Determinant(), 0);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "values/ExactSingularity.h"
+#include "values/ExactWhole.h"
 #include "values/Kernels.h"
 
 // Results whose every cell the algebra sets: made without setting them.
@@ -172,26 +173,6 @@ bool CellsEqual(const T& a, const T& b, long double tolerance) {
 bool FaultsUnmasked() {
   constexpr std::uint8_t kFaults = vx::FpInvalid | vx::FpZeroDivide | vx::FpOverflow;
   return (vx::GetExceptionMask() & kFaults) != kFaults;
-}
-
-// The size up to which a pivot candidate of Eliminate counts as zero: the
-// tolerance's magnitude (a negative one would pass every zero pivot) and,
-// for real and complex cells, at least max(rows, cols) * 2^-52 times the
-// largest finite cell size of the source: about the rounding residue the
-// elimination leaves where the exact value is 0.
-template <class T>
-long double PivotThreshold(const Matrix<T>& m, double tolerance) {
-  long double threshold = std::fabs(static_cast<long double>(tolerance));
-  if constexpr (kIsFloating<T>) {
-    long double largest = 0;
-    for (int i = 0; i < m.rows; ++i)
-      for (int j = 0; j < m.cols; ++j) {
-        const long double size = Size(m.table[i][j]);
-        if (std::isfinite(size) && size > largest) largest = size;
-      }
-    threshold = std::max(threshold, std::max(m.rows, m.cols) * 0x1p-52L * largest);
-  }
-  return threshold;
 }
 
 // ---------------------------------------------------------------- formula sizes
@@ -932,6 +913,114 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
 }
 
+// ---------------------------------------------------------------- pivots of the elimination
+//
+// Eliminate bounds the rounding error it puts into each real or complex
+// cell as it goes. The source's cells are exact; the step W(j, k) -=
+// f W(i, k) with f = W(j, i) / W(i, i) adds to the bound e(j, k)
+//   |f| e(i, k) + e_f |W(i, k)| + u (|W(j, k)| + 2 |f W(i, k)|),
+// the pivot row's error carried over, the multiplier's error
+//   e_f = (e(j, i) + |f| e(i, i)) / |W(i, i)| + u |f|
+// (from its two cells and its own rounding) and the product's and the
+// difference's roundings. u is the relative error of one operation in any
+// rounding mode: 2^-52 for real cells, 8 * 2^-52 for complex ones (the
+// textbook product and the scaled division, as values/ExactSingularity.cpp
+// proves; sums round part by part). Sizes in the bound are sums of the
+// parts' sizes (at least the modulus), the pivot's divisor the larger
+// part's size (at most the modulus), so that the bound only grows.
+//
+// A candidate counts as zero when its size is not above the tolerance (the
+// diagonal cell is usable from the tolerance on, a cell searched below it
+// must exceed it) or not above twice its bound: then it may be a rounding
+// residue of an exact 0. For a source of whole numbers the exact
+// elimination with the same pivots (its residues modulo primes,
+// values/ExactWhole.h) decides such a candidate, and one that is exactly 0
+// becomes 0. Integer and formula cells keep the tolerance alone.
+
+template <class T>
+constexpr double kOperationUnit = std::is_same_v<T, Complex> ? 0x1p-49 : 0x1p-52;
+
+double PartsSize(double x) { return std::fabs(x); }
+double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+double LargerPart(double x) { return std::fabs(x); }
+double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+
+// The pivot tests and row steps of one elimination on `work`, a copy of
+// `source`.
+template <class T>
+class Pivots {
+ public:
+  Pivots(const Matrix<T>& source, Matrix<T>& work, double tolerance)
+      : w_(work), tolerance_(std::fabs(static_cast<long double>(tolerance))) {
+    if constexpr (kIsFloating<T>) {
+      bounds_ = Matrix<double>(work.rows, work.cols);
+      const T* const* cells = source.table;
+      if (vx::exact::WholeNumbers(cells, source.rows, source.cols))
+        residues_.emplace(cells, source.rows, source.cols);
+    }
+  }
+
+  // Whether cell (i, k) of the work may be a pivot: the diagonal cell
+  // (`diagonal`) or a cell below it.
+  bool Usable(int i, int k, bool diagonal) {
+    const long double size = Size(w_.table[i][k]);
+    if (diagonal ? !(size >= tolerance_) : !(size > tolerance_)) return false;
+    if constexpr (kIsFloating<T>) {
+      if (size > 2 * static_cast<long double>(bounds_.table[i][k])) return true;
+      const std::optional<bool> zero = residues_ ? residues_->IsZero(i, k) : std::nullopt;
+      if (!zero) return false;
+      if (*zero) {
+        SetZero(w_.table[i][k]);
+        bounds_.table[i][k] = 0;
+      }
+      return !*zero;
+    } else {
+      return true;
+    }
+  }
+
+  void Exchanged(int i, int k) {
+    if constexpr (kIsFloating<T>) {
+      bounds_.SwapRows(i, k);
+      if (residues_) residues_->Exchange(i, k);
+    }
+  }
+
+  // Row j := row j - f * row i from column i on, the pivot (i, i).
+  void Subtract(int j, int i, const T& f) {
+    T* row = w_.table[j];
+    const T* pivotRow = w_.table[i];
+    if constexpr (kIsFloating<T>) {
+      constexpr double u = kOperationUnit<T>;
+      double* e = bounds_.table[j];
+      const double* pivotErrors = bounds_.table[i];
+      const double size = PartsSize(f);
+      const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
+      for (int k = i; k < w_.cols; ++k) {
+        const T product = Mul(f, pivotRow[k]);
+        e[k] += size * pivotErrors[k] + factorError * PartsSize(pivotRow[k]) +
+                u * (PartsSize(row[k]) + 2 * PartsSize(product));
+        row[k] = Sub(row[k], product);
+      }
+    } else {
+      for (int k = i; k < w_.cols; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+    }
+  }
+
+  // The forward step at the pivot (i, i) is done.
+  void Stepped(int i) {
+    if constexpr (kIsFloating<T>)
+      if (residues_) residues_->Step(i);
+  }
+
+ private:
+  struct NoResidues {};
+  Matrix<T>& w_;
+  long double tolerance_;
+  Matrix<double> bounds_;
+  std::optional<std::conditional_t<kIsFloating<T>, vx::exact::EliminationResidues<T>, NoResidues>> residues_;
+};
+
 // ---------------------------------------------------------------- integers modulo 2^32
 //
 // The expansion computes the determinant in wrapping 32-bit arithmetic,
@@ -1535,35 +1624,37 @@ template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
   Matrix w(*this);
-  const long double tol = PivotThreshold(*this, tolerance);
+  Pivots<T> pivots(*this, w, tolerance);
   const int r = rows, c = cols;
   for (int i = 0; i < r - 1 && i < c; ++i) {
-    if (!(Size(w.table[i][i]) >= tol)) {
+    if (!pivots.Usable(i, i, true)) {
       int j = i + 1;
-      while (j < r && !(Size(w.table[j][i]) > tol)) ++j;
+      while (j < r && !pivots.Usable(j, i, false)) ++j;
       if (j == r) continue;  // no usable pivot: column i stays as it is
       w.SwapRows(i, j);
+      pivots.Exchanged(i, j);
       if (steps) steps->Exchanged(i, j);
     }
-    const T* pivotRow = w.table[i];
     for (int j = i + 1; j < r; ++j) {
-      const T f = Div(w.table[j][i], pivotRow[i]);
-      T* row = w.table[j];
-      for (int k = i; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+      const T f = Div(w.table[j][i], w.table[i][i]);
+      pivots.Subtract(j, i, f);
       if (steps) steps->Subtracted(j, i, f);
     }
+    pivots.Stepped(i);
   }
+  // The last row's diagonal cell, which no forward step takes as a pivot,
+  // is tested as one, so that the triangular form shows 0 where the exact
+  // elimination has 0.
+  if (r > 0 && r - 1 < c) (void)pivots.Usable(r - 1, r - 1, true);
   if (triangularOnly) return w;
-  // Backward pass. A diagonal cell below the threshold is skipped: a row
-  // from above exchanged into it would carry cells left of the diagonal
-  // that this pass never clears.
+  // Backward pass. A diagonal cell that is no pivot is skipped: a row from
+  // above exchanged into it would carry cells left of the diagonal that
+  // this pass never clears.
   for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
-    if (!(Size(w.table[d][d]) >= tol)) continue;
-    const T* pivotRow = w.table[d];
+    if (!pivots.Usable(d, d, true)) continue;
     for (int i = d - 1; i >= 0; --i) {
-      const T f = Div(w.table[i][d], pivotRow[d]);
-      T* row = w.table[i];
-      for (int k = d; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+      const T f = Div(w.table[i][d], w.table[d][d]);
+      pivots.Subtract(i, d, f);
       if (steps) steps->Subtracted(i, d, f);
     }
   }

@@ -132,11 +132,14 @@ class Matrix {
   // Gaussian elimination on a copy: triangular form, or with
   // triangularOnly false also the backward pass to diagonal form. Pivots
   // are not scaled; a column without a usable pivot is skipped. A diagonal
-  // cell is a pivot when its size is at least the threshold, a cell below
-  // it replaces it when its size is above: the threshold is the
-  // tolerance's magnitude and, for real and complex cells, at least
-  // max(rows, cols) * 2^-52 times the largest cell size of this matrix.
-  // `steps`, when given, is told of every row operation.
+  // cell is a pivot when its size is at least the tolerance's magnitude, a
+  // cell below it replaces it when its size is above; a real or complex
+  // cell must also exceed twice the bound of the rounding error the
+  // elimination has put into it, and for whole-number cells the exact
+  // elimination with the same pivots decides where that bound cannot (a
+  // cell it finds exactly 0 becomes 0). The last row's diagonal cell, which
+  // no forward step takes, is tested in the same way. `steps`, when given,
+  // is told of every row operation.
   Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".

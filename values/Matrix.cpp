@@ -866,51 +866,115 @@ E BlockedGaussJordan(E** a, int n) {
   return negate ? -det : det;
 }
 
-// A matrix of whole numbers whose floating-point result cannot rule out a
-// zero determinant (`rulesOutZero`, step 1 of values/ExactSingularity.h)
-// is decided exactly: true when it is singular. The first row is looked
-// at first: matrices of other cells mostly show it there, and regular
-// ones of whole numbers mostly need no more than step 1.
+// What a matrix of whole numbers whose floating-point result cannot rule
+// out a zero determinant (`rulesOutZero`, step 1 of
+// values/ExactSingularity.h) is: decided exactly by its residues. Other
+// matrices keep their floating-point result. The first row is looked at
+// first: matrices of other cells mostly show it there, and regular ones of
+// whole numbers mostly need no more than step 1.
+enum class Exactness { Floating, Singular, Regular };
+
 template <class E, class RulesOutZero>
-bool ExactlySingular(const Matrix<E>& m, RulesOutZero rulesOutZero) {
+Exactness Decide(const Matrix<E>& m, RulesOutZero rulesOutZero) {
   const E* const* rows = m.table;
   const int n = m.rows;
-  return vx::exact::WholeNumbers(rows, 1, n) && !rulesOutZero() && vx::exact::WholeNumbers(rows, n, n) &&
-         vx::exact::SingularModPrimes(rows, n);
+  if (!vx::exact::WholeNumbers(rows, 1, n) || rulesOutZero() || !vx::exact::WholeNumbers(rows, n, n))
+    return Exactness::Floating;
+  return vx::exact::SingularModPrimes(rows, n) ? Exactness::Singular : Exactness::Regular;
 }
 
+// A regular matrix of whole numbers whose floating-point determinant could
+// not rule 0 out has no correct digit there: up to vx::exact::kExactOrder
+// its values are computed exactly.
 template <class E>
-E FastDeterminant(const Matrix<E>& m) {
+bool Exact(const Matrix<E>& m, Exactness decided) {
+  return decided == Exactness::Regular && m.rows <= vx::exact::kExactOrder;
+}
+
+// The determinant of a square real or complex matrix, and how it was
+// decided.
+template <class E>
+struct Decided {
+  E det;
+  Exactness how;
+};
+
+template <class E>
+Decided<E> FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
     E det;
     if (BlockedLu(w.Rows(), w.n, det)) {
-      if (ExactlySingular(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); })) return E(0.0);
-      if (IsFinite(det) && w.AllFinite()) return det;
+      const Exactness how = Decide(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); });
+      if (how == Exactness::Singular) return {E(0.0), how};
+      if (IsFinite(det) && w.AllFinite())
+        return {Exact(m, how) ? vx::exact::WholeDeterminant(m.table, m.rows) : det, how};
+    } else if (m.rows <= vx::exact::kExactOrder) {
+      // A column without a pivot: the determinant is 0 or, for whole
+      // numbers, decided exactly.
+      const Exactness how = Decide(m, [] { return false; });
+      if (how != Exactness::Floating)
+        return {how == Exactness::Regular ? vx::exact::WholeDeterminant(m.table, m.rows) : E(0.0), how};
     }
   }
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
   Work<E> w(m);
   const E det = LuDeterminant<RawOps>(w.Rows(), w.n);
-  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return det;
+  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return {det, Exactness::Floating};
   Work<E> again(m);
-  return LuDeterminant<CheckedOps>(again.Rows(), again.n);
+  return {LuDeterminant<CheckedOps>(again.Rows(), again.n), Exactness::Floating};
+}
+
+// The inverse of a regular whole-number matrix, exactly, every cell rounded
+// once; refused when its determinant's size is below the tolerance.
+template <class E>
+Matrix<E> ExactInverse(const Matrix<E>& m, long double tolerance) {
+  const int n = m.rows;
+  Matrix<E> identity(n, n);
+  for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
+  Matrix<E> inverse = MatrixStorage::Unfilled<E>(n, n);
+  E det;
+  if (!vx::exact::WholeSolve<E>(m.table, n, identity.table, n, inverse.table, det) || Size(det) < tolerance)
+    throw AException(kSingular);
+  return inverse;
 }
 
 template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
   E det = BlockedGaussJordan(w.Rows(), w.n);
-  if (Size(det) < tolerance ||
-      ExactlySingular(m, [&] { return vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); }))
-    throw AException(kSingular);
+  // A determinant below the tolerance cannot rule 0 out either; above the
+  // order of the exact values it is refused at once.
+  const bool small = Size(det) < tolerance;
+  if (small && m.rows > vx::exact::kExactOrder) throw AException(kSingular);
+  const Exactness how =
+      Decide(m, [&] { return !small && vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); });
+  if (how == Exactness::Singular) throw AException(kSingular);
+  if (Exact(m, how)) return ExactInverse(m, tolerance);
+  if (small) throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
     w = std::move(again);
   }
   return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
+}
+
+// The determinant of a square real or complex matrix and how it was
+// decided: the cofactor expansion up to kExpansionOrder, elimination above.
+template <class E>
+Decided<E> NumericDeterminant(const Matrix<E>& m) {
+  if (m.rows > kExpansionOrder) return FastDeterminant(m);
+  if (m.rows == 0) return {E(1.0), Exactness::Floating};
+  const E* const* views = m.table;
+  const E det = ExpandDeterminant(views, m.rows);
+  const Exactness how = Decide(m, [&] { return vx::exact::ExpansionRulesOutZero(det, views, m.rows); });
+  switch (how) {
+    case Exactness::Singular: return {E(0.0), how};
+    case Exactness::Regular: return {vx::exact::WholeDeterminant(views, m.rows), how};
+    default: return {det, how};
+  }
 }
 
 // ---------------------------------------------------------------- pivots of the elimination
@@ -1575,22 +1639,18 @@ bool Matrix<T>::operator==(const Matrix& b) const {
 template <class T>
 T Matrix<T>::Determinant() const {
   if (rows != cols) throw AException(kNotSquare);
-  if constexpr (kIsFormula<T>) {
-    if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
-  } else if (rows > kExpansionOrder) {
-    if constexpr (kIsInteger<T>)
+  if constexpr (kIsFloating<T>) {
+    return NumericDeterminant(*this).det;
+  } else {
+    if constexpr (kIsFormula<T>) {
+      if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
+    } else if (rows > kExpansionOrder) {
       return ModularDeterminant(*this);
-    else
-      return FastDeterminant(*this);
+    }
+    if (rows == 0) return Unit<T>(1);
+    const T* const* views = table;
+    return ExpandDeterminant(views, rows);
   }
-  if (rows == 0) return Unit<T>(1);
-  const T* const* views = table;
-  T det = ExpandDeterminant(views, rows);
-  if constexpr (kIsFloating<T>)
-    if (det != T(0.0) &&
-        ExactlySingular(*this, [&] { return vx::exact::ExpansionRulesOutZero(det, views, rows); }))
-      det = T(0.0);
-  return det;
 }
 
 template <class T>
@@ -1681,7 +1741,14 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
     if (rows > kExpansionOrder) return FastInverse(*this, tol);
   }
   const ResultBudget<T> budget;
-  T det = Determinant();
+  T det;
+  if constexpr (kIsFloating<T>) {
+    const Decided<T> decided = NumericDeterminant(*this);
+    if (Exact(*this, decided.how)) return ExactInverse(*this, tol);
+    det = decided.det;
+  } else {
+    det = Determinant();
+  }
   if (Size(det) < tol) throw AException(kSingular);
   if constexpr (kIsInteger<T>) {
     // The integer quotient 1 / det is 0 for any other determinant.
@@ -1700,6 +1767,25 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   adjugate *= reciprocal;
   return adjugate;
 }
+
+template <class E>
+std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vector<E>& b) {
+  const int n = a.rows;
+  if (n == 0 || n != a.cols || n > vx::exact::kExactOrder || b.size() != static_cast<std::size_t>(n))
+    return std::nullopt;
+  std::vector<const E*> rhs(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = &b[static_cast<std::size_t>(i)];
+  if (!vx::exact::WholeNumbers(rhs.data(), n, 1) || !Exact(a, NumericDeterminant(a).how)) return std::nullopt;
+  std::vector<E> x(static_cast<std::size_t>(n));
+  std::vector<E*> solution(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) solution[static_cast<std::size_t>(i)] = &x[static_cast<std::size_t>(i)];
+  E det;
+  if (!vx::exact::WholeSolve<E>(a.table, n, rhs.data(), 1, solution.data(), det)) return std::nullopt;
+  return x;
+}
+
+template std::optional<std::vector<double>> ExactSolution(const Matrix<double>&, const std::vector<double>&);
+template std::optional<std::vector<Complex>> ExactSolution(const Matrix<Complex>&, const std::vector<Complex>&);
 
 // ---------------------------------------------------------------- sizes
 

@@ -124,6 +124,34 @@ void BM_WholeInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The diagonal form (Eliminate: the Parts' elimination, no partial
+// pivoting) of whole-number matrices: regular ones (range 1 = 0), and ones
+// of rank n - 2 (range 1 = 1), two rows sums of others, whose rounding
+// residues are decided exactly.
+void BM_WholeDiagonalForm(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  DMat m = RandomWhole(n, 8);
+  if (state.range(1) != 0)
+    for (int j = 0; j < n; ++j) {
+      m.table[n - 1][j] = m.table[0][j] + m.table[1][j];
+      m.table[n - 2][j] = m.table[2][j] - m.table[3][j];
+    }
+  const DMat diagonal = m.Eliminate(1e-255, false);
+  int pivots = 0;
+  for (int i = 0; i < n; ++i) pivots += diagonal.table[i][i] != 0.0;
+  state.counters["nonzero_diagonal"] = pivots;
+  for (auto _ : state) {
+    DMat form = m.Eliminate(1e-255, false);
+    benchmark::DoNotOptimize(form.table);
+  }
+}
+BENCHMARK(BM_WholeDiagonalForm)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);
   for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());

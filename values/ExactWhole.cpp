@@ -41,17 +41,13 @@ class Modulus {
   U64 Mul(U64 a, U64 b) const {
     const U128 x = static_cast<U128>(a) * b;
     const U64 q = static_cast<U64>((static_cast<U128>(static_cast<U64>(x >> 60)) * m_) >> 64);
-    U64 r = static_cast<U64>(x) - q * p_;
-    while (r >= p_) r -= p_;
-    return r;
+    return Reduced(Reduced(static_cast<U64>(x) - q * p_));
   }
-  U64 Add(U64 a, U64 b) const {
-    const U64 s = a + b;
-    return s >= p_ ? s - p_ : s;
-  }
+  U64 Add(U64 a, U64 b) const { return Reduced(a + b); }
+  // Without branches: the elimination's values are unpredictable.
   // A value below 2p, reduced.
-  U64 Reduced(U64 a) const { return a >= p_ ? a - p_ : a; }
-  U64 Sub(U64 a, U64 b) const { return a >= b ? a - b : a + (p_ - b); }
+  U64 Reduced(U64 a) const { return a - (p_ & (U64{0} - static_cast<U64>(a >= p_))); }
+  U64 Sub(U64 a, U64 b) const { return a - b + (p_ & (U64{0} - static_cast<U64>(a < b))); }
   // A residue of any value below 2^63 in size.
   U64 Of(std::int64_t v) const {
     const U64 r = static_cast<U64>(v < 0 ? -v : v) % p_;
@@ -396,70 +392,83 @@ bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x,
 template <class E>
 struct EliminationResidues<E>::State {
   using R = ResidueType<E>;
-  // The cells modulo one prime, rows through pointers as the elimination's.
+  // The cells modulo one prime, rows through pointers as the elimination's,
+  // taken through the first `applied` steps.
   struct Copy {
     explicit Copy(U64 p) : f(p) {}
     Modulus f;
     std::vector<R> cells;
     std::vector<R*> rows;
+    std::size_t applied = 0;
     bool usable = true;
   };
 
-  State(const E* const* s, int r, int c) : source(s), rows(r), cols(c) {}
-
-  // The residues of the source, then the steps made so far.
-  void Start() {
-    started = true;
+  State(const E* const* s, int r, int c) : source(s), rows(r), cols(c) {
     for (const U64 p : Primes()) {
       Copy& copy = copies.emplace_back(p);
       // The complex residues form a field only for primes 3 modulo 4.
       copy.usable = !kIsComplex<E> || p % 4 == 3;
+    }
+  }
+
+  // The copy's residues brought up to the steps made so far: the source's
+  // residues first, when it has none yet.
+  void Follow(Copy& copy) {
+    if (copy.rows.empty() && rows > 0) {
       copy.cells.resize(static_cast<std::size_t>(rows) * cols);
       copy.rows.resize(static_cast<std::size_t>(rows));
       for (int i = 0; i < rows; ++i) {
-        R* row = copy.rows[static_cast<std::size_t>(i)] =
-            copy.cells.data() + static_cast<std::size_t>(i) * cols;
+        R* row = copy.rows[static_cast<std::size_t>(i)] = copy.cells.data() + static_cast<std::size_t>(i) * cols;
         for (int j = 0; j < cols; ++j) row[j] = ResidueOf(copy.f, source[i][j]);
       }
     }
-    for (const auto& [i, k] : pending) {
+    for (; copy.applied < steps.size() && copy.usable; ++copy.applied) {
+      const auto [i, k] = steps[copy.applied];
       if (k >= 0)
-        Exchange(i, k);
+        std::swap(copy.rows[static_cast<std::size_t>(i)], copy.rows[static_cast<std::size_t>(k)]);
       else
-        Step(i);
+        Step(copy, i);
     }
-    pending.clear();
   }
-  void Exchange(int i, int k) {
-    for (Copy& copy : copies)
-      std::swap(copy.rows[static_cast<std::size_t>(i)], copy.rows[static_cast<std::size_t>(k)]);
+
+  void Step(Copy& copy, int i) {
+    const Modulus& f = copy.f;
+    R* const* a = copy.rows.data();
+    // The pivot is not 0; a prime that divides it cannot follow the
+    // elimination from here on.
+    if (Vanishes(a[i][i])) {
+      copy.usable = false;
+      return;
+    }
+    const R inverse = Reciprocal(f, a[i][i]);
+    for (int j = i + 1; j < rows; ++j) {
+      if (Vanishes(a[j][i])) continue;
+      const R factor = Times(f, a[j][i], inverse);
+      a[j][i] = R{};
+      for (int k = i + 1; k < cols; ++k) a[j][k] = Minus(f, a[j][k], Times(f, factor, a[i][k]));
+    }
   }
-  void Step(int i) {
+
+  // A residue other than 0 modulo one prime proves the cell not 0: the
+  // primes are brought up to date one by one, the next only while the cell
+  // is 0 modulo those before (so that a regular matrix mostly needs one).
+  std::optional<bool> IsZero(int i, int j) {
+    bool any = false;
     for (Copy& copy : copies) {
       if (!copy.usable) continue;
-      const Modulus& f = copy.f;
-      R* const* a = copy.rows.data();
-      // The pivot is not 0; a prime that divides it cannot follow the
-      // elimination from here on.
-      if (Vanishes(a[i][i])) {
-        copy.usable = false;
-        continue;
-      }
-      const R inverse = Reciprocal(f, a[i][i]);
-      for (int j = i + 1; j < rows; ++j) {
-        if (Vanishes(a[j][i])) continue;
-        const R factor = Times(f, a[j][i], inverse);
-        a[j][i] = R{};
-        for (int k = i + 1; k < cols; ++k) a[j][k] = Minus(f, a[j][k], Times(f, factor, a[i][k]));
-      }
+      Follow(copy);
+      if (!copy.usable) continue;
+      any = true;
+      if (!Vanishes(copy.rows[static_cast<std::size_t>(i)][j])) return false;
     }
+    if (!any) return std::nullopt;
+    return true;
   }
 
   const E* const* source;
   int rows, cols;
-  bool started = false;
-  // Steps before the start: (i, k) an exchange, (i, -1) a step.
-  std::vector<std::pair<int, int>> pending;
+  // The exchanges (i, k) and forward steps (i, -1) made so far.
+  std::vector<std::pair<int, int>> steps;
   std::vector<Copy> copies;
 };
 
@@ -472,31 +481,17 @@ EliminationResidues<E>::~EliminationResidues() = default;
 
 template <class E>
 void EliminationResidues<E>::Exchange(int i, int k) {
-  if (state_->started)
-    state_->Exchange(i, k);
-  else
-    state_->pending.emplace_back(i, k);
+  state_->steps.emplace_back(i, k);
 }
 
 template <class E>
 void EliminationResidues<E>::Step(int i) {
-  if (state_->started)
-    state_->Step(i);
-  else
-    state_->pending.emplace_back(i, -1);
+  state_->steps.emplace_back(i, -1);
 }
 
 template <class E>
 std::optional<bool> EliminationResidues<E>::IsZero(int i, int j) {
-  if (!state_->started) state_->Start();
-  bool any = false, zero = true;
-  for (const auto& copy : state_->copies) {
-    if (!copy.usable) continue;
-    any = true;
-    zero = zero && Vanishes(copy.rows[static_cast<std::size_t>(i)][j]);
-  }
-  if (!any) return std::nullopt;
-  return zero;
+  return state_->IsZero(i, j);
 }
 
 #define VX_EXACT_WHOLE(E)                                                              \

@@ -36,9 +36,12 @@ bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x,
 // The residues of the cells of an elimination of a whole-number matrix
 // modulo the three primes of vx::exact::Primes(), taken through the same
 // row exchanges and forward steps as the floating-point elimination: the
-// exact elimination with the same pivots. The residues are first computed
-// when a cell is first asked about (from the source and the steps made
-// until then), so that eliminations that never ask cost nothing.
+// exact elimination with the same pivots. The steps are recorded; the
+// residues modulo a prime are computed (from the source and the steps made
+// until then) only when a cell is asked about, and modulo the second and
+// third prime only while the cell is 0 modulo those before: eliminations
+// that never ask cost nothing, and a cell that is not 0 mostly needs one
+// prime.
 template <class E>
 class EliminationResidues {
  public:

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 #include <type_traits>
 #include <utility>
@@ -130,6 +131,69 @@ void BM_WholeInverse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The diagonal form (Eliminate: the Parts' elimination, no partial
+// pivoting) of whole-number matrices: regular ones (range 1 = 0), and ones
+// of rank n - 2 (range 1 = 1), two rows sums of others, whose rounding
+// residues are decided exactly.
+void BM_WholeDiagonalForm(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  DMat m = RandomWhole(n, 8);
+  if (state.range(1) != 0)
+    for (int j = 0; j < n; ++j) {
+      m.table[n - 1][j] = m.table[0][j] + m.table[1][j];
+      m.table[n - 2][j] = m.table[2][j] - m.table[3][j];
+    }
+  const DMat diagonal = m.Eliminate(1e-255, false);
+  int pivots = 0;
+  for (int i = 0; i < n; ++i) pivots += diagonal.table[i][i] != 0.0;
+  state.counters["nonzero_diagonal"] = pivots;
+  for (auto _ : state) {
+    DMat form = m.Eliminate(1e-255, false);
+    benchmark::DoNotOptimize(form.table);
+  }
+}
+BENCHMARK(BM_WholeDiagonalForm)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Regular whole-number matrices whose floating-point determinant cannot
+// rule 0 out, computed exactly: unimodular ones (determinant 1), the
+// identity under random row operations row i += k row j, k in -3 ... 3,
+// until a cell reaches 2^40.
+DMat Unimodular(int n, unsigned seed) {
+  std::mt19937 gen(seed);
+  DMat m(n, n);
+  for (int i = 0; i < n; ++i) m.table[i][i] = 1;
+  for (double largest = 1; largest < 0x1p40;) {
+    const int i = static_cast<int>(gen() % n), j = (i + 1 + static_cast<int>(gen() % (n - 1))) % n;
+    const double k = static_cast<double>(static_cast<int>(gen() % 7) - 3);
+    for (int c = 0; c < n; ++c) {
+      m.table[i][c] += k * m.table[j][c];
+      largest = std::max(largest, std::fabs(m.table[i][c]));
+    }
+  }
+  return m;
+}
+
+void BM_ExactDeterminant(benchmark::State& state) {
+  const DMat m = Unimodular(static_cast<int>(state.range(0)), 9);
+  if (m.Determinant() != 1) std::abort();
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_ExactDeterminant)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+
+void BM_ExactInverse(benchmark::State& state) {
+  const DMat m = Unimodular(static_cast<int>(state.range(0)), 10);
+  for (auto _ : state) {
+    DMat inverse = m.Inverse(1e-255);
+    benchmark::DoNotOptimize(inverse.table);
+  }
+}
+BENCHMARK(BM_ExactInverse)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -125,9 +126,17 @@ void SolveByCramer(const Matrix<T>& A, std::vector<T>& b, forms::StringGrid& res
   results.SetColCount(1);
   results.SetRowCount(n);
   results.show();
+  const CellFormat format = CurrentCellFormat();
+  if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::complex<double>>) {
+    // Whole numbers whose determinant had to be computed exactly: the
+    // solution too, each value rounded once.
+    if (const std::optional<std::vector<T>> exact = ExactSolution(A, b)) {
+      for (int j = 0; j < n; ++j) results.SetCell(0, j, CellText((*exact)[static_cast<std::size_t>(j)], format));
+      return;
+    }
+  }
   // Column j of a copy takes b in turn; A itself never changes.
   Matrix<T> work(A);
-  const CellFormat format = CurrentCellFormat();
   for (int j = 0; j < n; ++j) {
     for (int r = 0; r < n; ++r) work.table[r][j] = b[static_cast<std::size_t>(r)];
     const T Dj = work.Determinant();

@@ -24,6 +24,7 @@
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "values/ExactSingularity.h"
+#include "values/ExactWhole.h"
 #include "values/Kernels.h"
 
 // Results whose every cell the algebra sets: made without setting them.
@@ -172,26 +173,6 @@ bool CellsEqual(const T& a, const T& b, long double tolerance) {
 bool FaultsUnmasked() {
   constexpr std::uint8_t kFaults = vx::FpInvalid | vx::FpZeroDivide | vx::FpOverflow;
   return (vx::GetExceptionMask() & kFaults) != kFaults;
-}
-
-// The size up to which a pivot candidate of Eliminate counts as zero: the
-// tolerance's magnitude (a negative one would pass every zero pivot) and,
-// for real and complex cells, at least max(rows, cols) * 2^-52 times the
-// largest finite cell size of the source: about the rounding residue the
-// elimination leaves where the exact value is 0.
-template <class T>
-long double PivotThreshold(const Matrix<T>& m, double tolerance) {
-  long double threshold = std::fabs(static_cast<long double>(tolerance));
-  if constexpr (kIsFloating<T>) {
-    long double largest = 0;
-    for (int i = 0; i < m.rows; ++i)
-      for (int j = 0; j < m.cols; ++j) {
-        const long double size = Size(m.table[i][j]);
-        if (std::isfinite(size) && size > largest) largest = size;
-      }
-    threshold = std::max(threshold, std::max(m.rows, m.cols) * 0x1p-52L * largest);
-  }
-  return threshold;
 }
 
 // ---------------------------------------------------------------- formula sizes
@@ -885,45 +866,93 @@ E BlockedGaussJordan(E** a, int n) {
   return negate ? -det : det;
 }
 
-// A matrix of whole numbers whose floating-point result cannot rule out a
-// zero determinant (`rulesOutZero`, step 1 of values/ExactSingularity.h)
-// is decided exactly: true when it is singular. The first row is looked
-// at first: matrices of other cells mostly show it there, and regular
-// ones of whole numbers mostly need no more than step 1.
+// What a matrix of whole numbers whose floating-point result cannot rule
+// out a zero determinant (`rulesOutZero`, step 1 of
+// values/ExactSingularity.h) is: decided exactly by its residues. Other
+// matrices keep their floating-point result. The first row is looked at
+// first: matrices of other cells mostly show it there, and regular ones of
+// whole numbers mostly need no more than step 1.
+enum class Exactness { Floating, Singular, Regular };
+
 template <class E, class RulesOutZero>
-bool ExactlySingular(const Matrix<E>& m, RulesOutZero rulesOutZero) {
+Exactness Decide(const Matrix<E>& m, RulesOutZero rulesOutZero) {
   const E* const* rows = m.table;
   const int n = m.rows;
-  return vx::exact::WholeNumbers(rows, 1, n) && !rulesOutZero() && vx::exact::WholeNumbers(rows, n, n) &&
-         vx::exact::SingularModPrimes(rows, n);
+  if (!vx::exact::WholeNumbers(rows, 1, n) || rulesOutZero() || !vx::exact::WholeNumbers(rows, n, n))
+    return Exactness::Floating;
+  return vx::exact::SingularModPrimes(rows, n) ? Exactness::Singular : Exactness::Regular;
 }
 
+// A regular matrix of whole numbers whose floating-point determinant could
+// not rule 0 out has no correct digit there: up to vx::exact::kExactOrder
+// its values are computed exactly.
 template <class E>
-E FastDeterminant(const Matrix<E>& m) {
+bool Exact(const Matrix<E>& m, Exactness decided) {
+  return decided == Exactness::Regular && m.rows <= vx::exact::kExactOrder;
+}
+
+// The determinant of a square real or complex matrix, and how it was
+// decided.
+template <class E>
+struct Decided {
+  E det;
+  Exactness how;
+};
+
+template <class E>
+Decided<E> FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
     E det;
     if (BlockedLu(w.Rows(), w.n, det)) {
-      if (ExactlySingular(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); })) return E(0.0);
-      if (IsFinite(det) && w.AllFinite()) return det;
+      const Exactness how = Decide(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); });
+      if (how == Exactness::Singular) return {E(0.0), how};
+      if (IsFinite(det) && w.AllFinite())
+        return {Exact(m, how) ? vx::exact::WholeDeterminant(m.table, m.rows) : det, how};
+    } else if (m.rows <= vx::exact::kExactOrder) {
+      // A column without a pivot: the determinant is 0 or, for whole
+      // numbers, decided exactly.
+      const Exactness how = Decide(m, [] { return false; });
+      if (how != Exactness::Floating)
+        return {how == Exactness::Regular ? vx::exact::WholeDeterminant(m.table, m.rows) : E(0.0), how};
     }
   }
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
   Work<E> w(m);
   const E det = LuDeterminant<RawOps>(w.Rows(), w.n);
-  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return det;
+  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return {det, Exactness::Floating};
   Work<E> again(m);
-  return LuDeterminant<CheckedOps>(again.Rows(), again.n);
+  return {LuDeterminant<CheckedOps>(again.Rows(), again.n), Exactness::Floating};
+}
+
+// The inverse of a regular whole-number matrix, exactly, every cell rounded
+// once; refused when its determinant's size is below the tolerance.
+template <class E>
+Matrix<E> ExactInverse(const Matrix<E>& m, long double tolerance) {
+  const int n = m.rows;
+  Matrix<E> identity(n, n);
+  for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
+  Matrix<E> inverse = MatrixStorage::Unfilled<E>(n, n);
+  E det;
+  if (!vx::exact::WholeSolve<E>(m.table, n, identity.table, n, inverse.table, det) || Size(det) < tolerance)
+    throw AException(kSingular);
+  return inverse;
 }
 
 template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
   E det = BlockedGaussJordan(w.Rows(), w.n);
-  if (Size(det) < tolerance ||
-      ExactlySingular(m, [&] { return vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); }))
-    throw AException(kSingular);
+  // A determinant below the tolerance cannot rule 0 out either; above the
+  // order of the exact values it is refused at once.
+  const bool small = Size(det) < tolerance;
+  if (small && m.rows > vx::exact::kExactOrder) throw AException(kSingular);
+  const Exactness how =
+      Decide(m, [&] { return !small && vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); });
+  if (how == Exactness::Singular) throw AException(kSingular);
+  if (Exact(m, how)) return ExactInverse(m, tolerance);
+  if (small) throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
@@ -931,6 +960,130 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   }
   return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
 }
+
+// The determinant of a square real or complex matrix and how it was
+// decided: the cofactor expansion up to kExpansionOrder, elimination above.
+template <class E>
+Decided<E> NumericDeterminant(const Matrix<E>& m) {
+  if (m.rows > kExpansionOrder) return FastDeterminant(m);
+  if (m.rows == 0) return {E(1.0), Exactness::Floating};
+  const E* const* views = m.table;
+  const E det = ExpandDeterminant(views, m.rows);
+  const Exactness how = Decide(m, [&] { return vx::exact::ExpansionRulesOutZero(det, views, m.rows); });
+  switch (how) {
+    case Exactness::Singular: return {E(0.0), how};
+    case Exactness::Regular: return {vx::exact::WholeDeterminant(views, m.rows), how};
+    default: return {det, how};
+  }
+}
+
+// ---------------------------------------------------------------- pivots of the elimination
+//
+// Eliminate bounds the rounding error it puts into each real or complex
+// cell as it goes. The source's cells are exact; the step W(j, k) -=
+// f W(i, k) with f = W(j, i) / W(i, i) adds to the bound e(j, k)
+//   |f| e(i, k) + e_f |W(i, k)| + u (|W(j, k)| + 2 |f W(i, k)|),
+// the pivot row's error carried over, the multiplier's error
+//   e_f = (e(j, i) + |f| e(i, i)) / |W(i, i)| + u |f|
+// (from its two cells and its own rounding) and the product's and the
+// difference's roundings. u is the relative error of one operation in any
+// rounding mode: 2^-52 for real cells, 8 * 2^-52 for complex ones (the
+// textbook product and the scaled division, as values/ExactSingularity.cpp
+// proves; sums round part by part). Sizes in the bound are sums of the
+// parts' sizes (at least the modulus), the pivot's divisor the larger
+// part's size (at most the modulus), so that the bound only grows.
+//
+// A candidate counts as zero when its size is not above the tolerance (the
+// diagonal cell is usable from the tolerance on, a cell searched below it
+// must exceed it) or not above twice its bound: then it may be a rounding
+// residue of an exact 0. For a source of whole numbers the exact
+// elimination with the same pivots (its residues modulo primes,
+// values/ExactWhole.h) decides such a candidate, and one that is exactly 0
+// becomes 0. Integer and formula cells keep the tolerance alone.
+
+template <class T>
+constexpr double kOperationUnit = std::is_same_v<T, Complex> ? 0x1p-49 : 0x1p-52;
+
+double PartsSize(double x) { return std::fabs(x); }
+double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+double LargerPart(double x) { return std::fabs(x); }
+double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+
+// The pivot tests and row steps of one elimination on `work`, a copy of
+// `source`.
+template <class T>
+class Pivots {
+ public:
+  Pivots(const Matrix<T>& source, Matrix<T>& work, double tolerance)
+      : w_(work), tolerance_(std::fabs(static_cast<long double>(tolerance))) {
+    if constexpr (kIsFloating<T>) {
+      bounds_ = Matrix<double>(work.rows, work.cols);
+      const T* const* cells = source.table;
+      if (vx::exact::WholeNumbers(cells, source.rows, source.cols))
+        residues_.emplace(cells, source.rows, source.cols);
+    }
+  }
+
+  // Whether cell (i, k) of the work may be a pivot: the diagonal cell
+  // (`diagonal`) or a cell below it.
+  bool Usable(int i, int k, bool diagonal) {
+    const long double size = Size(w_.table[i][k]);
+    if (diagonal ? !(size >= tolerance_) : !(size > tolerance_)) return false;
+    if constexpr (kIsFloating<T>) {
+      if (size > 2 * static_cast<long double>(bounds_.table[i][k])) return true;
+      const std::optional<bool> zero = residues_ ? residues_->IsZero(i, k) : std::nullopt;
+      if (!zero) return false;
+      if (*zero) {
+        SetZero(w_.table[i][k]);
+        bounds_.table[i][k] = 0;
+      }
+      return !*zero;
+    } else {
+      return true;
+    }
+  }
+
+  void Exchanged(int i, int k) {
+    if constexpr (kIsFloating<T>) {
+      bounds_.SwapRows(i, k);
+      if (residues_) residues_->Exchange(i, k);
+    }
+  }
+
+  // Row j := row j - f * row i from column i on, the pivot (i, i).
+  void Subtract(int j, int i, const T& f) {
+    T* row = w_.table[j];
+    const T* pivotRow = w_.table[i];
+    if constexpr (kIsFloating<T>) {
+      constexpr double u = kOperationUnit<T>;
+      double* e = bounds_.table[j];
+      const double* pivotErrors = bounds_.table[i];
+      const double size = PartsSize(f);
+      const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
+      for (int k = i; k < w_.cols; ++k) {
+        const T product = Mul(f, pivotRow[k]);
+        e[k] += size * pivotErrors[k] + factorError * PartsSize(pivotRow[k]) +
+                u * (PartsSize(row[k]) + 2 * PartsSize(product));
+        row[k] = Sub(row[k], product);
+      }
+    } else {
+      for (int k = i; k < w_.cols; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+    }
+  }
+
+  // The forward step at the pivot (i, i) is done.
+  void Stepped(int i) {
+    if constexpr (kIsFloating<T>)
+      if (residues_) residues_->Step(i);
+  }
+
+ private:
+  struct NoResidues {};
+  Matrix<T>& w_;
+  long double tolerance_;
+  Matrix<double> bounds_;
+  std::optional<std::conditional_t<kIsFloating<T>, vx::exact::EliminationResidues<T>, NoResidues>> residues_;
+};
 
 // ---------------------------------------------------------------- integers modulo 2^32
 //
@@ -1486,22 +1639,18 @@ bool Matrix<T>::operator==(const Matrix& b) const {
 template <class T>
 T Matrix<T>::Determinant() const {
   if (rows != cols) throw AException(kNotSquare);
-  if constexpr (kIsFormula<T>) {
-    if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
-  } else if (rows > kExpansionOrder) {
-    if constexpr (kIsInteger<T>)
+  if constexpr (kIsFloating<T>) {
+    return NumericDeterminant(*this).det;
+  } else {
+    if constexpr (kIsFormula<T>) {
+      if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
+    } else if (rows > kExpansionOrder) {
       return ModularDeterminant(*this);
-    else
-      return FastDeterminant(*this);
+    }
+    if (rows == 0) return Unit<T>(1);
+    const T* const* views = table;
+    return ExpandDeterminant(views, rows);
   }
-  if (rows == 0) return Unit<T>(1);
-  const T* const* views = table;
-  T det = ExpandDeterminant(views, rows);
-  if constexpr (kIsFloating<T>)
-    if (det != T(0.0) &&
-        ExactlySingular(*this, [&] { return vx::exact::ExpansionRulesOutZero(det, views, rows); }))
-      det = T(0.0);
-  return det;
 }
 
 template <class T>
@@ -1535,35 +1684,37 @@ template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
   Matrix w(*this);
-  const long double tol = PivotThreshold(*this, tolerance);
+  Pivots<T> pivots(*this, w, tolerance);
   const int r = rows, c = cols;
   for (int i = 0; i < r - 1 && i < c; ++i) {
-    if (!(Size(w.table[i][i]) >= tol)) {
+    if (!pivots.Usable(i, i, true)) {
       int j = i + 1;
-      while (j < r && !(Size(w.table[j][i]) > tol)) ++j;
+      while (j < r && !pivots.Usable(j, i, false)) ++j;
       if (j == r) continue;  // no usable pivot: column i stays as it is
       w.SwapRows(i, j);
+      pivots.Exchanged(i, j);
       if (steps) steps->Exchanged(i, j);
     }
-    const T* pivotRow = w.table[i];
     for (int j = i + 1; j < r; ++j) {
-      const T f = Div(w.table[j][i], pivotRow[i]);
-      T* row = w.table[j];
-      for (int k = i; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+      const T f = Div(w.table[j][i], w.table[i][i]);
+      pivots.Subtract(j, i, f);
       if (steps) steps->Subtracted(j, i, f);
     }
+    pivots.Stepped(i);
   }
+  // The last row's diagonal cell, which no forward step takes as a pivot,
+  // is tested as one, so that the triangular form shows 0 where the exact
+  // elimination has 0.
+  if (r > 0 && r - 1 < c) (void)pivots.Usable(r - 1, r - 1, true);
   if (triangularOnly) return w;
-  // Backward pass. A diagonal cell below the threshold is skipped: a row
-  // from above exchanged into it would carry cells left of the diagonal
-  // that this pass never clears.
+  // Backward pass. A diagonal cell that is no pivot is skipped: a row from
+  // above exchanged into it would carry cells left of the diagonal that
+  // this pass never clears.
   for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
-    if (!(Size(w.table[d][d]) >= tol)) continue;
-    const T* pivotRow = w.table[d];
+    if (!pivots.Usable(d, d, true)) continue;
     for (int i = d - 1; i >= 0; --i) {
-      const T f = Div(w.table[i][d], pivotRow[d]);
-      T* row = w.table[i];
-      for (int k = d; k < c; ++k) row[k] = Sub(std::move(row[k]), Mul(f, pivotRow[k]));
+      const T f = Div(w.table[i][d], w.table[d][d]);
+      pivots.Subtract(i, d, f);
       if (steps) steps->Subtracted(i, d, f);
     }
   }
@@ -1590,7 +1741,14 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
     if (rows > kExpansionOrder) return FastInverse(*this, tol);
   }
   const ResultBudget<T> budget;
-  T det = Determinant();
+  T det;
+  if constexpr (kIsFloating<T>) {
+    const Decided<T> decided = NumericDeterminant(*this);
+    if (Exact(*this, decided.how)) return ExactInverse(*this, tol);
+    det = decided.det;
+  } else {
+    det = Determinant();
+  }
   if (Size(det) < tol) throw AException(kSingular);
   if constexpr (kIsInteger<T>) {
     // The integer quotient 1 / det is 0 for any other determinant.
@@ -1609,6 +1767,25 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   adjugate *= reciprocal;
   return adjugate;
 }
+
+template <class E>
+std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vector<E>& b) {
+  const int n = a.rows;
+  if (n == 0 || n != a.cols || n > vx::exact::kExactOrder || b.size() != static_cast<std::size_t>(n))
+    return std::nullopt;
+  std::vector<const E*> rhs(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = &b[static_cast<std::size_t>(i)];
+  if (!vx::exact::WholeNumbers(rhs.data(), n, 1) || !Exact(a, NumericDeterminant(a).how)) return std::nullopt;
+  std::vector<E> x(static_cast<std::size_t>(n));
+  std::vector<E*> solution(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) solution[static_cast<std::size_t>(i)] = &x[static_cast<std::size_t>(i)];
+  E det;
+  if (!vx::exact::WholeSolve<E>(a.table, n, rhs.data(), 1, solution.data(), det)) return std::nullopt;
+  return x;
+}
+
+template std::optional<std::vector<double>> ExactSolution(const Matrix<double>&, const std::vector<double>&);
+template std::optional<std::vector<Complex>> ExactSolution(const Matrix<Complex>&, const std::vector<Complex>&);
 
 // ---------------------------------------------------------------- sizes
 

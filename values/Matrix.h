@@ -19,6 +19,8 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/Formula.h"
 
@@ -118,7 +120,10 @@ class Matrix {
   // Square matrices only: "Число столбцов матрицы не совпадает с числом
   // строк. Вычисление определителя невозможно". The 0 x 0 determinant is 1.
   // A real or complex matrix of whole numbers below 2^53 in size that is
-  // singular has the determinant exactly 0 (values/ExactSingularity.h).
+  // singular has the determinant exactly 0 (values/ExactSingularity.h); a
+  // regular one up to order vx::exact::kExactOrder whose floating-point
+  // determinant cannot rule 0 out has it computed exactly and rounded once
+  // (values/ExactWhole.h), and so have its minors and cofactors.
   // Formula matrices above 8 x 8 are refused (the result would not fit in
   // memory), with the determinant, minors, cofactors and the inverse.
   T Determinant() const;
@@ -132,11 +137,14 @@ class Matrix {
   // Gaussian elimination on a copy: triangular form, or with
   // triangularOnly false also the backward pass to diagonal form. Pivots
   // are not scaled; a column without a usable pivot is skipped. A diagonal
-  // cell is a pivot when its size is at least the threshold, a cell below
-  // it replaces it when its size is above: the threshold is the
-  // tolerance's magnitude and, for real and complex cells, at least
-  // max(rows, cols) * 2^-52 times the largest cell size of this matrix.
-  // `steps`, when given, is told of every row operation.
+  // cell is a pivot when its size is at least the tolerance's magnitude, a
+  // cell below it replaces it when its size is above; a real or complex
+  // cell must also exceed twice the bound of the rounding error the
+  // elimination has put into it, and for whole-number cells the exact
+  // elimination with the same pivots decides where that bound cannot (a
+  // cell it finds exactly 0 becomes 0). The last row's diagonal cell, which
+  // no forward step takes, is tested in the same way. `steps`, when given,
+  // is told of every row operation.
   Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".
@@ -146,7 +154,9 @@ class Matrix {
   // the tolerance, and for a singular real or complex matrix of whole
   // numbers; integer matrices whose determinant is not +-1: "Обратная
   // матрица не является целочисленной, т.к. определитель исходной не равен
-  // ±1".
+  // ±1". The inverse of a regular whole-number matrix whose determinant is
+  // computed exactly (see Determinant) is computed exactly too, each cell
+  // rounded once.
   Matrix Inverse(double tolerance) const;
 
   int rows = 0;
@@ -170,6 +180,13 @@ class Matrix {
 
   friend struct MatrixStorage;
 };
+
+// Cramer's rule over a square real or complex matrix a: where its
+// determinant is computed exactly (see Matrix::Determinant) and b holds
+// whole numbers below 2^53 too, the solution of a x = b, exact and rounded
+// once; nothing otherwise (the caller divides the determinants).
+template <class E>
+std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vector<E>& b);
 
 // The nodes of all the cells' trees.
 std::size_t FormulaNodes(const Matrix<Formula>& m);

@@ -454,6 +454,16 @@ TEST_F(LinearSystemsTest, IntegerZeroDeterminantsAndFaults) {
   EXPECT_EQ(Boxes(), (std::vector<Box>{{kSolveCaption, kNoSolution}}));
 }
 
+// The Fibonacci matrix [[F51, F50], [F50, F49]] has determinant 1, which
+// its products lose: the system with b = (1, 0) is solved exactly, x =
+// (F49, -F50).
+TEST_F(LinearSystemsTest, AWholeSystemWhoseProductsCancelIsSolvedExactly) {
+  OpenEmpty(0);
+  Solve({{"20365011074", "12586269025"}, {"12586269025", "7778742049"}}, {"1", "0"});
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Results(), (std::vector<std::string>{"7778742049", "-12586269025"}));
+}
+
 // The 8 x 8 matrix of 1 ... 64 has rank 2: its determinant is exactly 0.
 TEST_F(LinearSystemsTest, TheMatrixOfOneToSixtyFourHasNoSingleSolution) {
   const Grid g = CountingCells(8);

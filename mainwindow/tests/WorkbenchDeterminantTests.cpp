@@ -117,6 +117,24 @@ TEST_F(WorkbenchDeterminantTest, MinorCofactorAndDeterminantForEveryType) {
   EXPECT_EQ(Element(Form13->Button13, "1", "1"), "0");
 }
 
+// Whole numbers whose products lose the determinant: the 2 x 2 of
+// determinant 1, and the cofactors of the singular 3 x 3 of 2^52 + 1 ...
+// 2^52 + 9 (each a difference of two products near 2^104), exactly.
+TEST_F(WorkbenchDeterminantTest, WholeNumbersWhoseProductsCancel) {
+  Open(0);
+  Fill({{"-222853821", "697109659"}, {"61566224", "-192585477"}});
+  EXPECT_EQ(Element(Form13->Button13, "1", "1"), "1");
+  Open(0);
+  Fill({{"4503599627370497", "4503599627370498", "4503599627370499"},
+        {"4503599627370500", "4503599627370501", "4503599627370502"},
+        {"4503599627370503", "4503599627370504", "4503599627370505"}});
+  EXPECT_EQ(Element(Form13->Button8, "1", "1"), "-3");
+  EXPECT_EQ(Element(Form13->Button8, "2", "2"), "-12");
+  EXPECT_EQ(Element(Form13->Button7, "1", "2"), "-6");
+  EXPECT_EQ(Element(Form13->Button13, "1", "1"), "0");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(WorkbenchDeterminantTest, FormulaValuesWithAndWithoutTheSimplification) {
   Open(3);
   Fill({{"a", "b"}, {"c", "d"}});

@@ -188,6 +188,27 @@ TEST_F(WorkbenchStepsTest, ARoundingResidueIsNoPivot) {
     }
 }
 
+// Row 3 of [[9, -8, -9], [2, -1, 5], [11, -9, -4]] is the sum of rows 1
+// and 2: the rounding residue left in cell (3, 3) is no pivot and shows 0,
+// so the diagonal form keeps rank 2 and nothing is subtracted for column 3
+// (python3 fractions, the same steps: [[9, 0, 63], [0, 7/9, 7], [0, 0, 0]]).
+TEST_F(WorkbenchStepsTest, ARankTwoMatrixKeepsItsRank) {
+  for (const int type : {0, 2}) {
+    SCOPED_TRACE(type);
+    Open(type);
+    Fill({{"9", "-8", "-9"}, {"2", "-1", "5"}, {"11", "-9", "-4"}});
+    Run(2);
+    EXPECT_TRUE(Boxes().empty());
+    for (const std::string& line : List()) EXPECT_EQ(line.find("строку 3,"), std::string::npos) << line;
+    const Grid cells = Cells();
+    const std::string zero = type == 0 ? "0" : "0+0i";
+    EXPECT_EQ(cells[2][2], zero);
+    EXPECT_EQ(cells[0][0], type == 0 ? "9" : "9+0i");
+    EXPECT_EQ(cells[1][1], type == 0 ? "0,777777777777778" : "0,777777777777778+0i");
+    EXPECT_EQ(cells[0][2], type == 0 ? "63" : "63+0i");
+  }
+}
+
 // The 8 x 8 matrix of 1 ... 64 has rank 2: its determinant is 0 and the
 // logged inverse is refused, for real and complex cells.
 TEST_F(WorkbenchStepsTest, TheMatrixOfOneToSixtyFourIsSingular) {

@@ -1,7 +1,9 @@
 // Pivots of the triangular and diagonal forms of real and complex
-// matrices: a rounding residue is no pivot. The forms stay row-equivalent
-// to their source (the rank kept, the diagonal's product the determinant),
-// checked against exact arithmetic over random whole-number matrices.
+// matrices: a rounding residue is no pivot, and a true pivot of a badly
+// scaled matrix is kept. The forms stay row-equivalent to their source (the
+// rank kept, the diagonal's product the determinant), checked against
+// exact arithmetic over random whole-number matrices, and a whole-number
+// matrix's forms follow its exact elimination pivot for pivot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "values/Matrix.h"
+#include "values/tests/ExactReference.h"
 #include "values/tests/MatrixTestSupport.h"
 
 namespace {
@@ -179,26 +182,210 @@ TEST_F(EliminationPivotTest, AResidueIsNoPivot) {
   ExpectForm(FromRows<Complex>(kResidueSource).Eliminate(ComparisonTolerance, false), diagonal);
 }
 
-// Real and complex cells count as zero up to max(rows, cols) * 2^-52 times
-// the largest cell, or up to the tolerance when that is larger; formula
-// cells keep the tolerance alone.
-TEST_F(EliminationPivotTest, TheThresholdFollowsTheLargestCell) {
-  const std::vector<std::vector<double>> tiny = {{1e-20, 1}, {1, 1}};
-  ExpectForm(FromRows<double>(tiny).Eliminate(1e-255, true), {{1, 1}, {0, 1}});
-  ExpectForm(FromRows<Complex>(tiny).Eliminate(1e-255, true), {{1, 1}, {0, 1}});
-  // The threshold of a 2 x 2 matrix whose largest cell is 1 is 2^-51: a
-  // diagonal cell below it is replaced, one equal to it is used, as a cell
-  // equal to the tolerance is.
-  ExpectForm(FromRows<double>({{0x1.fffffffffffffp-52, 1}, {1, 1}}).Eliminate(1e-255, true), {{1, 1}, {0, 1}});
-  ExpectForm(FromRows<double>({{0x1p-51, 1}, {1, 1}}).Eliminate(1e-255, true), {{0x1p-51, 1}, {0, 1 - 0x1p51}});
-  // A larger tolerance: a diagonal cell equal to it is used, a cell below
-  // only when it is above it.
+// A cell the elimination has not touched is exact: however small, it is a
+// pivot once its size reaches the tolerance. A larger tolerance decides as
+// before: a diagonal cell equal to it is used, a cell below must exceed it.
+// Formula cells keep the tolerance alone.
+TEST_F(EliminationPivotTest, AnExactCellIsAPivotHoweverSmall) {
+  const std::vector<std::vector<double>> tiny = {{1e-20, 1}, {1, 1}}, tinyForm = {{1e-20, 1}, {0, 1 - 1e20}};
+  ExpectForm(FromRows<double>(tiny).Eliminate(1e-255, true), tinyForm);
+  ExpectForm(FromRows<Complex>(tiny).Eliminate(1e-255, true), tinyForm);
+  ExpectForm(FromRows<double>({{0x1p-60, 1}, {1, 1}}).Eliminate(1e-255, true), {{0x1p-60, 1}, {0, 1 - 0x1p60}});
   ExpectForm(FromRows<double>({{0.5, 1}, {1, 1}}).Eliminate(0.5, true), {{0.5, 1}, {0, -1}});
   ExpectForm(FromRows<double>({{0.25, 1}, {0.5, 1}}).Eliminate(0.5, true), {{0.25, 1}, {0.5, 1}});
   Matrix<Formula> formula = FormulaMat({{"1", "1"}, {"1", "1"}});
   formula.table[0][0] = 1e-20;
   const Matrix<Formula> kept = formula.Eliminate(1e-255, true);
   EXPECT_EQ(Value(kept.table[0][0].root), 1e-20);  // no exchange
+}
+
+// Row 2 of [[9, -8, -9], [2, -1, 5], [11, -9, -4]] is the sum of rows 0 and
+// 1, and the elimination leaves -1.28e-14 in cell (2, 2): no pivot, and
+// exactly 0 in both forms (python3, fractions.Fraction through the same
+// steps: [[9, -8, -9], [0, 7/9, 7], [0, 0, 0]] and [[9, 0, 63], [0, 7/9, 7],
+// [0, 0, 0]]).
+template <class E>
+void ExpectRankTwoForms() {
+  const Matrix<E> m = FromRows<E>({{9, -8, -9}, {2, -1, 5}, {11, -9, -4}});
+  const Matrix<E> triangular = m.Eliminate(ComparisonTolerance, true),
+                  diagonal = m.Eliminate(ComparisonTolerance, false);
+  ExpectForm(triangular, {{9, -8, -9}, {0, 7.0 / 9, 7}, {0, 0, 0}});
+  ExpectForm(diagonal, {{9, 0, 63}, {0, 7.0 / 9, 7}, {0, 0, 0}});
+  EXPECT_TRUE(triangular.table[2][2] == E(0.0)) << MatrixText(triangular);
+  EXPECT_TRUE(diagonal.table[2][2] == E(0.0)) << MatrixText(diagonal);
+}
+
+TEST_F(EliminationPivotTest, TheResidueOfARankTwoMatrixIsExactlyZero) {
+  ExpectRankTwoForms<double>();
+  ExpectRankTwoForms<Complex>();
+}
+
+// Badly scaled regular matrices keep every pivot: the third row of the
+// first replaces the second at column 1 (det -4e15), and column 1 of the
+// second is cleared.
+TEST_F(EliminationPivotTest, BadlyScaledPivotsAreKept) {
+  const std::vector<std::vector<double>> wide = {{4e15, 4e15, 0}, {1, 1, 1}, {1, 2, 3}};
+  ExpectForm(FromRows<double>(wide).Eliminate(ComparisonTolerance, true), {{4e15, 4e15, 0}, {0, 1, 3}, {0, 0, 1}});
+  ExpectForm(FromRows<double>(wide).Eliminate(ComparisonTolerance, false), {{4e15, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  ExpectForm(FromRows<Complex>(wide).Eliminate(ComparisonTolerance, false), {{4e15, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+  const std::vector<std::vector<double>> huge = {{1e150, 1e150}, {1, 2}};
+  ExpectForm(FromRows<double>(huge).Eliminate(ComparisonTolerance, false), {{1e150, 0}, {0, 1}});
+  ExpectForm(FromRows<Complex>(huge).Eliminate(ComparisonTolerance, false), {{1e150, 0}, {0, 1}});
+}
+
+// ---------------------------------------------------------------- against the exact elimination
+
+// Eliminate's steps over exact cells, where a pivot is any cell other than
+// 0: the forms the floating-point elimination must follow.
+template <class E>
+std::vector<std::vector<ExactCell>> ExactForm(const Matrix<E>& m, bool triangular) {
+  const int r = m.rows, c = m.cols;
+  std::vector<std::vector<ExactCell>> w = ToExact(m);
+  auto subtract = [&](int target, int pivot) {
+    const ExactCell f = w[target][pivot] / w[pivot][pivot];
+    for (int k = pivot; k < c; ++k) w[target][k] = w[target][k] - f * w[pivot][k];
+  };
+  for (int i = 0; i < r - 1 && i < c; ++i) {
+    if (w[i][i].Zero()) {
+      int j = i + 1;
+      while (j < r && w[j][i].Zero()) ++j;
+      if (j == r) continue;
+      std::swap(w[i], w[j]);
+    }
+    for (int j = i + 1; j < r; ++j) subtract(j, i);
+  }
+  if (!triangular)
+    for (int d = std::min(r, c) - 1; d >= 0; --d)
+      if (!w[d][d].Zero())
+        for (int i = d - 1; i >= 0; --i) subtract(i, d);
+  return w;
+}
+
+// The floating-point form takes the exact form's pivots, has 0 exactly on
+// the diagonal where the exact form has 0, and is near it in every cell.
+template <class E>
+bool FollowsExactForm(const Matrix<E>& m, bool triangular, std::string& why) {
+  const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
+  const std::vector<std::vector<ExactCell>> exact = ExactForm(m, triangular);
+  double largest = 1;
+  for (const auto& row : exact)
+    for (const ExactCell& x : row)
+      largest = std::max(largest, std::abs(Complex(Approximately(x.re), Approximately(x.im))));
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j) {
+      const ExactCell& x = exact[i][j];
+      const Complex want(Approximately(x.re), Approximately(x.im)), got(form.table[i][j]);
+      const bool zeroDiagonal = i == j && x.Zero();
+      if ((zeroDiagonal && got != Complex(0.0)) || !(std::abs(got - want) <= 1e-9 * largest)) {
+        why = (triangular ? "triangular" : "diagonal") + std::string(" form of ") + MatrixText(m) + " is " +
+              MatrixText(form) + ": cell (" + std::to_string(i) + "," + std::to_string(j) + ")";
+        return false;
+      }
+    }
+  return true;
+}
+
+// Seeded random square matrices of cells -9 ... 9 (complex: both parts).
+template <class E>
+Matrix<E> RandomWhole(int n, std::mt19937_64& gen) {
+  auto draw = [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); };
+  Matrix<E> m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double re = draw();
+      if constexpr (std::is_same_v<E, Complex>)
+        m.table[i][j] = Complex(re, draw());
+      else
+        m.table[i][j] = re;
+    }
+  return m;
+}
+
+// Such a matrix whose rank is short by one or two: rows that are sums or
+// differences of two others.
+template <class E>
+Matrix<E> RankDeficient(int n, std::mt19937_64& gen) {
+  Matrix<E> m = RandomWhole<E>(n, gen);
+  const int deficit = n > 4 && gen() % 3 == 0 ? 2 : 1;
+  for (int d = 0; d < deficit; ++d) {
+    const int target = static_cast<int>(gen() % n);
+    const int a = (target + 1 + static_cast<int>(gen() % (n - 1))) % n;
+    int b = (a + 1) % n;
+    if (b == target) b = (b + 1) % n;
+    const double sign = gen() % 2 ? 1.0 : -1.0;
+    for (int j = 0; j < n; ++j) m.table[target][j] = m.table[a][j] + E(sign) * m.table[b][j];
+  }
+  return m;
+}
+
+// At order 6 about one such matrix in thirteen once took a residue as a
+// pivot.
+template <class E>
+void CheckRankDeficientForms() {
+  std::mt19937_64 gen(54);
+  int failures = 0;
+  for (int n = 3; n <= 10; ++n)
+    for (int t = 0; t < 40; ++t) {
+      const Matrix<E> m = RankDeficient<E>(n, gen);
+      for (const bool triangular : {true, false}) {
+        std::string why;
+        if (!FollowsExactForm(m, triangular, why)) {
+          ++failures;
+          ADD_FAILURE() << why;
+        }
+      }
+    }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(EliminationPivotTest, RealRankDeficientFormsFollowTheExactElimination) {
+  CheckRankDeficientForms<double>();
+}
+TEST_F(EliminationPivotTest, ComplexRankDeficientFormsFollowTheExactElimination) {
+  CheckRankDeficientForms<Complex>();
+}
+
+// Regular matrices of cells -9 ... 9, orders 3 to 8, with their rows or
+// their columns scaled by powers of two from 2^-400 to 2^400: every pivot
+// is kept, so that the triangular form's diagonal is the determinant's,
+// scaled (compared by the logarithms, as the scaled determinant may lie
+// beyond the range of double).
+template <class E>
+void CheckScaledForms(int count) {
+  std::mt19937_64 gen(400);
+  int failures = 0;
+  for (int t = 0; t < count; ++t) {
+    const int n = 3 + t % 6;
+    Matrix<E> m = RandomWhole<E>(n, gen);
+    while (ExactRankAndDeterminant(m).first < n) m = RandomWhole<E>(n, gen);
+    double logDet = std::log2(Magnitude(ValueOf<E>(ExactRankAndDeterminant(m).second)));
+    const bool rows = t % 2 == 0;
+    for (int k = 0; k < n; ++k) {
+      const int e = static_cast<int>(gen() % 801) - 400;
+      logDet += e;
+      for (int l = 0; l < n; ++l) (rows ? m.table[k][l] : m.table[l][k]) *= std::ldexp(1.0, e);
+    }
+    for (const bool triangular : {true, false}) {
+      const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
+      double logProduct = 0;
+      bool ok = true;
+      for (int i = 0; i < n; ++i) {
+        ok = ok && form.table[i][i] != E(0.0);
+        logProduct += std::log2(Magnitude(form.table[i][i]));
+      }
+      if (!ok || !(std::fabs(logProduct - logDet) <= 1e-6)) {
+        ++failures;
+        ADD_FAILURE() << (triangular ? "triangular" : "diagonal") << " form of " << MatrixText(m) << " is "
+                      << MatrixText(form);
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(EliminationPivotTest, ScaledRegularFormsKeepEveryPivot) {
+  CheckScaledForms<double>(200);
+  CheckScaledForms<Complex>(100);
 }
 
 template <class E>

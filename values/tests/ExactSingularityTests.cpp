@@ -19,6 +19,7 @@
 #include "platform/FloatControl.h"
 #include "values/ExactSingularity.h"
 #include "values/Matrix.h"
+#include "values/tests/ExactReference.h"
 #include "values/tests/MatrixTestSupport.h"
 
 namespace {
@@ -213,34 +214,44 @@ TEST_F(ExactSingularityTest, RegularMatricesKeepTheirValues) {
 }
 
 // So badly conditioned that the floating-point result may not rule a zero
-// determinant out: the residues prove them regular, and they keep their
-// determinants. The real 4 x 4 inverse's cofactor (2, 0) is now exactly 0:
-// its minor's rows are two rows and their sum.
-TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesKeepTheirDeterminants) {
+// determinant out. The real 4 x 4's expansion does, and it keeps its
+// determinant; its inverse's cofactor (2, 0) is exactly 0: its minor's rows
+// are two rows and their sum. For the others the residues prove the matrix
+// regular, and their determinants and inverses are computed exactly,
+// rounded once (against Gauss-Jordan elimination over fractions).
+template <class E>
+void ExpectExactValues(const Matrix<E>& m, const std::string& what) {
+  ExactCell det;
+  std::vector<std::vector<ExactCell>> inverse;
+  ASSERT_TRUE(ExactInverse(ToExact(m), det, inverse)) << what;
+  EXPECT_EQ(m.Determinant(), ValueOf<E>(det)) << what;
+  const Matrix<E> x = m.Inverse(ComparisonTolerance);
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j)
+      EXPECT_EQ(x.table[i][j], ValueOf<E>(inverse[i][j])) << what << " " << i << " " << j;
+}
+
+TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesAreComputedExactly) {
   const Matrix<double> real4 = NearlySingular<double>(4, 2004), real9 = NearlySingular<double>(9, 2009);
-  const Matrix<Complex> complex4 = NearlySingular<Complex>(4, 2004), complex9 = NearlySingular<Complex>(9, 2009);
   EXPECT_EQ(real4.Determinant(), -0x1.685ap+118);
-  EXPECT_EQ(real9.Determinant(), -0x1.18a07a64e27fep+322);
-  EXPECT_EQ(complex4.Determinant(), Complex(-0x1.0938p+119, -0x1.06p+118));
-  EXPECT_EQ(complex9.Determinant(), Complex(0x1.28f3af25a7982p+322, -0x1.9af3aad0d1cffp+323));
-  const Matrix<double> inverse9 = real9.Inverse(ComparisonTolerance);
-  EXPECT_EQ(Bits(inverse9), 0x97463083e809e104ull);
-  EXPECT_EQ(Bits(complex4.Inverse(ComparisonTolerance)), 0x9d8b78f7c3014ac0ull);
-  EXPECT_EQ(Bits(complex9.Inverse(ComparisonTolerance)), 0x5263963fd48b15ddull);
+  ExpectExactValues(real9, "real 9");
+  ExpectExactValues(NearlySingular<Complex>(4, 2004), "complex 4");
+  ExpectExactValues(NearlySingular<Complex>(9, 2009), "complex 9");
   EXPECT_EQ(real4.Inverse(ComparisonTolerance).table[0][2], 0.0);
   EXPECT_EQ(real4.Cofactor(2, 0), 0.0);
-  // The inverse could not tell; the residues could.
-  const double* const* rows9 = real9.table;
-  EXPECT_FALSE(vx::exact::InverseRulesOutZero(rows9, static_cast<const double* const*>(inverse9.table), 9));
-  EXPECT_FALSE(vx::exact::SingularModPrimes(rows9, 9));
+  // The residues tell that the 9 x 9 is regular.
+  EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real9.table), 9));
   // A 3 x 3 of cells near 2^50 whose third row is the sum of the others
-  // plus 1 in its first cell: the expansion cannot tell either.
+  // plus 1 in its first cell: the expansion cannot tell either. Its
+  // determinant is 277298568799913781840847044432, 0x1.bfffffffffebcp+97
+  // rounded (python3).
   const Matrix<double> m = Mat<double>({{0x1p50 + 3, 0x1p49 + 5, 0x1p48 + 7},
                                         {0x1p50 - 11, 0x1p47 + 13, 0x1p49 - 17},
                                         {0x1p51 - 7, 0x1p49 + 0x1p47 + 18, 0x1p49 + 0x1p48 - 10}});
   const double det = m.Determinant();
+  EXPECT_EQ(det, 0x1.bfffffffffebcp+97);
   EXPECT_FALSE(vx::exact::ExpansionRulesOutZero(det, static_cast<const double* const*>(m.table), 3));
-  EXPECT_EQ(det, 0x1p98);
+  ExpectExactValues(m, "3 x 3");
 }
 
 // ---------------------------------------------------------------- Gaussian integers

@@ -1,0 +1,104 @@
+#pragma once
+// ExactCell reference values for the matrix tests: cells as rationals or
+// Gaussian rationals (Boost.Multiprecision), and the inverse and the
+// determinant by Gauss-Jordan elimination over them.
+#include <boost/multiprecision/cpp_int.hpp>
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "values/Matrix.h"
+
+using boost::multiprecision::cpp_int;
+using boost::multiprecision::cpp_rational;
+
+// A rational (im = 0) or Gaussian rational cell.
+struct ExactCell {
+  cpp_rational re, im;
+  bool Zero() const { return re == 0 && im == 0; }
+  bool operator==(const ExactCell&) const = default;
+};
+inline ExactCell operator+(const ExactCell& a, const ExactCell& b) { return {a.re + b.re, a.im + b.im}; }
+inline ExactCell operator-(const ExactCell& a, const ExactCell& b) { return {a.re - b.re, a.im - b.im}; }
+inline ExactCell operator*(const ExactCell& a, const ExactCell& b) {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+inline ExactCell operator/(const ExactCell& a, const ExactCell& b) {
+  const cpp_rational norm = b.re * b.re + b.im * b.im;
+  return {(a.re * b.re + a.im * b.im) / norm, (a.im * b.re - a.re * b.im) / norm};
+}
+
+// A whole-number cell, exactly.
+template <class E>
+ExactCell ToExact(const E& x) {
+  const std::complex<double> z(x);
+  return {cpp_rational(static_cast<long long>(z.real())), cpp_rational(static_cast<long long>(z.imag()))};
+}
+
+template <class E>
+std::vector<std::vector<ExactCell>> ToExact(const Matrix<E>& m) {
+  std::vector<std::vector<ExactCell>> cells(static_cast<std::size_t>(m.rows));
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j) cells[static_cast<std::size_t>(i)].push_back(ToExact(m.table[i][j]));
+  return cells;
+}
+
+// The nearest double of a rational that is an integer below 2^53 in size,
+// where it is exact (other values: the library's conversion, near enough
+// for tolerance tests).
+inline double Approximately(const cpp_rational& x) { return static_cast<double>(x); }
+
+// The element type's value of an exact cell whose parts are doubles
+// exactly: whole numbers below 2^53.
+template <class E>
+bool Representable(const ExactCell& x) {
+  auto whole = [](const cpp_rational& v) {
+    return denominator(v) == 1 && abs(numerator(v)) < (cpp_int(1) << 53);
+  };
+  return whole(x.re) && whole(x.im) && (std::is_same_v<E, std::complex<double>> || x.im == 0);
+}
+template <class E>
+E ValueOf(const ExactCell& x) {
+  if constexpr (std::is_same_v<E, std::complex<double>>)
+    return {Approximately(x.re), Approximately(x.im)};
+  else
+    return Approximately(x.re);
+}
+
+// det A and A^-1 by Gauss-Jordan elimination with the first pivot other
+// than 0 in each column; false when A is singular.
+inline bool ExactInverse(std::vector<std::vector<ExactCell>> a, ExactCell& det,
+                         std::vector<std::vector<ExactCell>>& inverse) {
+  const int n = static_cast<int>(a.size());
+  inverse.assign(static_cast<std::size_t>(n), std::vector<ExactCell>(static_cast<std::size_t>(n)));
+  for (int i = 0; i < n; ++i) inverse[static_cast<std::size_t>(i)][static_cast<std::size_t>(i)] = {1, 0};
+  det = {1, 0};
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    while (p < n && a[p][k].Zero()) ++p;
+    if (p == n) return false;
+    if (p != k) {
+      std::swap(a[p], a[k]);
+      std::swap(inverse[p], inverse[k]);
+      det = ExactCell{} - det;
+    }
+    const ExactCell pivot = a[k][k];
+    det = det * pivot;
+    for (int j = 0; j < n; ++j) {
+      a[k][j] = a[k][j] / pivot;
+      inverse[k][j] = inverse[k][j] / pivot;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (i == k || a[i][k].Zero()) continue;
+      const ExactCell f = a[i][k];
+      for (int j = 0; j < n; ++j) {
+        a[i][j] = a[i][j] - f * a[k][j];
+        inverse[i][j] = inverse[i][j] - f * inverse[k][j];
+      }
+    }
+  }
+  return true;
+}

@@ -74,6 +74,11 @@ WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8
 // when the file exists already or could not be written; nothing is then
 // left behind.
 bool WriteNewTextFile(const std::string& path, std::string_view utf8);
+// Removes the temporary files of writes (WriteTextFile) that a process
+// killed before its rename left in the folder; only for a folder that no
+// other process writes into meanwhile (the program's own folders, under
+// their lock).
+void RemoveLeftoverTemporaries(const std::string& folder);
 // Whether a file can be created in the folder now: a file is made there and
 // removed again. False for a missing folder, a path that is not a folder,
 // or a folder the process may not write into.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -257,6 +258,24 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
   const std::optional<std::string> text = ReadTextFile(path, damage, maxBytes);
   if (!text) return std::nullopt;
   return TextLines(*text);
+}
+
+bool HoldsByteWithoutCharacter(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  bool found = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (std::memchr(buffer, 0x98, static_cast<std::size_t>(n)) != nullptr) {
+      found = true;
+      break;
+    }
+  }
+  ::close(fd);
+  return found;
 }
 
 bool WriteTextFile(const std::string& path, std::string_view utf8) {

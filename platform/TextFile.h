@@ -58,6 +58,11 @@ std::vector<std::string> TextLines(std::string_view text);
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
                                                       TextDamage* damage = nullptr,
                                                       std::uintmax_t maxBytes = NoByteLimit);
+// Whether the file holds a byte that has no character in CP1251 (0x98):
+// read, it becomes U+FFFD, which no write gives back: a rewrite puts '?'
+// in its place, or drops it where the reader passed over it. False when
+// the file cannot be read.
+bool HoldsByteWithoutCharacter(const std::string& path);
 // Writes UTF-8 text as CP1251 through a temporary file beside the target,
 // renamed over it, so a failure never leaves a half-written file. Returns
 // false when the file could not be written (missing or unwritable folder,

@@ -534,6 +534,28 @@ TEST_F(ProgramEndTest, AfterAnEndRequestTheExitWorksBoxesGoToStandardError) {
   }
 }
 
+// A run that changes nothing, ended by a signal, leaves every file the
+// exit work writes back as it was, byte for byte, also where a byte has no
+// character in Windows-1251 (0x98).
+TEST_F(ProgramEndTest, ARunThatChangesNothingLeavesEveryFileAsItWas) {
+  const std::pair<const char*, std::string> files[] = {
+      {"System/UserFun.pro", "f\x98 - %*2\r\n"},
+      {"System/UserCnst.pro", "c\x98 2 0\n"},
+      {"System/Buttons.pro", "f\x98\n" + std::string(14, '\n')},
+      {"System/ConstBut.pro", "\x98\n" + std::string(7, '\n')},
+      {"System/Nonamed.pro", "half\x98\n0.5"},
+      {"System/MatrDef.pro", "i\x98j\r\n"},
+      {"System/Converter.pro", "1\nA\x98 1 a 1 "},
+  };
+  for (const auto& [file, bytes] : files) Write(file, bytes);
+  const pid_t child = StartProgram();
+  ASSERT_NE(child, 0);
+  ASSERT_TRUE(HoldsItsFolder(child));
+  ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(10)));
+  for (const auto& [file, bytes] : files) EXPECT_EQ(Bytes(file), bytes) << file;
+  EXPECT_FALSE(std::filesystem::exists(base.File("System/Vexora.lock")));
+}
+
 // Counts the close events of a window.
 class CloseCounter : public QObject {
  public:

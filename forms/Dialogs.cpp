@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -255,7 +256,39 @@ QtDialogService& QtDialogs() {
   return service;
 }
 
+// What the program would have shown, on standard error.
+class UnattendedDialogService final : public DialogService {
+ public:
+  void Error(const std::string& text, const std::string& caption) override { Say(caption, text); }
+  void Warning(const std::string& text, const std::string& caption) override {
+    Say(caption, text);
+  }
+  void Information(const std::string& text, const std::string& caption) override {
+    Say(caption, text);
+  }
+  bool Question(const std::string& text, const std::string& caption) override {
+    Say(caption, text);
+    return false;
+  }
+  void Notice(const std::string& text) override { Say(ApplicationTitle(), text); }
+  std::optional<std::string> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::int32_t> ChooseColor(std::int32_t) override { return std::nullopt; }
+  void OpenWithDesktop(const std::string&, const std::string&) override {}
+
+ private:
+  static std::string OneLine(std::string text) {
+    for (char& c : text)
+      if (c == '\n' || c == '\r') c = ' ';
+    return text;
+  }
+  static void Say(const std::string& caption, const std::string& text) {
+    std::cerr << OneLine(caption) + '\n' + OneLine(text) + '\n' << std::flush;
+  }
+};
+
 DialogService* g_service = nullptr;
+bool g_unattended = false;
 
 bool FileExists(const std::string& path) {
   std::error_code error;
@@ -264,7 +297,13 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-DialogService& Dialogs() { return g_service ? *g_service : QtDialogs(); }
+DialogService& Dialogs() {
+  static UnattendedDialogService unattended;
+  if (g_unattended) return unattended;
+  return g_service ? *g_service : QtDialogs();
+}
+
+void SetUnattended(bool unattended) { g_unattended = unattended; }
 
 std::string ExistingStartFolder(const std::string& folder) {
   if (folder.empty()) return {};

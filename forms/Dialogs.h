@@ -49,10 +49,19 @@ class DialogService {
   virtual void OpenWithDesktop(const std::string& file, const std::string& program) = 0;
 };
 
-// The installed service (the Qt one unless another is installed).
+// The installed service (the Qt one unless another is installed), or,
+// while the program ends unattended, the one that shows nothing.
 DialogService& Dialogs();
 // Installs a service the caller keeps alive; nullptr restores the Qt one.
 void SetDialogService(DialogService* service);
+
+// After a request to end the program (a signal, the session manager's
+// request) nobody may be there to answer a dialog, and the program must
+// still end: while this is set no dialog is shown. A box's caption and
+// text go to standard error, one line each (a line end inside becomes a
+// blank); a question is answered "No", a file or colour dialog is
+// cancelled, and nothing is handed to the desktop.
+void SetUnattended(bool unattended);
 
 // "d1|p1|d2|p2" in Qt's form "d1 (p1);;d2 (p2)"; a description that already
 // ends with its patterns in brackets is taken as it is.

@@ -154,12 +154,13 @@ struct UserListFile {
 // as it stands and after that merge (a list restored to the built-ins and
 // merged back is the list read at start). A file that cannot be written is
 // said when the session changed the list: otherwise the file holds that
-// list already, whatever its line ends and blanks. A file that cannot be
-// read to its end (damaged or unreadable) is left as it is: when the
-// session changed the list, the list, which the merge would have joined
-// to the file (the session's entries and the file's groups before the
-// damage), goes into a new file beside it, and one box gives the reason
-// and names both files.
+// list already, whatever its line ends and blanks, and it is not written
+// at all where that would lose a byte of it (KeepsUnchangedFile). A file
+// that cannot be read to its end (damaged or unreadable) is left as it
+// is: when the session changed the list, the list, which the merge would
+// have joined to the file (the session's entries and the file's groups
+// before the damage), goes into a new file beside it, and one box gives
+// the reason and names both files.
 void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atStart) {
   bool changed = file.text() != atStart;
   if (!loaded) {
@@ -183,7 +184,9 @@ void SaveUserList(const UserListFile& file, bool& loaded, const std::string& atS
     }
   }
   const std::string text = file.text();
-  if (!vx::WriteTextFile(file.path, text) && changed && text != atStart)
+  changed = changed && text != atStart;
+  if (!changed && KeepsUnchangedFile(file.path, text)) return;
+  if (!vx::WriteTextFile(file.path, text) && changed)
     forms::Dialogs().Error(NotSavedText(file.path), WriteFileCaption);
 }
 

@@ -53,6 +53,7 @@
 #include "numbertools/UnitsConv.h"
 #include "platform/FloatFormat.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "settings/AddDef.h"
 #include "settings/Btns.h"
 #include "settings/ChCnst.h"
@@ -232,6 +233,9 @@ class EndRequests::Watch {
   }
   void Request() {
     requested_ = true;
+    // From now on nobody answers: what the command under way, the start or
+    // the exit work would ask or say goes to standard error instead.
+    forms::SetUnattended(true);
     Schedule();
   }
 
@@ -317,6 +321,7 @@ EndRequests::Watch::Watch() {
 EndRequests::Watch::~Watch() {
   for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
     if (caught_[i]) ::sigaction(kEndSignals[i], &previous_[i], nullptr);
+  forms::SetUnattended(false);
   // Not a request of a later watch.
   if (notifier_) DrainEndPipe();
 }
@@ -368,17 +373,27 @@ BaseFolderLock::BaseFolderLock(const std::string& baseFolder) : folder_(baseFold
 
 BaseFolderLock::~BaseFolderLock() = default;
 
+// No other copy works in the folder now: the temporary files of writes in
+// its folders were left by a run that was killed before it renamed them
+// (in the base folder itself, by the probe whether it can be written).
+bool BaseFolderLock::Held() {
+  vx::RemoveLeftoverTemporaries(folder_);
+  for (const char* folder : {"\\System", "\\Properties"})
+    vx::RemoveLeftoverTemporaries(vx::ProgramPath(folder_, folder));
+  return true;
+}
+
 bool BaseFolderLock::Take() {
   const std::string path = vx::ProgramPath(folder_, "\\System\\Vexora.lock");
   lock_ = std::make_unique<QLockFile>(QString::fromStdString(path));
   // Held for the whole run, so never stale by age; a lock whose process
   // has ended is stale all the same and is taken over.
   lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) return true;
+  if (lock_->tryLock(0)) return Held();
   if (lock_->error() == QLockFile::LockFailedError && Unreadable(path)) {
     // Left empty or cut by a copy that died while making it: nobody holds it.
     lock_->removeStaleLockFile();
-    if (lock_->tryLock(0)) return true;
+    if (lock_->tryLock(0)) return Held();
   }
   const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
   lock_.reset();

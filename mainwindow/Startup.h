@@ -49,7 +49,9 @@ class WindowSet {
 // session manager's request to commit the session's data. The program is
 // one thread and every command runs to its end, so a request is acted on
 // only from the event loop: a dialog waiting for the user is closed as if
-// cancelled (its command, or the start-up, goes on to its end), and once
+// cancelled (its command, or the start-up, goes on to its end), no further
+// dialog is shown (forms::SetUnattended: a box's caption and text go to
+// standard error, so that the exit work runs to its end), and once
 // the program's own event loop runs with no dialog open, the main window
 // is closed. One request is acted on however many come; a signal during
 // the exit work changes nothing (every file is written whole anyway). A
@@ -107,10 +109,14 @@ class BaseFolderLock {
   // the folder: that is said in one error box, and the caller ends without
   // creating its windows, so nothing is written. Where no lock can be made
   // (System/ cannot be written) the start goes on: nothing can be written
-  // there either, and the main window's first show says so.
+  // there either, and the main window's first show says so. Once the lock
+  // is held, the temporary files that writes of a killed run left in the
+  // folder, its System/ and its Properties/ are removed.
   bool Take();
 
  private:
+  bool Held();
+
   std::string folder_;
   std::unique_ptr<QLockFile> lock_;
 };

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,12 +56,17 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The names of the temporary files: the prefix, the process number, a
+// counter.
+constexpr std::string_view kTemporaryPrefix = ".vexora-tmp-";
+
 // Creates a new hidden temporary file in the folder and opens it for
 // writing; -1 when none can be made there.
 int CreateTemporary(const std::string& dir, std::string& temp) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = dir + (dir == "/" ? "" : "/") + ".vexora-tmp-" + std::to_string(::getpid()) + "-" +
+    temp = dir + (dir == "/" ? "" : "/") + std::string(kTemporaryPrefix) +
+           std::to_string(::getpid()) + "-" +
            std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -253,6 +260,24 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
   return TextLines(*text);
 }
 
+bool HoldsByteWithoutCharacter(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  bool found = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (std::memchr(buffer, 0x98, static_cast<std::size_t>(n)) != nullptr) {
+      found = true;
+      break;
+    }
+  }
+  ::close(fd);
+  return found;
+}
+
 bool WriteTextFile(const std::string& path, std::string_view utf8) {
   return WriteTextFileOutcome(path, utf8) == WriteOutcome::Written;
 }
@@ -299,6 +324,20 @@ bool WriteNewTextFile(const std::string& path, std::string_view utf8) {
   ok = (::close(fd) == 0) && ok;
   if (!ok) ::unlink(path.c_str());
   return ok;
+}
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(kTemporaryPrefix)) continue;
+    const std::string path = folder + "/" + std::string(name);
+    struct stat st {};
+    // A folder or a link of that name is not one of the writes' files.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(entries);
 }
 
 // The probe is the temporary file a write would make, so the answer is the

@@ -58,6 +58,11 @@ std::vector<std::string> TextLines(std::string_view text);
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
                                                       TextDamage* damage = nullptr,
                                                       std::uintmax_t maxBytes = NoByteLimit);
+// Whether the file holds a byte that has no character in CP1251 (0x98):
+// read, it becomes U+FFFD, which no write gives back: a rewrite puts '?'
+// in its place, or drops it where the reader passed over it. False when
+// the file cannot be read.
+bool HoldsByteWithoutCharacter(const std::string& path);
 // Writes UTF-8 text as CP1251 through a temporary file beside the target,
 // renamed over it, so a failure never leaves a half-written file. Returns
 // false when the file could not be written (missing or unwritable folder,
@@ -74,6 +79,11 @@ WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8
 // when the file exists already or could not be written; nothing is then
 // left behind.
 bool WriteNewTextFile(const std::string& path, std::string_view utf8);
+// Removes the temporary files of writes (WriteTextFile) that a process
+// killed before its rename left in the folder; only for a folder that no
+// other process writes into meanwhile (the program's own folders, under
+// their lock).
+void RemoveLeftoverTemporaries(const std::string& folder);
 // Whether a file can be created in the folder now: a file is made there and
 // removed again. False for a missing folder, a path that is not a folder,
 // or a folder the process may not write into.

@@ -65,6 +65,19 @@ void DeleteLine(forms::ListBox* list, int index) {
   if (index >= 0 && index < list->Count()) delete list->takeItem(index);
 }
 
+// Writes the bindings of the list into their file, unless the file holds
+// them already and KeepsUnchangedFile: a binding read with a byte that has
+// no character in Windows-1251 would be written back renamed.
+void WriteBindings(const std::string& path, forms::ListBox* list, int count) {
+  const std::string text = keys::BindingsText(list->Items(), static_cast<std::size_t>(count));
+  std::vector<std::string> stored;
+  if (KeepsUnchangedFile(path, text) &&
+      userdefs::ReadKeyBindings(path, count, stored) == userdefs::FileState::Read &&
+      keys::BindingsText(stored, static_cast<std::size_t>(count)) == text)
+    return;
+  vx::WriteTextFile(path, text);
+}
+
 }  // namespace
 
 // ==================================================================== construction
@@ -286,24 +299,23 @@ void TForm19::FormDestroy(QObject*) {
     // keeps what the session changed beside it. The saves of a show or a
     // hide pass a failure over, as the exit repeats them; so do the key
     // bindings, which hold no data (names put on keys, whose functions and
-    // constants have files of their own).
+    // constants have files of their own). At a show and a hide as at exit,
+    // a file whose content did not change keeps its bytes where a write
+    // would lose one (KeepsUnchangedFile).
     const std::string unnamed = vx::ProgramPath(StartFolder, kUnnamedFile);
     const std::string text = keys::UnnamedConstantsText(ListBox7->Items(), ListBox8->Items());
     if (exiting_) {
       SaveReadFileAtExit(
           unnamed, [&text] { return text; }, unnamedStored_, UnnamedConstantsRead,
           unnamedFailure_, "неименованные константы", NotSavedText(unnamed), WriteFileCaption);
-    } else if (UnnamedConstantsRead && vx::WriteTextFile(unnamed, text)) {
-      unnamedStored_ = text;
+    } else if (UnnamedConstantsRead) {
+      const bool kept = text == unnamedStored_ && KeepsUnchangedFile(unnamed, text);
+      if (!kept && vx::WriteTextFile(unnamed, text)) unnamedStored_ = text;
     }
-    if (FunctionBindingsRead) {
-      vx::WriteTextFile(vx::ProgramPath(StartFolder, kFunctionKeysFile),
-                        keys::BindingsText(ListBox3->Items(), FunctionKeyCount));
-    }
-    if (ConstantBindingsRead) {
-      vx::WriteTextFile(vx::ProgramPath(StartFolder, kConstantKeysFile),
-                        keys::BindingsText(ListBox4->Items(), ConstantKeyCount));
-    }
+    if (FunctionBindingsRead)
+      WriteBindings(vx::ProgramPath(StartFolder, kFunctionKeysFile), ListBox3, FunctionKeyCount);
+    if (ConstantBindingsRead)
+      WriteBindings(vx::ProgramPath(StartFolder, kConstantKeysFile), ListBox4, ConstantKeyCount);
   });
 }
 

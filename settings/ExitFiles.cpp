@@ -42,6 +42,10 @@ std::string WriteBeside(const std::string& path, const std::string& text) {
   return std::string();
 }
 
+bool KeepsUnchangedFile(const std::string& path, const std::string& text) {
+  return !vx::IsCp1251Text(text) || vx::HoldsByteWithoutCharacter(path);
+}
+
 std::string KeptBesideText(const std::string& reason, const std::string& path,
                            const std::string& entries, const std::string& kept) {
   std::string message = reason + "\nФайл «" + path + "» оставлен без изменений";
@@ -109,10 +113,7 @@ void SaveReadFileAtExit(const std::string& path, const std::function<std::string
   forms::RunCommand({caption, ""}, [&] {
     const std::string text = sessionText();
     if (fileRead) {
-      // An unchanged text that the encoding cannot hold (a byte 0x98 of the
-      // file read as U+FFFD) would be written with '?' in its place: the
-      // file keeps its own bytes.
-      if (text == startText && !vx::IsCp1251Text(text)) return;
+      if (text == startText && KeepsUnchangedFile(path, text)) return;
       // A run that changed nothing loses nothing when the file cannot be
       // written: it holds what was read.
       if (!vx::WriteTextFile(path, text) && text != startText)

@@ -11,6 +11,13 @@ inline constexpr const char* WriteFileCaption = "Ошибка при запис�
 // The text of the box for a file that could not be written at exit.
 std::string NotSavedText(const std::string& path);
 
+// Whether a file whose content the session did not change is left as it
+// is rather than written again with `text`, the program's text of that
+// content: the rewrite would lose a byte that has no character in
+// Windows-1251 (0x98, read as U+FFFD), written as '?' where the text holds
+// it, dropped where its reader passed over it.
+bool KeepsUnchangedFile(const std::string& path, const std::string& text);
+
 // A file that was not read to its end is never written over at exit. The
 // session's work goes into a new file beside it: "UserFun-2024-05-01-12-30-00.pro"
 // for "UserFun.pro" (local time), with "-2", "-3" ... added while the name
@@ -30,8 +37,8 @@ std::string KeptBesideText(const std::string& reason, const std::string& path,
 std::string ReadFileAtStart(const std::string& caption, const std::function<void()>& read);
 // At exit, the session's text (made by `text` inside the command): over the file when it was read whole
 // (`fileRead`), a failed write said as `notWrittenText` under `caption`
-// unless the session changed nothing (`startText`; an unchanged text that
-// CP1251 cannot hold is not written, the file keeps its bytes); otherwise a changed
+// unless the session changed nothing (`startText`; an unchanged file that
+// KeepsUnchangedFile is not written, it keeps its bytes); otherwise a changed
 // text goes beside the file (WriteBeside), said under `caption` with the
 // start's `failure` and the file's `entries`.
 void SaveReadFileAtExit(const std::string& path, const std::function<std::string()>& text,

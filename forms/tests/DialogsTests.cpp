@@ -122,6 +122,32 @@ TEST(OpenAndColorDialogs, CancelLeavesTheComponentAsItWas) {
   EXPECT_EQ(color.Color, 255);
 }
 
+// While the program ends unattended nothing is shown, not even through an
+// installed service: a box's caption and text go to standard error, one
+// line each; a question is answered "No", a file or colour dialog
+// cancelled. Afterwards the installed service answers again.
+TEST(UnattendedDialogs, SayOnStandardErrorAndCancel) {
+  forms::testing::EnsureApplication();
+  forms::testing::ScriptedDialogs dialogs;
+  dialogs.answers = {true, true};
+  dialogs.files = {std::string("/x/y.umf")};
+  forms::SetUnattended(true);
+  ::testing::internal::CaptureStderr();
+  forms::Dialogs().Error("Файл «a» оставлен без изменений.\nЗаписан «b».", "Ошибка при записи файла");
+  const bool yes = forms::Dialogs().Question("Перезаписать?", "Запрос перед сохранением");
+  const std::optional<std::string> file = forms::Dialogs().SaveFile({});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  forms::SetUnattended(false);
+  EXPECT_EQ(said,
+            "Ошибка при записи файла\nФайл «a» оставлен без изменений. Записан «b».\n"
+            "Запрос перед сохранением\nПерезаписать?\n");
+  EXPECT_FALSE(yes);
+  EXPECT_EQ(file, std::nullopt);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(forms::Dialogs().Question("Перезаписать?", "Запрос перед сохранением"));
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 // A start folder that does not exist gives way to its nearest existing
 // parent.
 TEST(FileDialog, StartFolderThatExists) {

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
@@ -25,18 +26,23 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/Globals.h"
 #include "forms/Testing.h"
 #include "mainwindow/MainForm.h"
+#include "platform/TextFile.h"
 #include "settings/Properties.h"
+#include "settings/UserDefinitions.h"
 
 namespace {
 
@@ -224,6 +230,37 @@ TEST_F(BaseFolderLockTest, AnUnreadableLockIsTakenOverOnceItIsOld) {
   }
 }
 
+// A write killed before its rename leaves its temporary file beside its
+// target. The copy that takes the folder removes those of the folder, its
+// System/ and its Properties/ (nothing else); a second copy, refused by the
+// lock, leaves the running copy's files alone.
+TEST_F(BaseFolderLockTest, TheCopyThatTakesTheFolderRemovesTheLeftoversOfKilledWrites) {
+  base.MakeFolder("Properties");
+  base.MakeFolder("Matrix");
+  const std::string leftovers[] = {"System/.vexora-tmp-4242-0", "Properties/.vexora-tmp-4242-3",
+                                   ".vexora-tmp-4242-1"};
+  auto leave = [&] {
+    for (const std::string& file : leftovers)
+      ASSERT_TRUE(forms::testing::WriteBytes(base.File(file), "cut"));
+  };
+  leave();
+  ASSERT_TRUE(forms::testing::WriteBytes(base.File("System/UserFun.pro"), "sq - %*%\n"));
+  ASSERT_TRUE(forms::testing::WriteBytes(base.File("Matrix/.vexora-tmp-4242-2"), "user's folder"));
+  base.MakeFolder("System/.vexora-tmp-folder");
+
+  BaseFolderLock first(base.Path());
+  ASSERT_TRUE(first.Take());
+  for (const std::string& file : leftovers) EXPECT_FALSE(std::filesystem::exists(base.File(file)));
+  EXPECT_TRUE(std::filesystem::exists(base.File("System/UserFun.pro")));
+  EXPECT_TRUE(std::filesystem::exists(base.File("Matrix/.vexora-tmp-4242-2")));
+  EXPECT_TRUE(std::filesystem::is_directory(base.File("System/.vexora-tmp-folder")));
+
+  leave();  // as the running copy's writes would have them
+  BaseFolderLock second(base.Path());
+  EXPECT_FALSE(second.Take());
+  for (const std::string& file : leftovers) EXPECT_TRUE(std::filesystem::exists(base.File(file)));
+}
+
 // Where no lock can be made, nothing can be written either: the start goes
 // on (the main window's first show says that the folder cannot be written).
 TEST_F(BaseFolderLockTest, FolderWithoutRoomForALockDoesNotStopTheStart) {
@@ -249,82 +286,274 @@ class ProgramEndTest : public ::testing::Test {
     WriteCrLfFiles();
   }
   void WriteCrLfFiles() const {
-    ASSERT_TRUE(forms::testing::WriteBytes(base.File("System/Memory.pro"), "1.5\r\n-2\r\n"));
-    ASSERT_TRUE(forms::testing::WriteBytes(base.File("System/UserFun.pro"), "sq - %*%\r\n"));
+    Write("System/Memory.pro", "1.5\r\n-2\r\n");
+    Write("System/UserFun.pro", "sq - %*%\r\n");
   }
-  // The exit work was done, and the lock is gone.
-  void ExpectExitWorkDone() const {
-    const std::string cells = forms::testing::ReadBytes(base.File("System/Memory.pro")).value_or("");
+  void Write(const std::string& relative, const std::string& bytes) const {
+    ASSERT_TRUE(forms::testing::WriteBytes(base.File(relative), bytes)) << relative;
+  }
+  std::string Bytes(const std::string& relative) const {
+    return forms::testing::ReadBytes(base.File(relative)).value_or("<none>");
+  }
+  // The exit work wrote the memory cells (and the user functions, unless
+  // their file is left as it is), and the lock is gone.
+  void ExpectExitWorkDone(bool functions = true) const {
+    const std::string cells = Bytes("System/Memory.pro");
     EXPECT_EQ(cells.substr(0, 7), "1.5\n-2\n");
     EXPECT_EQ(cells.find('\r'), std::string::npos);
-    EXPECT_EQ(forms::testing::ReadBytes(base.File("System/UserFun.pro")), "sq - %*%\n");
+    if (functions) {
+      EXPECT_EQ(Bytes("System/UserFun.pro"), "sq - %*%\n");
+    }
     EXPECT_FALSE(std::filesystem::exists(base.File("System/Vexora.lock")));
   }
 
-  forms::testing::TempBaseFolder base;
-};
+  // The program itself, started offscreen in the base folder as a desktop
+  // starts it: no signal blocked, every signal at its default action but
+  // those of `ignored`, which it finds ignored (as under nohup). What it
+  // writes on standard error goes through a pipe (not a file, which a file
+  // size limit would cut) that Errors() reads once it has ended.
+  pid_t StartProgram(const std::vector<int>& ignored = {}) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) environment.emplace_back(*e);
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = VEXORA_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
 
-// The program itself, offscreen, sent each signal as soon as it holds its
-// base folder (it is still starting), and again until it has ended: it
-// ends with status 0 once its event loop runs, through the same exit work
-// as a closed main window, every file whole.
-TEST_F(ProgramEndTest, EachSignalEndsTheProgramWithItsExitWork) {
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) environment.emplace_back(*e);
-  environment.emplace_back("QT_QPA_PLATFORM=offscreen");
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = VEXORA_PROGRAM;
-  char* argv[] = {program.data(), nullptr};
-
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    SCOPED_TRACE(strsignal(signal));
-    WriteCrLfFiles();
-    // Started as a desktop starts it: no signal ignored or blocked.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t all, none;
-    sigfillset(&all);
+    sigset_t defaults, none;
+    sigfillset(&defaults);
     sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
+    // An ignored action is inherited: ignored here while the program starts.
+    std::vector<struct sigaction> saved(ignored.size());
+    for (std::size_t i = 0; i < ignored.size(); ++i) {
+      sigdelset(&defaults, ignored[i]);
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      ::sigaction(ignored[i], &ignore, &saved[i]);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, base.Path().c_str());
+    if (errors_ >= 0) ::close(errors_);
+    int pipe[2] = {-1, -1};
+    EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    errors_ = pipe[0];
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
     pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data()), 0);
+    const int spawned =
+        ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data());
+    ::close(pipe[1]);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-
-    // Bounded waits: for the lock, then for the end.
+    for (std::size_t i = 0; i < ignored.size(); ++i) ::sigaction(ignored[i], &saved[i], nullptr);
+    EXPECT_EQ(spawned, 0);
+    return spawned == 0 ? child : 0;
+  }
+  // Waits, bounded, until the file of the base folder exists (the lock:
+  // the program holds its folder); false when the program ended first.
+  static bool WaitFor(pid_t child, const std::string& file) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    pid_t ended = 0;
-    while (!std::filesystem::exists(base.File("System/Vexora.lock")) &&
-           (ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(child, &status, WNOHANG) != 0) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(ended, 0) << "the program ended before it held its folder";
-    // Sent again and again until the program has ended: the signals that
-    // come during the exit work, and after it, change nothing.
-    ASSERT_EQ(::kill(child, signal), 0);
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
+    }
+    return std::filesystem::exists(file);
+  }
+  bool HoldsItsFolder(pid_t child) const { return WaitFor(child, base.File("System/Vexora.lock")); }
+  // Sends the signal again and again until the program has ended (the
+  // signals that come during the exit work, and after it, change
+  // nothing), for at most `within`: its wait status, or nullopt while it
+  // runs.
+  static std::optional<int> EndWith(pid_t child, int signal, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    int status = 0;
+    ::kill(child, signal);
+    for (;;) {
+      if (::waitpid(child, &status, WNOHANG) == child) return status;
+      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
       std::this_thread::sleep_for(std::chrono::microseconds(50));
       ::kill(child, signal);
     }
-    if (ended == 0) {
+  }
+  // The program ended by itself with status 0 (else it is killed).
+  static void ExpectEndedWithStatus0(pid_t child, const std::optional<int>& status) {
+    if (!status) {
       ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      FAIL() << "the program did not end";
+      ::waitpid(child, nullptr, 0);
+      ADD_FAILURE() << "the program did not end";
+      return;
     }
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+  }
+  // What the program, ended, wrote on standard error.
+  std::string Errors() const {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errors_, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+  void TearDown() override {
+    if (errors_ >= 0) ::close(errors_);
+  }
+
+  forms::testing::TempBaseFolder base;
+  int errors_ = -1;
+};
+
+// The program itself, offscreen, sent each signal as soon as it holds its
+// base folder (it is still starting), and again until it has ended: it
+// ends with status 0 once its event loop runs, through the same exit work
+// as a closed main window, every file whole. A signal the program was
+// started to ignore (nohup) stays ignored: it is sent from the first show
+// on (the memory cells' file, missing, is made then) and ends nothing.
+TEST_F(ProgramEndTest, EachSignalEndsTheProgramWithItsExitWork) {
+  struct Row {
+    int signal;
+    bool ignoredAtStart;
+  };
+  for (const Row row : {Row{SIGTERM, false}, Row{SIGHUP, false}, Row{SIGINT, false},
+                        Row{SIGHUP, true}}) {
+    SCOPED_TRACE(std::string(strsignal(row.signal)) + (row.ignoredAtStart ? ", ignored" : ""));
+    WriteCrLfFiles();
+    if (row.ignoredAtStart) std::filesystem::remove(base.File("System/Memory.pro"));
+    const pid_t child = StartProgram(row.ignoredAtStart ? std::vector<int>{row.signal}
+                                                        : std::vector<int>{});
+    ASSERT_NE(child, 0);
+    if (row.ignoredAtStart) {
+      ASSERT_TRUE(WaitFor(child, base.File("System/Memory.pro")));
+      const std::optional<int> ended = EndWith(child, row.signal, std::chrono::milliseconds(500));
+      EXPECT_FALSE(ended) << "ended by a signal it was started to ignore";
+      if (ended) continue;
+      ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(60)));
+      EXPECT_EQ(Bytes("System/Memory.pro"), "0\n0\n0\n0\n0\n");
+      EXPECT_EQ(Bytes("System/UserFun.pro"), "sq - %*%\n");
+      EXPECT_FALSE(std::filesystem::exists(base.File("System/Vexora.lock")));
+      continue;
+    }
+    ASSERT_TRUE(HoldsItsFolder(child)) << "the program ended before it held its folder";
+    ExpectEndedWithStatus0(child, EndWith(child, row.signal, std::chrono::seconds(60)));
     ExpectExitWorkDone();
   }
+}
+
+// After an end request nobody answers a box: one that the exit work would
+// raise (a user list that cannot be read, a full disk) is not shown, its
+// caption and text go to standard error, one line each, and the exit work
+// goes on to its end: status 0 within 10 s, the lock removed, the other
+// files written, a damaged file as it was, nothing beside it (the session
+// changed nothing). The temporary files that writes of a killed run left
+// are gone as well.
+TEST_F(ProgramEndTest, AfterAnEndRequestTheExitWorksBoxesGoToStandardError) {
+  const std::string system = std::filesystem::canonical(base.Path()).string() + "/System/";
+  std::string fullDiskSettings = Bytes("Properties/default.upf");
+  {
+    // "Всегда загружать при запуске список неименованных констант по
+    // умолчанию", the 23rd check box, on: the session changes Nonamed.pro.
+    const std::size_t boxes = fullDiskSettings.find('\n') + 1;
+    ASSERT_EQ(fullDiskSettings.substr(boxes + 44, 1), "0");
+    fullDiskSettings[boxes + 44] = '1';
+  }
+  struct Row {
+    const char* what;
+    const char* damaged;  // the file left as it is, or none
+    std::function<void()> prepare;
+    std::function<void(pid_t)> whileRunning;
+    std::string caption, text;  // of the box
+  };
+  const Row rows[] = {
+      {"a NUL byte in UserFun.pro", "System/UserFun.pro",
+       [&] { Write("System/UserFun.pro", std::string("sq - %*%\0\n", 10)); }, nullptr,
+       "Ошибка при открытии файла",
+       vx::DamagedFileText(UserFunctionsFileLabel, system + "UserFun.pro",
+                           vx::TextDamage::NulByte)},
+      {"an 80 MB UserCnst.pro", "System/UserCnst.pro",
+       [&] { std::filesystem::resize_file(base.File("System/UserCnst.pro"), 80u << 20); }, nullptr,
+       "Ошибка при открытии файла",
+       vx::DamagedFileText(UserConstantsFileLabel, system + "UserCnst.pro",
+                           vx::TextDamage::TooLarge, MaxListFileBytes)},
+      {"a full disk", nullptr,
+       [&] {
+         Write("Properties/default.upf", fullDiskSettings);
+         Write("System/Nonamed.pro", "two\n2");
+       },
+       [](pid_t child) {
+         // Files of up to 64 bytes can still be written; the delivered
+         // unnamed constants cannot.
+         rlimit limit{};
+         ASSERT_EQ(::prlimit(child, RLIMIT_FSIZE, nullptr, &limit), 0);
+         limit.rlim_cur = 64;
+         ASSERT_EQ(::prlimit(child, RLIMIT_FSIZE, &limit, nullptr), 0);
+       },
+       "Ошибка при записи файла",
+       "Не удаётся записать файл «" + system +
+           "Nonamed.pro». Изменения этого сеанса в нём не сохранены."},
+  };
+  const std::string leftovers[] = {"System/.vexora-tmp-4242-0", "Properties/.vexora-tmp-4242-1"};
+  const std::string settings = Bytes("Properties/default.upf");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(base.File("System/Vexora.lock"));  // a row killed before
+    WriteCrLfFiles();
+    Write("Properties/default.upf", settings);
+    for (const std::string& file : leftovers) Write(file, "cut");
+    row.prepare();
+    const std::string damaged = row.damaged ? Bytes(row.damaged) : "";
+    // A write beyond the file size limit raises SIGXFSZ, ignored as a full
+    // disk raises nothing.
+    const pid_t child = StartProgram({SIGXFSZ});
+    ASSERT_NE(child, 0);
+    ASSERT_TRUE(HoldsItsFolder(child));
+    if (row.whileRunning) row.whileRunning(child);
+    ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(10)));
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find(row.caption + "\n" + row.text + "\n"), std::string::npos) << errors;
+    const bool functionsDamaged = row.damaged && std::string(row.damaged) == "System/UserFun.pro";
+    ExpectExitWorkDone(!functionsDamaged);
+    if (row.damaged) {
+      EXPECT_EQ(Bytes(row.damaged), damaged);
+    }
+    for (const std::string& file : leftovers)
+      EXPECT_FALSE(std::filesystem::exists(base.File(file))) << file;
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(base.File("System")))
+      if (e.path().filename().string().find("-20") != std::string::npos)
+        beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{});
+    Write("System/UserCnst.pro", "");
+  }
+}
+
+// A run that changes nothing, ended by a signal, leaves every file the
+// exit work writes back as it was, byte for byte, also where a byte has no
+// character in Windows-1251 (0x98).
+TEST_F(ProgramEndTest, ARunThatChangesNothingLeavesEveryFileAsItWas) {
+  const std::pair<const char*, std::string> files[] = {
+      {"System/UserFun.pro", "f\x98 - %*2\r\n"},
+      {"System/UserCnst.pro", "c\x98 2 0\n"},
+      {"System/Buttons.pro", "f\x98\n" + std::string(14, '\n')},
+      {"System/ConstBut.pro", "\x98\n" + std::string(7, '\n')},
+      {"System/Nonamed.pro", "half\x98\n0.5"},
+      {"System/MatrDef.pro", "i\x98j\r\n"},
+      {"System/Converter.pro", "1\nA\x98 1 a 1 "},
+  };
+  for (const auto& [file, bytes] : files) Write(file, bytes);
+  const pid_t child = StartProgram();
+  ASSERT_NE(child, 0);
+  ASSERT_TRUE(HoldsItsFolder(child));
+  ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(10)));
+  for (const auto& [file, bytes] : files) EXPECT_EQ(Bytes(file), bytes) << file;
+  EXPECT_FALSE(std::filesystem::exists(base.File("System/Vexora.lock")));
 }
 
 // Counts the close events of a window.
@@ -376,27 +605,44 @@ TEST_F(ProgramEndTest, SessionManagersRequestEndsTheProgramOnce) {
 
 // A signal while a command waits for the user in a dialog: the dialog is
 // answered as cancelled, the command runs to its end, and then the program
-// ends.
+// ends. A message box's question is answered "No"; a plain dialog ends
+// rejected, as its cancel ends it, never accepted.
 TEST_F(ProgramEndTest, ASignalDuringACommandEndsTheProgramWhenTheCommandHasEnded) {
   forms::testing::ScriptedDialogs dialogs;
   PrepareApplication(*qApp);
-  CloseCounter counter;
-  bool answeredYes = true, shownAtItsEnd = false;
-  {
-    EndRequests ends;
-    EXPECT_EQ(RunWindows(ends, counter,
-                         [&] {
-                           QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-                           answeredYes = QMessageBox::question(Form1, "Вопрос", "Да?") ==
-                                         QMessageBox::Yes;
-                           shownAtItsEnd = Form1->isVisible();
-                         }),
-              0);
+  struct Row {
+    const char* what;
+    std::function<bool()> ask;  // whether the answer was the cancelling one
+  };
+  const Row rows[] = {
+      {"a question",
+       [] { return QMessageBox::question(Form1, "Вопрос", "Да?") != QMessageBox::Yes; }},
+      {"a plain dialog",
+       [] {
+         QDialog dialog(Form1);
+         return dialog.exec() == QDialog::Rejected;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WriteCrLfFiles();
+    CloseCounter counter;
+    bool cancelled = false, shownAtItsEnd = false;
+    {
+      EndRequests ends;
+      EXPECT_EQ(RunWindows(ends, counter,
+                           [&] {
+                             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+                             cancelled = row.ask();
+                             shownAtItsEnd = Form1->isVisible();
+                           }),
+                0);
+    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(shownAtItsEnd);
+    EXPECT_EQ(counter.closes, 1);
+    ExpectExitWorkDone();
   }
-  EXPECT_FALSE(answeredYes);
-  EXPECT_TRUE(shownAtItsEnd);
-  EXPECT_EQ(counter.closes, 1);
-  ExpectExitWorkDone();
 }
 
 // A signal while a command computes: the command runs to its end, its

@@ -470,6 +470,41 @@ TEST_F(UserListsTest, AFailedWriteAtExitIsSaidOnlyForAListTheSessionChanged) {
   }
 }
 
+// A run that changes nothing leaves the files it writes back as they
+// were, byte for byte, also where a byte has no character in Windows-1251
+// (0x98), which a rewrite would turn into '?' (a function or a binding
+// renamed) or drop (the rest of a constant's name word): at the
+// function-keys window's show and hide as at exit, whether the lists were
+// loaded at the start or merged at the exit. A list the run changed is
+// written as ever, with '?' for such a byte.
+TEST_F(UserListsTest, ARunThatChangesNothingKeepsEveryByte) {
+  const std::pair<const char*, std::string> files[] = {
+      {kFunctions, "f\x98 - %*2\n"},
+      {kConstants, "c\x98 2 0\n\x98 3 0\n"},
+      {kFunctionKeys, FunctionKeyBytes({"f\x98", "sin"})},
+      {kConstantKeys, "\x98\nc\n\n\n\n\n\n\n"},
+      {"System/Nonamed.pro", "half\x98\n0.5"},
+  };
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "loaded at the start" : "merged at the exit");
+    for (const auto& [file, bytes] : files) Write(file, bytes);
+    StartAndShow(loaded, loaded);
+    EXPECT_EQ(Messages(), ::Messages{});
+    EXPECT_EQ(Form19->ListBox3->Item(0), "f\uFFFD");
+    Form19->show();
+    Form19->hide();
+    for (const auto& [file, bytes] : files) EXPECT_EQ(Bytes(file), bytes) << file;
+    Exit();
+    EXPECT_EQ(Messages(), ::Messages{});
+    for (const auto& [file, bytes] : files) EXPECT_EQ(Bytes(file), bytes) << file;
+  }
+  StartAndShow();
+  userdefs::AddUserFunction("g", "", "x", {});
+  Exit();
+  EXPECT_EQ(Bytes(kFunctions), "f? - %*2\ng - %\n");
+  EXPECT_EQ(Bytes(kConstants), "c\x98 2 0\n\x98 3 0\n");
+}
+
 // Stored numbers do not depend on the display settings, and names are
 // written in CP1251.
 TEST_F(UserListsTest, StoredNumbersKeepTheirValue) {

@@ -116,8 +116,19 @@ R Reduce(const Modulus& f, R* const* cellRows, int n, int width) {
   RowSums<R> sums(f);
   for (int i = n - 1; i >= 0; --i) {
     sums.Load(a[i], n, width);
-    for (int j = i + 1; j < n; ++j)
-      if (!Vanishes(a[i][j])) sums.Add(Minus(f, R{}, a[i][j]), a[j], n);
+    for (int j = i + 1; j < n;) {
+      const int room = sums.Room(n);
+      R w[RowSums<R>::kGroup];
+      const R* u[RowSums<R>::kGroup];
+      int taken = 0;
+      for (; j < n && taken < room; ++j)
+        if (!Vanishes(a[i][j])) {
+          w[taken] = Minus(f, R{}, a[i][j]);
+          u[taken++] = a[j];
+        }
+      sums.Take(taken);
+      sums.Add(w, u, taken, n);
+    }
     sums.Store(a[i], n);
     for (int c = n; c < width; ++c) a[i][c] = Times(f, a[i][c], steps[static_cast<std::size_t>(i)].inverse);
   }

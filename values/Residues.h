@@ -8,6 +8,7 @@
 // its products are summed in 128 bits and reduced only when a sum is read
 // or before it could overflow (one multiplication per cell and step instead
 // of the three a reduced product takes).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -59,6 +60,11 @@ class Modulus {
   U64 Of(U128 x) const {
     const U64 s = Product(wrap_, static_cast<U64>(x >> 64)) + Product(one_, static_cast<U64>(x));  // below 4p
     return Reduced(s - ((2 * p_) & (U64{0} - static_cast<U64>(s >= 2 * p_))));
+  }
+  // A value below 2^65 congruent to x: h 2^64 + l as h (2^64 mod p) + l,
+  // the first term brought into [0, 2p) by Shoup's product.
+  U128 Narrowed(U128 x) const {
+    return static_cast<U128>(Product(wrap_, static_cast<U64>(x >> 64))) + static_cast<U64>(x);
   }
   U64 Pow(U64 a, U64 e) const {
     U64 result = 1;
@@ -118,11 +124,16 @@ R One() {
 // ---------------------------------------------------------------- sums of products
 
 // The running sums of one row's cells [from, to) in 128 bits: the cell's
-// value plus products of two residues, each below 2^124, so that 15 of
-// them fit; the live sums are reduced when the next products would not.
+// value (below 2^65) plus products of two residues, each below 2^124, so
+// that 15 of them fit; the live sums are narrowed again (below 2^65) when
+// the next products would not fit. Up to four rows' multiples are added in
+// one pass over the cells, so that each sum is loaded and stored once for
+// them.
 template <class R>
 class RowSums {
  public:
+  static constexpr int kGroup = 4;
+
   explicit RowSums(const Modulus& f) : f_(f) {}
 
   void Load(const R* row, int from, int to) {
@@ -139,24 +150,32 @@ class RowSums {
       return f_.Of(sums_[c]);
   }
   void Clear(int c) { sums_[c] = Widened(R{}); }
-  // Cells [from, to) gain w times u's cells. `from` never decreases
-  // between two Loads: the sums left of it are no longer reduced here.
-  void Add(R w, const R* u, int from) {
+  // How many rows' multiples the sums [from, to) may gain before they
+  // must be narrowed (at least one, at most kGroup), narrowing them first
+  // when there is no room. `from` never decreases between two Loads: the
+  // sums left of it gain nothing more.
+  int Room(int from) {
     if (used_ + kProducts > kCapacity) {
-      for (int c = from; c < to_; ++c) sums_[c] = Widened(Value(c));
+      for (int c = from; c < to_; ++c) Narrow(sums_[c]);
       used_ = 0;
     }
-    used_ += kProducts;
-    Sum* s = sums_.data();
-    if constexpr (kGaussian) {
-      // (wr + wi i)(ur + ui i) = wr ur - wi ui + (wr ui + wi ur) i
-      const U64 wr = w.re, wi = w.im, minusWi = f_.Negated(w.im);
-      for (int c = from; c < to_; ++c) {
-        s[c].re += static_cast<U128>(wr) * u[c].re + static_cast<U128>(minusWi) * u[c].im;
-        s[c].im += static_cast<U128>(wr) * u[c].im + static_cast<U128>(wi) * u[c].re;
-      }
-    } else {
-      for (int c = from; c < to_; ++c) s[c] += static_cast<U128>(w) * u[c];
+    const int room = (kCapacity - used_) / kProducts;
+    return room < kGroup ? room : kGroup;
+  }
+  // Takes room for `rows` rows' multiples, which every sum then gains at
+  // most, by the two calls below.
+  void Take(int rows) { used_ += rows * kProducts; }
+  // Cell c gains w times u[c].
+  void AddCell(int c, R w, const R* u) { Accumulate<1>(c, c + 1, &w, &u); }
+  // Cells [from, to) gain w[a] times u[a]'s cells for each a < count
+  // (count at most kGroup).
+  void Add(const R* w, const R* const* u, int count, int from) {
+    switch (count) {
+      case 0: return;
+      case 1: return Accumulate<1>(from, to_, w, u);
+      case 2: return Accumulate<2>(from, to_, w, u);
+      case 3: return Accumulate<3>(from, to_, w, u);
+      default: return Accumulate<4>(from, to_, w, u);
     }
   }
   void Store(R* row, int from) const {
@@ -169,13 +188,48 @@ class RowSums {
     U128 re, im;
   };
   using Sum = std::conditional_t<kGaussian, Pair, U128>;
-  static constexpr int kProducts = kGaussian ? 2 : 1;  // per sum and Add
+  static constexpr int kProducts = kGaussian ? 2 : 1;  // per sum and row
   static constexpr int kCapacity = 15;
   static Sum Widened(R a) {
     if constexpr (kGaussian)
       return {a.re, a.im};
     else
       return a;
+  }
+  void Narrow(Sum& x) const {
+    if constexpr (kGaussian) {
+      x.re = f_.Narrowed(x.re);
+      x.im = f_.Narrowed(x.im);
+    } else {
+      x = f_.Narrowed(x);
+    }
+  }
+
+  template <int K>
+  void Accumulate(int from, int to, const R* w, const R* const* u) {
+    Sum* s = sums_.data();
+    if constexpr (kGaussian) {
+      // (wr + wi i)(ur + ui i) = wr ur - wi ui + (wr ui + wi ur) i
+      U64 wr[K], wi[K], minusWi[K];
+      for (int a = 0; a < K; ++a) wr[a] = w[a].re, wi[a] = w[a].im, minusWi[a] = f_.Negated(w[a].im);
+      for (int c = from; c < to; ++c) {
+        U128 re = s[c].re, im = s[c].im;
+        for (int a = 0; a < K; ++a) {
+          const Gaussian x = u[a][c];
+          re += static_cast<U128>(wr[a]) * x.re + static_cast<U128>(minusWi[a]) * x.im;
+          im += static_cast<U128>(wr[a]) * x.im + static_cast<U128>(wi[a]) * x.re;
+        }
+        s[c] = {re, im};
+      }
+    } else {
+      U64 wa[K];
+      for (int a = 0; a < K; ++a) wa[a] = w[a];
+      for (int c = from; c < to; ++c) {
+        U128 sum = s[c];
+        for (int a = 0; a < K; ++a) sum += static_cast<U128>(wa[a]) * u[a][c];
+        s[c] = sum;
+      }
+    }
   }
 
   Modulus f_;
@@ -199,25 +253,40 @@ struct PivotStep {
 // row from column s on, row[s] becoming 0 (s the step's column). A row is
 // taken through the steps it has not had yet when it is looked at (the
 // steps' pivot rows are final by then), so that its sums run over all of
-// them at once.
+// them at once: a few steps at a time, each step's own column and those
+// up to the group's last column taking the steps before them cell by cell
+// (so that each step's multiple is known before the next), the cells
+// right of them all the group's steps in one pass.
 template <class R>
 void ApplySteps(const Modulus& f, R* row, int width, const PivotStep<R>* steps, std::size_t count,
                 RowSums<R>& sums) {
   if (count == 0) return;
   const int from = steps[0].column;
   sums.Load(row, from, width);
-  for (std::size_t t = 0; t < count; ++t) {
-    const int s = steps[t].column;
-    const R cell = sums.Value(s);
-    sums.Clear(s);
-    if (Vanishes(cell)) continue;
-    const R factor = Times(f, cell, steps[t].inverse);
-    R minus;
-    if constexpr (std::is_same_v<R, Gaussian>)
-      minus = {f.Negated(factor.re), f.Negated(factor.im)};
-    else
-      minus = f.Negated(factor);
-    sums.Add(minus, steps[t].row, s + 1);
+  for (std::size_t t = 0; t < count;) {
+    const int room = sums.Room(steps[t].column + 1);
+    const std::size_t group = std::min<std::size_t>(static_cast<std::size_t>(room), count - t);
+    sums.Take(static_cast<int>(group));
+    const int last = steps[t + group - 1].column;
+    R w[RowSums<R>::kGroup];
+    const R* u[RowSums<R>::kGroup];
+    int taken = 0;
+    for (std::size_t a = t; a < t + group; ++a) {
+      const int s = steps[a].column;
+      const R cell = sums.Value(s);
+      sums.Clear(s);
+      if (Vanishes(cell)) continue;
+      const R factor = Times(f, cell, steps[a].inverse);
+      if constexpr (std::is_same_v<R, Gaussian>)
+        w[taken] = {f.Negated(factor.re), f.Negated(factor.im)};
+      else
+        w[taken] = f.Negated(factor);
+      u[taken] = steps[a].row;
+      for (int c = s + 1; c <= last && c < width; ++c) sums.AddCell(c, w[taken], u[taken]);
+      ++taken;
+    }
+    if (taken > 0 && last + 1 < width) sums.Add(w, u, taken, last + 1);
+    t += group;
   }
   sums.Store(row, from);
 }

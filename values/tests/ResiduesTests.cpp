@@ -3,6 +3,7 @@
 // largest products, and determinants of real and Gaussian residues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -64,9 +65,23 @@ TEST(ResiduesTest, TheOperationsAgreeWithWideRemainders) {
   }
 }
 
+// Adds w times u's cells `times` times, as many at once as there is room
+// for.
+template <class R>
+void AddTimes(vx::exact::RowSums<R>& sums, R w, const R* u, int times) {
+  while (times > 0) {
+    const int group = std::min(sums.Room(0), times);
+    sums.Take(group);
+    const std::vector<R> ws(static_cast<std::size_t>(group), w);
+    const std::vector<const R*> us(static_cast<std::size_t>(group), u);
+    sums.Add(ws.data(), us.data(), group, 0);
+    times -= group;
+  }
+}
+
 // Sums that take the largest products again and again (p - 1 times p - 1,
 // both parts of a Gaussian product) keep their values through the
-// reductions made to keep them within 128 bits.
+// narrowings made to keep them within 128 bits.
 TEST(ResiduesTest, SumsOfTheLargestProducts) {
   for (const U64 p : {kLowPrime, kHighPrime}) {
     SCOPED_TRACE(p);
@@ -75,7 +90,7 @@ TEST(ResiduesTest, SumsOfTheLargestProducts) {
     const std::vector<U64> real(kWidth, p - 1);
     vx::exact::RowSums<U64> sums(f);
     sums.Load(real.data(), 0, kWidth);
-    for (int k = 0; k < kAdds; ++k) sums.Add(p - 1, real.data(), 0);
+    AddTimes(sums, p - 1, real.data(), kAdds);
     // (p - 1) + kAdds (p - 1)^2 = kAdds - 1 modulo p.
     for (int c = 0; c < kWidth; ++c) EXPECT_EQ(sums.Value(c), U64{kAdds - 1}) << c;
 
@@ -84,7 +99,7 @@ TEST(ResiduesTest, SumsOfTheLargestProducts) {
     const std::vector<Gaussian> gaussian(kWidth, Gaussian{p - 1, p - 1});
     vx::exact::RowSums<Gaussian> complexSums(f);
     complexSums.Load(gaussian.data(), 0, kWidth);
-    for (int k = 0; k < kAdds; ++k) complexSums.Add(Gaussian{p - 1, p - 1}, gaussian.data(), 0);
+    AddTimes(complexSums, Gaussian{p - 1, p - 1}, gaussian.data(), kAdds);
     for (int c = 0; c < kWidth; ++c) {
       EXPECT_EQ(complexSums.Value(c).re, p - 1);
       EXPECT_EQ(complexSums.Value(c).im, (p - 1 + 2 * kAdds) % p);

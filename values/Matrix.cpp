@@ -1060,7 +1060,12 @@ class Pivots {
       const double* pivotErrors = bounds_.table[i];
       const double size = PartsSize(f);
       const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
-      for (int k = i; k < w_.cols; ++k) {
+      int k = i;
+      // Real rows at the vectors' width, as far as every value is finite;
+      // the checked loop takes the rest.
+      if constexpr (std::is_same_v<T, double>)
+        k = vx::kernels::SubtractMultipleBounded(row, pivotRow, f, e, pivotErrors, size, factorError, u, i, w_.cols);
+      for (; k < w_.cols; ++k) {
         const T product = Mul(f, pivotRow[k]);
         e[k] += size * pivotErrors[k] + factorError * PartsSize(pivotRow[k]) +
                 u * (PartsSize(row[k]) + 2 * PartsSize(product));

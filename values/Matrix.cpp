@@ -374,10 +374,15 @@ void UndoColumnExchanges(T* const* a, int rows, int n, const std::vector<int>& e
     for (int k = n - 1; k >= 0; --k) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
 }
 
-// target[k] -= f * source[k] for k in [from, to).
+// target[k] -= f * source[k] for k in [from, to): raw, at the vectors'
+// width; checked, one cell after another.
 template <class Ops, class E>
 inline void SubtractMultiple(E* __restrict target, const E* __restrict source, E f, int from, int to) {
-  for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));
+  if constexpr (std::is_same_v<Ops, RawOps>) {
+    vx::kernels::SubtractMultiple(target, source, f, from, to);
+  } else {
+    for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));
+  }
 }
 
 // The index in [from, to) of the largest magnitude of cell(i), the first

@@ -20,6 +20,9 @@ namespace vx::exact {
 using U64 = std::uint64_t;
 using U128 = unsigned __int128;
 
+// Arithmetic modulo p on the plain residues in [0, p) (no Montgomery
+// form: the cells' residues and the remaindering need no conversion, and
+// the eliminations' inner loop takes no reduced products).
 class Modulus {
  public:
   // p odd in (2^61, 2^62): the reductions below rely on that range (the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "values/Kernels.h"
+#include "values/Residues.h"
 
 namespace vx::exact {
 namespace {
@@ -164,110 +165,28 @@ struct Block {
 
 // ---------------------------------------------------------------- residues modulo a prime
 
-using U64 = std::uint64_t;
-using U128 = unsigned __int128;
-
-// Arithmetic modulo a prime p < 2^62 on residues in Montgomery form
-// (x 2^64 mod p), with 128-bit products.
-class Field {
- public:
-  explicit Field(U64 p) : p_(p) {
-    U64 inverse = p;  // p^-1 modulo 2^64: Newton's iteration doubles the correct bits
-    for (int i = 0; i < 5; ++i) inverse *= 2 - p * inverse;
-    negInverse_ = 0 - inverse;
-    const U64 r = static_cast<U64>((U128{1} << 64) % p);
-    r2_ = static_cast<U64>(static_cast<U128>(r) * r % p);
-  }
-  U64 Mul(U64 a, U64 b) const {
-    const U128 t = static_cast<U128>(a) * b;
-    const U64 m = static_cast<U64>(t) * negInverse_;
-    const U64 r = static_cast<U64>((t + static_cast<U128>(m) * p_) >> 64);
-    return r >= p_ ? r - p_ : r;
-  }
-  U64 Add(U64 a, U64 b) const {
-    const U64 s = a + b;
-    return s >= p_ ? s - p_ : s;
-  }
-  // Without a branch: the elimination's differences are unpredictable.
-  U64 Sub(U64 a, U64 b) const { return a - b + (p_ & (U64{0} - static_cast<U64>(a < b))); }
-  U64 Whole(U64 x) const { return Mul(x % p_, r2_); }
-  // A whole number below 2^53 in size.
-  U64 From(double x) const {
-    const std::int64_t v = static_cast<std::int64_t>(x);
-    const U64 r = Whole(static_cast<U64>(v < 0 ? -v : v));
-    return v < 0 ? Sub(0, r) : r;
-  }
-  U64 Pow(U64 a, U64 e) const {
-    U64 result = Whole(1);
-    for (; e != 0; e >>= 1) {
-      if (e & 1) result = Mul(result, a);
-      a = Mul(a, a);
-    }
-    return result;
-  }
-  // a^(p-2), the inverse of a residue other than 0.
-  U64 Inverse(U64 a) const { return Pow(a, p_ - 2); }
-  // The number a residue in Montgomery form stands for.
-  U64 Plain(U64 a) const { return Mul(a, 1); }
-
-  // The row updates of the elimination keep residues in [0, 2p), reduced
-  // to [0, p) only where they are looked at.
-  //
-  // Many residues x times one number w < p (not in Montgomery form: w x
-  // stays in x's form): w' = floor(w 2^64 / p) once, then for each x the
-  // quotient q = floor(w' x / 2^64) is the true one or one less, so that
-  // w x - q p, taken modulo 2^64, lies in [0, 2p) (one 128-bit product
-  // per x instead of two).
-  struct Multiplier {
-    U64 w, quotient;
-  };
-  Multiplier Times(U64 w) const { return {w, static_cast<U64>((static_cast<U128>(w) << 64) / p_)}; }
-  U64 Mul(Multiplier m, U64 x) const {
-    const U64 q = static_cast<U64>((static_cast<U128>(m.quotient) * x) >> 64);
-    return m.w * x - q * p_;
-  }
-  // a - b in [0, 2p) for a and b there, without a branch.
-  U64 SubTwice(U64 a, U64 b) const { return a - b + ((2 * p_) & (U64{0} - static_cast<U64>(a < b))); }
-  U64 Reduced(U64 a) const { return a >= p_ ? a - p_ : a; }
-
- private:
-  U64 p_, negInverse_, r2_;
-};
-
 // Complex residues: a + b i maps to a + b s modulo a prime p = 1 modulo 4,
 // where s^2 = -1 modulo p. That map of the Gaussian integers onto the
 // residues keeps sums and products, so it maps the determinant of a matrix
 // to the determinant of its residues: residues of a nonzero determinant
 // prove the matrix regular, and a singular matrix has a zero one.
-U64 Residue(const Field& f, U64, double x) { return f.From(x); }
-U64 Residue(const Field& f, U64 root, Complex z) { return f.Add(f.From(z.real()), f.Mul(f.From(z.imag()), root)); }
+U64 Residue(const Modulus& f, U64, double x) { return f.Of(static_cast<std::int64_t>(x)); }
+U64 Residue(const Modulus& f, U64 root, Complex z) {
+  return f.Add(f.Of(static_cast<std::int64_t>(z.real())), f.Mul(f.Of(static_cast<std::int64_t>(z.imag())), root));
+}
 
-// Gaussian elimination modulo p (root: s in Montgomery form for complex
-// cells): true when the determinant is 0 there.
+// Gaussian elimination modulo p (root: s for complex cells): true when the
+// determinant is 0 there.
 template <class E>
-bool SingularModulo(const Field& f, U64 root, const E* const* rows, int n) {
+bool SingularModulo(const Modulus& f, U64 root, const E* const* rows, int n) {
   std::vector<U64> cells(static_cast<std::size_t>(n) * n);
   std::vector<U64*> a(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     a[i] = cells.data() + static_cast<std::size_t>(i) * n;
     for (int j = 0; j < n; ++j) a[i][j] = Residue(f, root, rows[i][j]);
   }
-  for (int k = 0; k < n; ++k) {
-    for (int i = k; i < n; ++i) a[i][k] = f.Reduced(a[i][k]);  // the column of the pivot and the factors
-    int p = k;
-    while (p < n && a[p][k] == 0) ++p;
-    if (p == n) return true;
-    std::swap(a[p], a[k]);
-    const U64 inverse = f.Inverse(a[k][k]);
-    const U64* pivotRow = a[k];
-    for (int i = k + 1; i < n; ++i) {
-      if (a[i][k] == 0) continue;
-      const Field::Multiplier factor = f.Times(f.Plain(f.Mul(a[i][k], inverse)));
-      U64* row = a[i];
-      for (int j = k + 1; j < n; ++j) row[j] = f.SubTwice(row[j], f.Mul(factor, pivotRow[j]));
-    }
-  }
-  return false;
+  std::vector<PivotStep<U64>> steps;
+  return ForwardElimination(f, a, n, steps) == 0;
 }
 
 // Miller-Rabin for an odd n in (2^61, 2^62): with these twelve bases it
@@ -275,13 +194,13 @@ bool SingularModulo(const Field& f, U64 root, const E* const* rows, int n) {
 bool IsPrime(U64 n) {
   for (const U64 q : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u})
     if (n % q == 0) return false;
-  const Field f(n);
+  const Modulus f(n);
   U64 d = n - 1;
   int twos = 0;
   for (; d % 2 == 0; d /= 2) ++twos;
-  const U64 one = f.Whole(1), minusOne = f.Whole(n - 1);
+  const U64 one = 1, minusOne = n - 1;
   for (const U64 base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
-    U64 x = f.Pow(f.Whole(base), d);
+    U64 x = f.Pow(base, d);
     bool witness = x != one && x != minusOne;
     for (int r = 1; r < twos && witness; ++r) {
       x = f.Mul(x, x);
@@ -307,19 +226,17 @@ std::array<U64, 3> DrawPrimes(U64 salt, U64 remainder) {
   return drawn;
 }
 
-// A prime p = 1 modulo 4 with s in Montgomery form, s^2 = -1 modulo p:
-// s = g^((p - 1) / 4) for the least g that is no square modulo p
-// (g^((p - 1) / 2) = -1).
+// A prime p = 1 modulo 4 with s, s^2 = -1 modulo p: s = g^((p - 1) / 4)
+// for the least g that is no square modulo p (g^((p - 1) / 2) = -1).
 struct GaussianField {
-  Field field;
+  Modulus field;
   U64 root;
 };
 
 GaussianField MakeGaussianField(U64 p) {
-  const Field f(p);
-  const U64 minusOne = f.Whole(p - 1);
+  const Modulus f(p);
   for (U64 g = 2;; ++g)
-    if (f.Pow(f.Whole(g), (p - 1) / 2) == minusOne) return {f, f.Pow(f.Whole(g), (p - 1) / 4)};
+    if (f.Pow(g, (p - 1) / 2) == p - 1) return {f, f.Pow(g, (p - 1) / 4)};
 }
 
 const std::array<GaussianField, 3>& GaussianFields() {
@@ -454,7 +371,7 @@ bool SingularModPrimes(const E* const* rows, int n) {
       if (!SingularModulo(g.field, g.root, rows, n)) return false;
   } else {
     for (const U64 p : Primes())
-      if (!SingularModulo(Field(p), 0, rows, n)) return false;
+      if (!SingularModulo(Modulus(p), 0, rows, n)) return false;
   }
   return true;
 }

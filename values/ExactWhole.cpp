@@ -12,6 +12,7 @@
 
 #include "platform/FloatControl.h"
 #include "values/ExactSingularity.h"
+#include "values/Residues.h"
 #include "values/WholeQuotient.h"
 
 namespace vx::exact {
@@ -21,84 +22,21 @@ using boost::multiprecision::cpp_int;
 namespace {
 
 using Complex = std::complex<double>;
-using U64 = std::uint64_t;
-using U128 = unsigned __int128;
 
 template <class E>
 constexpr bool kIsComplex = std::is_same_v<E, Complex>;
 
 // ---------------------------------------------------------------- residues
 //
-// Arithmetic modulo a prime p in (2^61, 2^62) on residues in [0, p).
-// Products are reduced by Barrett's method: with m = floor(2^124 / p), the
-// quotient estimate q of x = a b < 2^124 from its top 64 bits lies within
-// 2.5 below x / p, so that x - q p lies in [0, 3p) and at most two
-// subtractions of p remain.
-class Modulus {
- public:
-  explicit Modulus(U64 p) : p_(p), m_(static_cast<U64>((U128{1} << 124) / p)) {}
-  U64 Prime() const { return p_; }
-  U64 Mul(U64 a, U64 b) const {
-    const U128 x = static_cast<U128>(a) * b;
-    const U64 q = static_cast<U64>((static_cast<U128>(static_cast<U64>(x >> 60)) * m_) >> 64);
-    return Reduced(Reduced(static_cast<U64>(x) - q * p_));
-  }
-  U64 Add(U64 a, U64 b) const { return Reduced(a + b); }
-  // Without branches: the elimination's values are unpredictable.
-  // A value below 2p, reduced.
-  U64 Reduced(U64 a) const { return a - (p_ & (U64{0} - static_cast<U64>(a >= p_))); }
-  U64 Sub(U64 a, U64 b) const { return a - b + (p_ & (U64{0} - static_cast<U64>(a < b))); }
-  // A residue of any value below 2^63 in size.
-  U64 Of(std::int64_t v) const {
-    const U64 r = static_cast<U64>(v < 0 ? -v : v) % p_;
-    return v < 0 ? Sub(0, r) : r;
-  }
-  // a^(p-2), the inverse of a residue other than 0.
-  U64 Inverse(U64 a) const {
-    U64 result = 1;
-    for (U64 e = p_ - 2; e != 0; e >>= 1) {
-      if (e & 1) result = Mul(result, a);
-      a = Mul(a, a);
-    }
-    return result;
-  }
+// Modulo primes 3 modulo 4, complex cells as Gaussian residues, a field of
+// p^2 elements (values/Residues.h).
 
- private:
-  U64 p_, m_;
-};
-
-// The residue of a Gaussian integer a + b i modulo p: a field of p^2
-// elements when p is 3 modulo 4 (-1 then has no square root modulo p).
-struct Gaussian {
-  U64 re, im;
-};
-
-bool Vanishes(U64 a) { return a == 0; }
-bool Vanishes(Gaussian a) { return a.re == 0 && a.im == 0; }
-U64 Times(const Modulus& f, U64 a, U64 b) { return f.Mul(a, b); }
-Gaussian Times(const Modulus& f, Gaussian a, Gaussian b) {
-  return {f.Sub(f.Mul(a.re, b.re), f.Mul(a.im, b.im)), f.Add(f.Mul(a.re, b.im), f.Mul(a.im, b.re))};
-}
-U64 Minus(const Modulus& f, U64 a, U64 b) { return f.Sub(a, b); }
-Gaussian Minus(const Modulus& f, Gaussian a, Gaussian b) { return {f.Sub(a.re, b.re), f.Sub(a.im, b.im)}; }
-U64 Reciprocal(const Modulus& f, U64 a) { return f.Inverse(a); }
-Gaussian Reciprocal(const Modulus& f, Gaussian a) {
-  const U64 norm = f.Inverse(f.Add(f.Mul(a.re, a.re), f.Mul(a.im, a.im)));
-  return {f.Mul(a.re, norm), f.Mul(f.Sub(0, a.im), norm)};
-}
 U64 ResidueOf(const Modulus& f, double x) { return f.Of(static_cast<std::int64_t>(x)); }
 Gaussian ResidueOf(const Modulus& f, Complex z) {
   return {f.Of(static_cast<std::int64_t>(z.real())), f.Of(static_cast<std::int64_t>(z.imag()))};
 }
 template <class E>
 using ResidueType = std::conditional_t<kIsComplex<E>, Gaussian, U64>;
-template <class R>
-R One() {
-  if constexpr (std::is_same_v<R, Gaussian>)
-    return {1, 0};
-  else
-    return 1;
-}
 
 // The parts of a residue (one or two), for the remaindering.
 constexpr int PartCount(U64) { return 1; }
@@ -170,34 +108,29 @@ struct Augmented {
 template <class R>
 R Reduce(const Modulus& f, R* const* cellRows, int n, int width) {
   std::vector<R*> a(cellRows, cellRows + n);
-  R det = One<R>();
-  bool negate = false;
-  for (int k = 0; k < n; ++k) {
-    int p = k;
-    while (p < n && Vanishes(a[p][k])) ++p;
-    if (p == n) return R{};
-    if (p != k) {
-      std::swap(a[p], a[k]);
-      negate = !negate;
-    }
-    det = Times(f, det, a[k][k]);
-    const R inverse = Reciprocal(f, a[k][k]);
-    for (int i = k + 1; i < n; ++i) {
-      if (Vanishes(a[i][k])) continue;
-      const R factor = Times(f, a[i][k], inverse);
-      for (int j = k + 1; j < width; ++j) a[i][j] = Minus(f, a[i][j], Times(f, factor, a[k][j]));
-    }
-  }
-  if (negate) det = Minus(f, R{}, det);
-  if (width == n) return det;
-  // Back substitution: row i of the triangle gives unknown i.
+  std::vector<PivotStep<R>> steps;
+  const R det = ForwardElimination(f, a, width, steps);
+  if (width == n || Vanishes(det)) return det;
+  // Back substitution: row i of the triangle gives unknown i, its cells
+  // less the sum of the triangle's cells times the unknowns below.
+  RowSums<R> sums(f);
   for (int i = n - 1; i >= 0; --i) {
-    const R inverse = Reciprocal(f, a[i][i]);
-    for (int c = n; c < width; ++c) {
-      R sum = a[i][c];
-      for (int j = i + 1; j < n; ++j) sum = Minus(f, sum, Times(f, a[i][j], a[j][c]));
-      a[i][c] = Times(f, sum, inverse);
+    sums.Load(a[i], n, width);
+    for (int j = i + 1; j < n;) {
+      const int room = sums.Room(n);
+      R w[RowSums<R>::kGroup];
+      const R* u[RowSums<R>::kGroup];
+      int taken = 0;
+      for (; j < n && taken < room; ++j)
+        if (!Vanishes(a[i][j])) {
+          w[taken] = Minus(f, R{}, a[i][j]);
+          u[taken++] = a[j];
+        }
+      sums.Take(taken);
+      sums.Add(w, u, taken, n);
     }
+    sums.Store(a[i], n);
+    for (int c = n; c < width; ++c) a[i][c] = Times(f, a[i][c], steps[static_cast<std::size_t>(i)].inverse);
   }
   // The rows were exchanged through pointers: unknown i goes to the i-th
   // row of the block, times det A.
@@ -392,15 +325,20 @@ bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x,
 template <class E>
 struct EliminationResidues<E>::State {
   using R = ResidueType<E>;
-  // The cells modulo one prime, rows through pointers as the elimination's,
-  // taken through the first `applied` steps.
+  // The cells modulo one prime, rows through pointers as the elimination's
+  // (exchanged as it exchanged them), with the steps that each row has had:
+  // a row is taken through the steps made before it when it is looked at,
+  // a pivot row before its step is followed.
   struct Copy {
-    explicit Copy(U64 p) : f(p) {}
+    explicit Copy(U64 p) : f(p), sums(f) {}
     Modulus f;
     std::vector<R> cells;
     std::vector<R*> rows;
-    std::size_t applied = 0;
+    std::vector<std::size_t> done;  // per row, how many of `pivots` it has had
+    std::vector<PivotStep<R>> pivots;
+    std::size_t followed = 0;  // of the recorded exchanges and steps
     bool usable = true;
+    RowSums<R> sums;
   };
 
   State(const E* const* s, int r, int c) : source(s), rows(r), cols(c) {
@@ -411,42 +349,49 @@ struct EliminationResidues<E>::State {
     }
   }
 
-  // The copy's residues brought up to the steps made so far: the source's
-  // residues first, when it has none yet.
+  // The copy brought up to the exchanges and steps made so far (the
+  // source's residues first, when it has none yet), each step's pivot row
+  // taken through the steps before it.
   void Follow(Copy& copy) {
     if (copy.rows.empty() && rows > 0) {
       copy.cells.resize(static_cast<std::size_t>(rows) * cols);
       copy.rows.resize(static_cast<std::size_t>(rows));
+      copy.done.assign(static_cast<std::size_t>(rows), 0);
       for (int i = 0; i < rows; ++i) {
         R* row = copy.rows[static_cast<std::size_t>(i)] = copy.cells.data() + static_cast<std::size_t>(i) * cols;
         for (int j = 0; j < cols; ++j) row[j] = ResidueOf(copy.f, source[i][j]);
       }
     }
-    for (; copy.applied < steps.size() && copy.usable; ++copy.applied) {
-      const auto [i, k] = steps[copy.applied];
-      if (k >= 0)
+    for (; copy.followed < steps.size() && copy.usable; ++copy.followed) {
+      const auto [i, k] = steps[copy.followed];
+      if (k >= 0) {
         std::swap(copy.rows[static_cast<std::size_t>(i)], copy.rows[static_cast<std::size_t>(k)]);
-      else
-        Step(copy, i);
+        std::swap(copy.done[static_cast<std::size_t>(i)], copy.done[static_cast<std::size_t>(k)]);
+        continue;
+      }
+      Update(copy, i);
+      const R pivot = copy.rows[static_cast<std::size_t>(i)][i];
+      // The pivot is not 0; a prime that divides it cannot follow the
+      // elimination from here on.
+      if (Vanishes(pivot)) {
+        copy.usable = false;
+        return;
+      }
+      copy.pivots.push_back({i, copy.rows[static_cast<std::size_t>(i)], Reciprocal(copy.f, pivot)});
     }
   }
 
-  void Step(Copy& copy, int i) {
-    const Modulus& f = copy.f;
-    R* const* a = copy.rows.data();
-    // The pivot is not 0; a prime that divides it cannot follow the
-    // elimination from here on.
-    if (Vanishes(a[i][i])) {
-      copy.usable = false;
-      return;
-    }
-    const R inverse = Reciprocal(f, a[i][i]);
-    for (int j = i + 1; j < rows; ++j) {
-      if (Vanishes(a[j][i])) continue;
-      const R factor = Times(f, a[j][i], inverse);
-      a[j][i] = R{};
-      for (int k = i + 1; k < cols; ++k) a[j][k] = Minus(f, a[j][k], Times(f, factor, a[i][k]));
-    }
+  // Row i taken through the steps made above it: the steps at columns
+  // before i.
+  void Update(Copy& copy, int i) {
+    const auto above = std::partition_point(copy.pivots.begin(), copy.pivots.end(),
+                                            [i](const PivotStep<R>& step) { return step.column < i; });
+    const std::size_t count = static_cast<std::size_t>(above - copy.pivots.begin());
+    std::size_t& done = copy.done[static_cast<std::size_t>(i)];
+    if (done >= count) return;
+    ApplySteps(copy.f, copy.rows[static_cast<std::size_t>(i)], cols, copy.pivots.data() + done, count - done,
+               copy.sums);
+    done = count;
   }
 
   // A residue other than 0 modulo one prime proves the cell not 0: the
@@ -459,6 +404,7 @@ struct EliminationResidues<E>::State {
       Follow(copy);
       if (!copy.usable) continue;
       any = true;
+      Update(copy, i);
       if (!Vanishes(copy.rows[static_cast<std::size_t>(i)][j])) return false;
     }
     if (!any) return std::nullopt;

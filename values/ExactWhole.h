@@ -41,7 +41,10 @@ bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x,
 // until then) only when a cell is asked about, and modulo the second and
 // third prime only while the cell is 0 modulo those before: eliminations
 // that never ask cost nothing, and a cell that is not 0 mostly needs one
-// prime.
+// prime. A row is taken through the steps made above it when one of its
+// cells, or its pivot, is looked at. The steps come in the order of an
+// elimination: Step(i) with i growing, and Exchange(i, k) of two rows below
+// the last step.
 template <class E>
 class EliminationResidues {
  public:

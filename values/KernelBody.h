@@ -2,7 +2,8 @@
 // KernelsSse2.cpp, KernelsAvx2.cpp and KernelsAvx512.cpp after they define,
 // inside namespace vx::kernels::detail::<their own>:
 //   struct V       vector of doubles: T, kLanes, Load, Store, Set1, Zero,
-//                  Add, Sub, Mul, Div (unaligned loads and stores)
+//                  Add, Sub, Mul, Div (unaligned loads and stores), Abs,
+//                  Finite (whether every lane of two vectors is finite)
 //   kRealRows, kRealVectors        real tile: rows x (vectors * lanes)
 //   kComplexRows, kComplexVectors  complex tile, the same in cells
 // and compile it with -ffp-contract=off: every lane of a vector is one
@@ -189,5 +190,23 @@ void Divide(double* target, double d, int from, int to) {
   for (; k < to; ++k) target[k] = target[k] / d;
 }
 
-constexpr KernelSet kKernels = {kRealRows, kRealCols, kComplexRows, kComplexCols, &Real, &Complex,
-                                &SubtractMultiple, &Divide};
+int SubtractMultipleBounded(double* target, const double* source, double f, double* bound,
+                            const double* sourceBound, double size, double factor, double unit, int from,
+                            int to) {
+  const typename V::T fv = V::Set1(f), sizev = V::Set1(size), factorv = V::Set1(factor), unitv = V::Set1(unit),
+                      two = V::Set1(2.0);
+  int k = from;
+  for (; k + kLanes <= to; k += kLanes) {
+    const typename V::T s = V::Load(source + k), t = V::Load(target + k);
+    const typename V::T product = V::Mul(fv, s), difference = V::Sub(t, product);
+    if (!V::Finite(product, difference)) break;
+    const typename V::T carried = V::Add(V::Mul(sizev, V::Load(sourceBound + k)), V::Mul(factorv, V::Abs(s)));
+    const typename V::T rounded = V::Mul(unitv, V::Add(V::Abs(t), V::Mul(two, V::Abs(product))));
+    V::Store(bound + k, V::Add(V::Load(bound + k), V::Add(carried, rounded)));
+    V::Store(target + k, difference);
+  }
+  return k;
+}
+
+constexpr KernelSet kKernels = {kRealRows,         kRealCols, kComplexRows, kComplexCols, &Real, &Complex,
+                                &SubtractMultiple, &Divide,   &SubtractMultipleBounded};

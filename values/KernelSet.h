@@ -37,6 +37,10 @@ struct KernelSet {
   // loop).
   void (*subtractMultiple)(double* target, const double* source, double f, int from, int to);
   void (*divide)(double* target, double d, int from, int to);
+  // SubtractMultipleBounded, whole vectors only: returns where it stopped.
+  int (*subtractMultipleBounded)(double* target, const double* source, double f, double* bound,
+                                 const double* sourceBound, double size, double factor, double unit,
+                                 int from, int to);
 };
 
 extern const KernelSet kSse2Kernels;

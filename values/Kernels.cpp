@@ -321,6 +321,13 @@ void SubtractMultiple(E* target, const E* source, E f, int from, int to) {
   }
 }
 
+int SubtractMultipleBounded(double* target, const double* source, double f, double* bound,
+                            const double* sourceBound, double size, double factor, double unit, int from,
+                            int to) {
+  return KernelsOf(g_isa.load(std::memory_order_relaxed))
+      .subtractMultipleBounded(target, source, f, bound, sourceBound, size, factor, unit, from, to);
+}
+
 template <class E>
 void Divide(E* target, E d, int from, int to) {
   if constexpr (std::is_same_v<E, double>) {

@@ -42,6 +42,20 @@ void MultiplyAccumulate(bool subtract, bool fromZero, int m, int n, int depth, E
 // and difference rounded (raw arithmetic). target and source are distinct rows.
 template <class E>
 void SubtractMultiple(E* target, const E* source, E f, int from, int to);
+// The row step of an elimination that bounds the rounding errors it puts
+// into each cell: for k in [from, to), with p = f * source[k] and
+// |x| the size of x,
+//   bound[k] := bound[k] + ((size * sourceBound[k] + factor * |source[k]|)
+//                           + unit * (|target[k]| + 2 * |p|)),
+//   target[k] := target[k] - p,
+// every operation rounded in this order (raw arithmetic). Stops before the
+// first product or difference that is not finite, and before the last
+// cells that fill no vector: returns the k it stopped at, so that the
+// caller's checked loop takes the rest. target and bound are rows of their
+// own, distinct from source and sourceBound.
+int SubtractMultipleBounded(double* target, const double* source, double f, double* bound,
+                            const double* sourceBound, double size, double factor, double unit, int from,
+                            int to);
 // target[k] := target[k] / d for k in [from, to), each quotient rounded
 // (raw arithmetic).
 template <class E>

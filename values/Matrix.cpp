@@ -374,10 +374,15 @@ void UndoColumnExchanges(T* const* a, int rows, int n, const std::vector<int>& e
     for (int k = n - 1; k >= 0; --k) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
 }
 
-// target[k] -= f * source[k] for k in [from, to).
+// target[k] -= f * source[k] for k in [from, to): raw, at the vectors'
+// width; checked, one cell after another.
 template <class Ops, class E>
 inline void SubtractMultiple(E* __restrict target, const E* __restrict source, E f, int from, int to) {
-  for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));
+  if constexpr (std::is_same_v<Ops, RawOps>) {
+    vx::kernels::SubtractMultiple(target, source, f, from, to);
+  } else {
+    for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));
+  }
 }
 
 // The index in [from, to) of the largest magnitude of cell(i), the first
@@ -1060,7 +1065,12 @@ class Pivots {
       const double* pivotErrors = bounds_.table[i];
       const double size = PartsSize(f);
       const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
-      for (int k = i; k < w_.cols; ++k) {
+      int k = i;
+      // Real rows at the vectors' width, as far as every value is finite;
+      // the checked loop takes the rest.
+      if constexpr (std::is_same_v<T, double>)
+        k = vx::kernels::SubtractMultipleBounded(row, pivotRow, f, e, pivotErrors, size, factorError, u, i, w_.cols);
+      for (; k < w_.cols; ++k) {
         const T product = Mul(f, pivotRow[k]);
         e[k] += size * pivotErrors[k] + factorError * PartsSize(pivotRow[k]) +
                 u * (PartsSize(row[k]) + 2 * PartsSize(product));

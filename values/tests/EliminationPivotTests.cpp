@@ -126,17 +126,7 @@ template <class E>
 Matrix<E> RandomForm(std::mt19937_64& gen) {
   const int rows = 2 + static_cast<int>(gen() % 7);
   const int cols = gen() % 4 == 0 ? 2 + static_cast<int>(gen() % 7) : rows;
-  auto draw = [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); };
-  Matrix<E> m(rows, cols);
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      const double re = draw();
-      if constexpr (std::is_same_v<E, Complex>)
-        m.table[i][j] = Complex(re, gen() % 2 ? draw() : 0.0);
-      else
-        m.table[i][j] = re;
-    }
-  return m;
+  return RandomCells<E>(rows, cols, gen, [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); });
 }
 
 using EliminationPivotTest = MatrixTest;

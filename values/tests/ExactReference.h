@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -44,6 +45,22 @@ std::vector<std::vector<ExactCell>> ToExact(const Matrix<E>& m) {
   for (int i = 0; i < m.rows; ++i)
     for (int j = 0; j < m.cols; ++j) cells[static_cast<std::size_t>(i)].push_back(ToExact(m.table[i][j]));
   return cells;
+}
+
+// A rows x cols matrix of cells draw() (complex: every other cell, as a
+// coin falls, with an imaginary part draw() too).
+template <class E, class Draw>
+Matrix<E> RandomCells(int rows, int cols, std::mt19937_64& gen, Draw draw) {
+  Matrix<E> m(rows, cols);
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      const double re = draw();
+      if constexpr (std::is_same_v<E, std::complex<double>>)
+        m.table[i][j] = std::complex<double>(re, gen() % 2 ? draw() : 0.0);
+      else
+        m.table[i][j] = re;
+    }
+  return m;
 }
 
 // The nearest double of a rational that is an integer below 2^53 in size,

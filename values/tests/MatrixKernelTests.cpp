@@ -405,4 +405,104 @@ TEST_F(MatrixKernelTest, ProductsOfEveryShape) {
   }
 }
 
+// The bounded row step of the eliminations against its plain loop, bit for
+// bit in every rounding mode: rows of every length from several starts,
+// cells of every size, and a product or difference that is not finite
+// (overflow, infinity, NaN) somewhere, before which the kernel stops.
+TEST_F(MatrixKernelTest, TheBoundedRowStepIsThePlainLoopBitForBit) {
+  std::mt19937_64 gen(23);
+  auto draw = [&] {
+    const double x = std::ldexp(static_cast<double>(gen() >> 11) * 0x1p-53, static_cast<int>(gen() % 80) - 40);
+    return gen() % 2 ? -x : x;
+  };
+  KernelChoice choice;
+  for (const Setting& setting : Settings()) {
+    if (setting.threads != 1) continue;
+    choice.Use(setting);
+    for (std::uint8_t rounding = 0; rounding < 4; ++rounding) {
+      vx::SetRoundingControl(rounding);
+      for (int to = 0; to <= 40; ++to)
+        for (const int from : {0, 1, 5}) {
+          if (from > to) continue;
+          std::vector<double> target(40), source(40), bound(40), sourceBound(40);
+          for (int k = 0; k < 40; ++k) {
+            target[k] = draw(), source[k] = draw();
+            bound[k] = std::fabs(draw()), sourceBound[k] = std::fabs(draw());
+          }
+          const double f = draw(), size = std::fabs(f), factor = std::fabs(draw()), unit = 0x1p-52;
+          const int spoiled = static_cast<int>(gen() % 48);  // beyond the cells: none
+          if (spoiled < 40) {
+            switch (gen() % 3) {
+              case 0:  // f times it overflows (or rounds to the largest double)
+                source[spoiled] = std::ldexp(1.0, 1024 - std::ilogb(f));
+                break;
+              case 1: source[spoiled] = INFINITY; break;
+              default: target[spoiled] = NAN; break;
+            }
+          }
+          const std::vector<double> originalTarget = target, originalBound = bound;
+          std::vector<double> wantTarget = target, wantBound = bound;
+          int firstNotFinite = to;  // where a product or difference is not finite
+          for (int k = from; k < to; ++k) {
+            const double product = f * source[k];
+            if (!std::isfinite(product) || !std::isfinite(wantTarget[k] - product))
+              firstNotFinite = std::min(firstNotFinite, k);
+            wantBound[k] += size * sourceBound[k] + factor * std::fabs(source[k]) +
+                            unit * (std::fabs(wantTarget[k]) + 2 * std::fabs(product));
+            wantTarget[k] = wantTarget[k] - product;
+          }
+          const int stop = vx::kernels::SubtractMultipleBounded(target.data(), source.data(), f, bound.data(),
+                                                                sourceBound.data(), size, factor, unit, from, to);
+          const std::string at = Describe(setting) + " rounding " + std::to_string(rounding) + " cells [" +
+                                 std::to_string(from) + ", " + std::to_string(to) + ") spoiled " +
+                                 std::to_string(spoiled) + " stop " + std::to_string(stop);
+          ASSERT_GE(stop, from) << at;
+          ASSERT_LE(stop, to) << at;
+          // Never past a value that is not finite; else whole vectors to the
+          // end of the row.
+          ASSERT_LE(stop, firstNotFinite) << at;
+          ASSERT_GT(stop, firstNotFinite - 8) << at;
+          // The cells done are the plain loop's, the others as they were.
+          for (int k = 0; k < 40; ++k) {
+            const bool done = k >= from && k < stop;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(target[k]),
+                      std::bit_cast<std::uint64_t>(done ? wantTarget[k] : originalTarget[k]))
+                << at << " cell " << k;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(bound[k]),
+                      std::bit_cast<std::uint64_t>(done ? wantBound[k] : originalBound[k]))
+                << at << " cell " << k;
+          }
+        }
+    }
+  }
+}
+
+// An elimination step that overflows in one cell and gives NaN in a later
+// one (or the other way round) raises the first of the two faults, whatever
+// the width of the vectors.
+TEST_F(MatrixKernelTest, AnEliminationRaisesItsFirstFault) {
+  KernelChoice choice;
+  vx::SetExceptionMask(0x32);
+  for (const Setting& setting : Settings()) {
+    if (setting.threads != 1) continue;
+    choice.Use(setting);
+    for (const bool overflowFirst : {true, false}) {
+      Matrix<double> m(2, 24);
+      for (int j = 0; j < 24; ++j) m.table[0][j] = m.table[1][j] = 1;
+      m.table[1][0] = 1e10;  // the factor
+      const int overflow = overflowFirst ? 5 : 17, invalid = overflowFirst ? 17 : 5;
+      m.table[0][overflow] = 1e300;
+      m.table[0][invalid] = m.table[1][invalid] = INFINITY;
+      FloatingPointFault::Kind kind = FloatingPointFault::ZeroDivide;
+      try {
+        (void)m.Eliminate(1e-300, true);
+      } catch (const FloatingPointFault& fault) {
+        kind = fault.kind;
+      }
+      EXPECT_EQ(kind, overflowFirst ? FloatingPointFault::Overflow : FloatingPointFault::Invalid)
+          << Describe(setting);
+    }
+  }
+}
+
 }  // namespace

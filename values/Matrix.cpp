@@ -374,11 +374,12 @@ void UndoColumnExchanges(T* const* a, int rows, int n, const std::vector<int>& e
     for (int k = n - 1; k >= 0; --k) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
 }
 
-// target[k] -= f * source[k] for k in [from, to): raw, at the vectors'
-// width; checked, one cell after another.
+// target[k] -= f * source[k] for k in [from, to): raw real cells at the
+// vectors' width; complex and checked cells one after another, here, so
+// that their operands keep the order (and a NaN its sign) they always had.
 template <class Ops, class E>
 inline void SubtractMultiple(E* __restrict target, const E* __restrict source, E f, int from, int to) {
-  if constexpr (std::is_same_v<Ops, RawOps>) {
+  if constexpr (std::is_same_v<Ops, RawOps> && std::is_same_v<E, double>) {
     vx::kernels::SubtractMultiple(target, source, f, from, to);
   } else {
     for (int k = from; k < to; ++k) target[k] = Ops::Sub(target[k], Ops::Mul(f, source[k]));

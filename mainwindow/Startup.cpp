@@ -376,11 +376,10 @@ BaseFolderLock::~BaseFolderLock() = default;
 // No other copy works in the folder now: the temporary files of writes in
 // its folders were left by a run that was killed before it renamed them
 // (in the base folder itself, by the probe whether it can be written).
-bool BaseFolderLock::Held() {
+void BaseFolderLock::RemoveLeftovers() {
   vx::RemoveLeftoverTemporaries(folder_);
   for (const char* folder : {"\\System", "\\Properties"})
     vx::RemoveLeftoverTemporaries(vx::ProgramPath(folder_, folder));
-  return true;
 }
 
 bool BaseFolderLock::Take() {
@@ -389,11 +388,15 @@ bool BaseFolderLock::Take() {
   // Held for the whole run, so never stale by age; a lock whose process
   // has ended is stale all the same and is taken over.
   lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) return Held();
-  if (lock_->error() == QLockFile::LockFailedError && Unreadable(path)) {
+  bool locked = lock_->tryLock(0);
+  if (!locked && lock_->error() == QLockFile::LockFailedError && Unreadable(path)) {
     // Left empty or cut by a copy that died while making it: nobody holds it.
     lock_->removeStaleLockFile();
-    if (lock_->tryLock(0)) return Held();
+    locked = lock_->tryLock(0);
+  }
+  if (locked) {
+    RemoveLeftovers();
+    return true;
   }
   const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
   lock_.reset();

@@ -115,7 +115,7 @@ class BaseFolderLock {
   bool Take();
 
  private:
-  bool Held();
+  void RemoveLeftovers();
 
   std::string folder_;
   std::unique_ptr<QLockFile> lock_;

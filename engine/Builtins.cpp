@@ -13,6 +13,7 @@
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
 #include "platform/Random.h"
+#include "platform/TwoDouble.h"
 
 using vx::Complex;
 
@@ -127,19 +128,6 @@ Complex ArcsinFromDifferences(Complex w, Complex oneMinusW, Complex onePlusW) {
           std::asinh(s1.real() * s2.imag() - s1.imag() * s2.real())};
 }
 
-// A double-double value hi + lo and the error-free sum and product.
-struct TwoDouble {
-  double hi, lo;
-};
-TwoDouble TwoSum(double a, double b) {
-  const double s = a + b, v = s - a;
-  return {s, (a - (s - v)) + (b - v)};
-}
-TwoDouble TwoProduct(double a, double b) {
-  const double p = a * b;
-  return {p, std::fma(a, b, -p)};
-}
-
 // m * e^t. Beyond the range of exp the factor goes in in finite steps, each
 // product checked, so that an overflow of the result is the overflow fault
 // (an infinity under its mask); three steps overflow any non-zero m.
@@ -184,16 +172,16 @@ Complex ErfRightHalfPlane(Complex z) {
     value = kErfLimit * CallCerf(cerf, z / kSqrt2);
   } else {
     // -z^2/2 = (y^2 - x^2)/2 - i x y.
-    TwoDouble re{0.5 * (y - x) * (y + x), 0}, im{0, 0};
+    vx::TwoDouble re{0.5 * (y - x) * (y + x), 0}, im{0, 0};
     if (std::max(std::fabs(x), std::fabs(y)) < 1e150) {
-      const TwoDouble xx = TwoProduct(x, x), yy = TwoProduct(y, y);
-      const TwoDouble d = TwoSum(yy.hi, -xx.hi);
-      re = TwoSum(d.hi, d.lo + (yy.lo - xx.lo));
+      const vx::TwoDouble xx = vx::TwoProduct(x, x), yy = vx::TwoProduct(y, y);
+      const vx::TwoDouble d = vx::TwoSum(yy.hi, -xx.hi);
+      re = vx::TwoSum(d.hi, d.lo + (yy.lo - xx.lo));
       re = {0.5 * re.hi, 0.5 * re.lo};
     }
     // Where x y overflows, the value is 0 or infinite whatever its phase.
     if (std::isfinite(x * y)) {
-      const TwoDouble xy = TwoProduct(x, y);
+      const vx::TwoDouble xy = vx::TwoProduct(x, y);
       im = {-xy.hi, -xy.lo};
     }
     const Complex zeta = Complex(-y, x) / kSqrt2;

@@ -15,6 +15,7 @@
 #include "platform/FloatFormat.h"
 #include "platform/IntOps.h"
 #include "platform/Random.h"
+#include "platform/TwoDouble.h"
 #include "settings/Notice.h"
 
 namespace {
@@ -148,23 +149,10 @@ std::optional<double> ScaledMoment(const double* values, int count, int k) {
 // moment is then within a few roundings of the exact one for every order,
 // whatever the offset, spread or range of the values.
 
-struct Pair {
-  double hi, lo;
-};
-
-// Error-free sums and product: a + b = s + e, a · b = p + e exactly.
-Pair TwoSum(double a, double b) {
-  const double s = a + b, v = s - a;
-  return {s, (a - (s - v)) + (b - v)};
-}
-Pair FastTwoSum(double a, double b) {  // |a| >= |b| or a = 0
-  const double s = a + b;
-  return {s, b - (s - a)};
-}
-Pair TwoProduct(double a, double b) {
-  const double p = a * b;
-  return {p, std::fma(a, b, -p)};
-}
+using Pair = vx::TwoDouble;
+using vx::FastTwoSum;
+using vx::TwoProduct;
+using vx::TwoSum;
 
 Pair Plus(Pair a, double b) {
   const Pair s = TwoSum(a.hi, b);

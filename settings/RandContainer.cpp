@@ -253,13 +253,15 @@ double CentralMoment(const double* values, int count, int k) {
   ExactSum negativeSum = exactSum;
   negativeSum.Negate();
   // x − μ as x less the mean's pair; where that is small beside μ, whose
-  // pair holds about 32 digits, exactly as (N·x − S)/N.
+  // pair holds about 32 digits, exactly as (N·x − S)/N (in a sum reused
+  // from value to value, which keeps its room).
   const double small = std::ldexp(std::fabs(mean.hi), -40);
+  ExactSum e;
   const auto deviation = [&](int i) {
     const double x = scaled(i);
     const Pair d = Plus(TwoSum(x, -mean.hi), -mean.lo);
     if (std::fabs(d.hi) >= small) return d;
-    ExactSum e = negativeSum;
+    e = negativeSum;
     const Pair p = TwoProduct(n, x);
     e.Add(p.lo);
     e.Add(p.hi);

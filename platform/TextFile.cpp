@@ -1,8 +1,11 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <dirent.h>
@@ -54,6 +57,16 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The canonical path a path leads to through every link (realpath):
+// nullopt when a link on the way points to nothing or the links loop.
+std::optional<std::string> FinalTarget(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
 }
 
 // The names of the temporary files: the prefix, the process number, a
@@ -200,10 +213,39 @@ std::string DamagedFileText(std::string_view file, std::string_view path, TextDa
   return text;
 }
 
+// The name is looked at first, so that a device is not even opened (the
+// open of some has effects of its own); the descriptor's fstat settles
+// it, as the name may have changed in between. O_NONBLOCK keeps the open
+// of a FIFO from waiting for a writer; it is cleared again for the
+// regular file.
+int OpenRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool NothingAtPath(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path, TextDamage* damage,
                                         std::uintmax_t maxBytes) {
   if (damage) *damage = TextDamage::None;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return std::nullopt;
   auto tooLarge = [&] {
     ::close(fd);
@@ -261,7 +303,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
 }
 
 bool HoldsByteWithoutCharacter(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
   char buffer[65536];
   bool found = false;
@@ -289,17 +331,26 @@ bool WriteTextFile(const std::string& path, std::string_view utf8) {
 // holds either its old or its new content, never a part.
 WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8) {
   if (path.empty() || path.back() == '/') return WriteOutcome::NotCreated;
-  // A target that exists but may not be written (a read-only file) is left
-  // alone, as opening it for writing would fail; nor is a folder or a
-  // device replaced by a file.
+  // A link (a user who keeps the file in a synced folder) is written
+  // through: the file replaced is its final target, which must exist, so
+  // that nothing is made where a link points nowhere or loops.
+  std::string target = path;
   struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0))
+  bool exists = ::lstat(path.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode)) {
+    const std::optional<std::string> final = FinalTarget(path);
+    if (!final || ::stat(final->c_str(), &st) != 0) return WriteOutcome::NotCreated;
+    target = *final;
+  }
+  // A target that exists but may not be written (a read-only file) is left
+  // alone, as opening it for writing would fail; nor is a folder, a FIFO
+  // or a device replaced by a file.
+  if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
     return WriteOutcome::NotCreated;
   const std::string bytes = Utf8ToCp1251(utf8);
 
   std::string temp;
-  const int fd = CreateTemporary(DirectoryOf(path), temp);
+  const int fd = CreateTemporary(DirectoryOf(target), temp);
   if (fd < 0) return WriteOutcome::NotCreated;
 
   bool ok = true;
@@ -307,7 +358,7 @@ WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8
   ok = ok && WriteAll(fd, bytes.data(), bytes.size());
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok ? WriteOutcome::Written : WriteOutcome::NotWritten;
 }
@@ -326,18 +377,68 @@ bool WriteNewTextFile(const std::string& path, std::string_view utf8) {
   return ok;
 }
 
-void RemoveLeftoverTemporaries(const std::string& folder) {
+namespace {
+
+// The process a temporary file's name gives (the number after the
+// prefix), or 0 when it gives none.
+pid_t TemporaryOwner(std::string_view name) {
+  name.remove_prefix(kTemporaryPrefix.size());
+  pid_t pid = 0;
+  std::size_t digits = 0;
+  for (; digits < name.size() && digits < 9 && name[digits] >= '0' && name[digits] <= '9';
+       ++digits)
+    pid = pid * 10 + (name[digits] - '0');
+  return digits > 0 && digits < name.size() && name[digits] == '-' ? pid : 0;
+}
+
+// Whether a process of that number runs (one of another user too). This
+// process has written nothing yet when it sweeps: a file with its number
+// is a killed run's.
+bool ProcessRuns(pid_t pid) {
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the leftovers in one folder (all of them, or those of processes
+// that have ended); the folders of the final targets of its links that
+// are regular files go to `linked`.
+void RemoveTemporariesIn(const std::string& folder, bool onlyOfEnded,
+                         std::vector<std::string>* linked) {
   DIR* entries = ::opendir(folder.c_str());
   if (entries == nullptr) return;
   while (const dirent* entry = ::readdir(entries)) {
     const std::string_view name = entry->d_name;
-    if (!name.starts_with(kTemporaryPrefix)) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      if (!linked) continue;
+      const std::optional<std::string> target = FinalTarget(path);
+      if (target && ::stat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        linked->push_back(DirectoryOf(*target));
+      continue;
+    }
     // A folder or a link of that name is not one of the writes' files.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    if (!name.starts_with(kTemporaryPrefix) || !S_ISREG(st.st_mode)) continue;
+    if (onlyOfEnded && (TemporaryOwner(name) == 0 || ProcessRuns(TemporaryOwner(name))))
+      continue;
+    ::unlink(path.c_str());
   }
   ::closedir(entries);
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  std::vector<std::string> linked;
+  RemoveTemporariesIn(folder, false, &linked);
+  // Another copy of the program, on a base folder of its own, may write
+  // through a link to the same folder now.
+  const std::optional<std::string> self = FinalTarget(folder);
+  std::sort(linked.begin(), linked.end());
+  linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+  for (const std::string& other : linked)
+    if (!self || other != *self) RemoveTemporariesIn(other, true, nullptr);
 }
 
 // The probe is the temporary file a write would make, so the answer is the

@@ -44,8 +44,20 @@ TextDamage FindTextDamage(std::string_view bytes);
 std::string DamagedFileText(std::string_view file, std::string_view path, TextDamage damage,
                             std::uintmax_t maxBytes = 0);
 
+// Opens a regular file for reading, never waiting: the open does not
+// block (a FIFO without a writer would), and what is not a regular file by
+// fstat (a FIFO, a device such as /dev/zero, a socket, a folder, or a link
+// to one) is closed again unread. The descriptor (close-on-exec), or -1.
+// Every reader of a path opens it so.
+int OpenRegularFile(const std::string& path);
+// Whether nothing at all has the name: not a file, not a folder, not even
+// a link whose target is missing. A name that is there but cannot be read
+// is not missing: it is never created over.
+bool NothingAtPath(const std::string& path);
+
 inline constexpr std::uintmax_t NoByteLimit = UINTMAX_MAX;
-// Whole file as UTF-8, or nullopt when it cannot be opened or read, or is
+// Whole file as UTF-8, or nullopt when it cannot be opened (OpenRegularFile:
+// also when it is not a regular file) or read, or is
 // damaged; `damage`, when given, tells which damage (None otherwise). A
 // file of more than `maxBytes` bytes is not read: TooLarge, found by its
 // size before anything is read.
@@ -61,17 +73,24 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path,
 // Whether the file holds a byte that has no character in CP1251 (0x98):
 // read, it becomes U+FFFD, which no write gives back: a rewrite puts '?'
 // in its place, or drops it where the reader passed over it. False when
-// the file cannot be read.
+// the file cannot be read (or is not a regular file).
 bool HoldsByteWithoutCharacter(const std::string& path);
 // Writes UTF-8 text as CP1251 through a temporary file beside the target,
-// renamed over it, so a failure never leaves a half-written file. Returns
-// false when the file could not be written (missing or unwritable folder,
-// read-only target, write error); the old file is then untouched.
+// renamed over it, so a failure never leaves a half-written file. A
+// symbolic link is written through: the temporary file goes beside the
+// link's final target and is renamed over that, so the link stays. A file
+// with several hard links is split: the path gets the new file, the other
+// names keep the old one. Returns false when the file could not be
+// written (missing or unwritable folder, read-only target, a target that
+// is not a regular file, a link whose final target is missing or that
+// loops, write error); the old file is then untouched and nothing is
+// created.
 bool WriteTextFile(const std::string& path, std::string_view utf8);
 // The same write, telling apart why it failed: the file cannot be created
-// at the path (a missing or unwritable folder, a read-only file or a
-// folder of that name), or writing it failed after it was created (a full
-// disk, the file size limit). The old file is untouched in both cases.
+// at the path (a missing or unwritable folder, a read-only file, a folder,
+// FIFO or device of that name, a link that leads to none of a regular
+// file), or writing it failed after it was created (a full disk, the file
+// size limit). The old file is untouched in both cases.
 enum class WriteOutcome { Written, NotCreated, NotWritten };
 WriteOutcome WriteTextFileOutcome(const std::string& path, std::string_view utf8);
 // Writes UTF-8 text as CP1251 into a file that does not exist yet; an
@@ -82,7 +101,11 @@ bool WriteNewTextFile(const std::string& path, std::string_view utf8);
 // Removes the temporary files of writes (WriteTextFile) that a process
 // killed before its rename left in the folder; only for a folder that no
 // other process writes into meanwhile (the program's own folders, under
-// their lock).
+// their lock). Only regular files are removed, never a link or a folder of
+// such a name. Beside the final target of each link in the folder (a
+// write through the link puts its temporary file there, in a folder other
+// processes may write into) only those named by a process that is no
+// longer running are removed.
 void RemoveLeftoverTemporaries(const std::string& folder);
 // Whether a file can be created in the folder now: a file is made there and
 // removed again. False for a missing folder, a path that is not a folder,

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include <iconv.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,57 @@ TEST(TextFile, ReadFailsForMissingFileOrDirectory) {
   EXPECT_FALSE(vx::ReadTextFile(dir.File("missing.pro")).has_value());
   EXPECT_FALSE(vx::ReadTextLines(dir.File("missing.pro")).has_value());
   EXPECT_FALSE(vx::ReadTextFile(dir.path().string()).has_value());
+}
+
+// Whether `call` returns within 3 s: run in a child process, which the
+// alarm ends when the call waits for good or reads without end.
+template <class Call>
+bool ReturnsInTime(Call call) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(3);
+    call();
+    ::_exit(0);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// Only a regular file is read, also through links: a FIFO (whose open
+// would wait for a writer), a device (/dev/zero would be read without
+// end) or a link to one is a file that cannot be opened, without damage,
+// whatever the reader's bound; so is a link to nothing. None of them is
+// missing: only a name with nothing at all is.
+TEST(TextFile, ReadsRegularFilesOnlyWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  WriteBytes(dir.File("regular"), "x\x98\n");
+  fs::create_symlink("/dev/zero", dir.File("zero"));
+  fs::create_symlink("fifo", dir.File("to-fifo"));
+  fs::create_symlink("regular", dir.File("to-regular"));
+  fs::create_symlink("missing", dir.File("to-nothing"));
+  for (const char* name : {"fifo", "zero", "to-fifo", "to-nothing"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    for (const std::uintmax_t bound : {vx::NoByteLimit, std::uintmax_t{1} << 20}) {
+      std::optional<std::string> text;
+      vx::TextDamage damage = vx::TextDamage::TooLarge;
+      ASSERT_TRUE(ReturnsInTime([&] { (void)vx::ReadTextFile(path, &damage, bound); }));
+      text = vx::ReadTextFile(path, &damage, bound);
+      EXPECT_FALSE(text.has_value());
+      EXPECT_EQ(damage, vx::TextDamage::None);
+    }
+    ASSERT_TRUE(ReturnsInTime([&] { (void)vx::HoldsByteWithoutCharacter(path); }));
+    EXPECT_FALSE(vx::HoldsByteWithoutCharacter(path));
+    EXPECT_LT(vx::OpenRegularFile(path), 0);
+    EXPECT_FALSE(vx::NothingAtPath(path));
+  }
+  EXPECT_EQ(vx::ReadTextFile(dir.File("to-regular")), std::optional<std::string>("x\uFFFD\n"));
+  EXPECT_TRUE(vx::HoldsByteWithoutCharacter(dir.File("to-regular")));
+  EXPECT_TRUE(vx::NothingAtPath(dir.File("missing")));
+  EXPECT_TRUE(vx::NothingAtPath(dir.File("regular/inner")));
+  EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
 }
 
 // A NUL byte anywhere or a byte-order mark at the start is damage: the file
@@ -325,6 +378,63 @@ TEST(TextFile, WriteIntoReadOnlyFolderOrFileFails) {
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Data.pro"});
+}
+
+// A link is written through: the new text replaces the link's final
+// target (through a chain of links, each relative one taken from its own
+// folder), by a temporary file beside it; every link stays. A link whose
+// final target is missing, is not a regular file, or that loops is not
+// written, and nothing is created anywhere. A file with a second hard
+// link is split by the rename: the path gets the new text, the other name
+// keeps the old.
+TEST(TextFile, WritesThroughLinksToTheirFinalTarget) {
+  TempDir dir;
+  fs::create_directories(dir.File("base/System"));
+  fs::create_directories(dir.File("synced/deeper"));
+  WriteBytes(dir.File("synced/deeper/UserFun.pro"), "old\n");
+  fs::create_symlink("deeper/UserFun.pro", dir.File("synced/current"));
+  fs::create_symlink("../../synced/current", dir.File("base/System/UserFun.pro"));
+  EXPECT_EQ(vx::WriteTextFileOutcome(dir.File("base/System/UserFun.pro"), "new\n"),
+            vx::WriteOutcome::Written);
+  EXPECT_EQ(ReadBytes(dir.File("synced/deeper/UserFun.pro")), "new\n");
+  EXPECT_EQ(fs::read_symlink(dir.File("base/System/UserFun.pro")), "../../synced/current");
+  EXPECT_EQ(fs::read_symlink(dir.File("synced/current")), "deeper/UserFun.pro");
+  auto entries = [&](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.File(folder)))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(entries("synced/deeper"), std::vector<std::string>{"UserFun.pro"});
+
+  ASSERT_EQ(::mkfifo(dir.File("synced/fifo").c_str(), 0644), 0);
+  const std::pair<const char*, const char*> refused[] = {
+      {"Missing.pro", "../../synced/missing/Missing.pro"},
+      {"Fifo.pro", "../../synced/fifo"},
+      {"Zero.pro", "/dev/zero"},
+      {"Loop.pro", "Loop2.pro"},
+      {"Loop2.pro", "Loop.pro"},
+  };
+  for (const auto& [name, target] : refused) fs::create_symlink(target, dir.File("base/System/") + name);
+  for (const auto& [name, target] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(vx::WriteTextFileOutcome(dir.File("base/System/") + name, "x"),
+              vx::WriteOutcome::NotCreated);
+    EXPECT_TRUE(fs::is_symlink(dir.File("base/System/") + name));
+    EXPECT_EQ(fs::read_symlink(dir.File("base/System/") + name), target);
+  }
+  EXPECT_EQ(entries("synced"), (std::vector<std::string>{"current", "deeper", "fifo"}));
+  EXPECT_TRUE(fs::is_fifo(dir.File("synced/fifo")));
+  EXPECT_EQ(entries("base/System"), (std::vector<std::string>{"Fifo.pro", "Loop.pro", "Loop2.pro",
+                                                             "Missing.pro", "UserFun.pro",
+                                                             "Zero.pro"}));
+
+  WriteBytes(dir.File("base/Memory.pro"), "old\n");
+  fs::create_hard_link(dir.File("base/Memory.pro"), dir.File("synced/Memory.pro"));
+  ASSERT_TRUE(vx::WriteTextFile(dir.File("base/Memory.pro"), "new\n"));
+  EXPECT_EQ(ReadBytes(dir.File("base/Memory.pro")), "new\n");
+  EXPECT_EQ(ReadBytes(dir.File("synced/Memory.pro")), "old\n");
 }
 
 // A new file is written whole; an existing file or folder of the name is

@@ -1,6 +1,8 @@
 #include "forms/Testing.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +38,13 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   // Kept for the whole process: Qt objects of the tests outlive single tests.
   new Application(argc, argv);
+}
+
+const std::vector<EndSignal> kEndSignals = {
+    {SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGHUP, true}};
+
+std::string EndSignal::Name() const {
+  return std::string(strsignal(signal)) + (ignoredAtStart ? ", ignored" : "");
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(&Dialogs()) { SetDialogService(this); }

@@ -26,6 +26,17 @@ namespace forms::testing {
 // The one application object of the test process, created on first use.
 void EnsureApplication();
 
+// An end request as the tests of the program and its launcher send it:
+// SIGTERM, SIGHUP and SIGINT, and SIGHUP once more to a process started
+// with it ignored (nohup), which must keep ignoring it.
+struct EndSignal {
+  int signal;
+  bool ignoredAtStart;
+  // "Hangup, ignored": for a trace.
+  std::string Name() const;
+};
+extern const std::vector<EndSignal> kEndSignals;
+
 // One dialog that was shown.
 struct ShownDialog {
   enum Kind {

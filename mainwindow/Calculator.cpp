@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 
 #include "engine/Builtins.h"
@@ -413,7 +411,6 @@ void Calculator::SetMemoryCellCount(int count, const std::string* file, bool cre
   if (file) {
     vx::TextDamage damage = vx::TextDamage::None;
     const std::optional<std::string> text = vx::ReadTextFile(*file, &damage);
-    std::error_code error;
     if (text) {
       try {
         tokens = ReadMemoryFileText(*text, count);
@@ -423,8 +420,9 @@ void Calculator::SetMemoryCellCount(int count, const std::string* file, bool cre
       }
     } else if (damage != vx::TextDamage::None) {
       fail(vx::DamagedFileText("Файл ячеек памяти", *file, damage));
-    } else if (!std::filesystem::exists(*file, error) && !error) {
-      // Missing: nothing of it to keep.
+    } else if (vx::NothingAtPath(*file)) {
+      // Missing: nothing of it to keep. A FIFO, a device or a link to
+      // nothing is there: it is said and left alone, never created over.
       MemoryFileFailure.clear();
       if (createMissing) {
         vx::WriteNewTextFile(*file, "");

@@ -1,6 +1,9 @@
 #include "mainwindow/ExpressionFile.h"
 
-#include <fstream>
+#include <cerrno>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace exprfile {
 
@@ -23,9 +26,26 @@ std::optional<std::string> ReadFirstLine(std::istream& file, vx::TextDamage& dam
   return vx::Cp1251ToUtf8(line);
 }
 
+// Only the bytes the first line can take are read: the line, a '\r' and
+// the '\n' after it.
 std::optional<std::string> ReadFirstLine(const std::string& path, vx::TextDamage& damage) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  const int fd = vx::OpenRegularFile(path);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(kExpressionLength + 2, '\0');
+  std::size_t size = 0;
+  while (size < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(size);
+  std::istringstream file(bytes);
   return ReadFirstLine(file, damage);
 }
 

@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "forms/Application.h"
@@ -376,6 +377,8 @@ BaseFolderLock::~BaseFolderLock() = default;
 // No other copy works in the folder now: the temporary files of writes in
 // its folders were left by a run that was killed before it renamed them
 // (in the base folder itself, by the probe whether it can be written).
+// Writes through the folders' links leave theirs beside the links'
+// targets: there only those of ended processes are removed.
 void BaseFolderLock::RemoveLeftovers() {
   vx::RemoveLeftoverTemporaries(folder_);
   for (const char* folder : {"\\System", "\\Properties"})
@@ -384,6 +387,10 @@ void BaseFolderLock::RemoveLeftovers() {
 
 bool BaseFolderLock::Take() {
   const std::string path = vx::ProgramPath(folder_, "\\System\\Vexora.lock");
+  // The lock file is read to learn its holder: a FIFO there would keep the
+  // read waiting for good, a link to a device would never end it.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return true;
   lock_ = std::make_unique<QLockFile>(QString::fromStdString(path));
   // Held for the whole run, so never stale by age; a lock whose process
   // has ended is stale all the same and is taken over.

@@ -109,9 +109,12 @@ class BaseFolderLock {
   // the folder: that is said in one error box, and the caller ends without
   // creating its windows, so nothing is written. Where no lock can be made
   // (System/ cannot be written) the start goes on: nothing can be written
-  // there either, and the main window's first show says so. Once the lock
+  // there either, and the main window's first show says so; nor is a lock
+  // file that is not a regular file (a FIFO, a link) read or replaced: the
+  // start goes on without the lock. Once the lock
   // is held, the temporary files that writes of a killed run left in the
-  // folder, its System/ and its Properties/ are removed.
+  // folder, its System/ and its Properties/ are removed, and those beside
+  // the targets of their links that name a process no longer running.
   bool Take();
 
  private:

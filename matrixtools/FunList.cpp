@@ -1,8 +1,6 @@
 #include "matrixtools/FunList.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include <QHBoxLayout>
@@ -77,16 +75,15 @@ void TForm11::FormCreate(QObject*) {
 
 void TForm11::ReadFile() {
   const std::string path = LibraryFile();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) {
+  if (vx::NothingAtPath(path)) {
     // Nothing to lose: the exit writes the list there.
     FileRead = true;
     throw AException(deflib::MissingText(path));
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > deflib::MaxFileBytes) throw AException(deflib::TooLargeText(path));
   vx::TextDamage damage = vx::TextDamage::None;
-  const std::optional<std::string> text = vx::ReadTextFile(path, &damage);
+  const std::optional<std::string> text = vx::ReadTextFile(path, &damage, deflib::MaxFileBytes);
+  if (damage == vx::TextDamage::TooLarge) throw AException(deflib::TooLargeText(path));
+  // A FIFO, a device or a link to nothing is not read, and left as it is.
   if (!text && damage != vx::TextDamage::None)
     throw AException(vx::DamagedFileText(deflib::FileLabel, path, damage));
   if (!text) throw AException(deflib::UnreadableText(path));

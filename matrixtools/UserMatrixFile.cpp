@@ -26,15 +26,16 @@ bool IsSeparator(char c) {
 
 // The file's bytes, at most MaxUserMatrixFileBytes of them.
 std::string ReadBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO or a device in the file's place is not opened for reading.
+  const int fd = vx::OpenRegularFile(path);
   if (fd < 0) throw AException(UserMatrixNotOpened);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxUserMatrixFileBytes) {
+  if (::fstat(fd, &st) == 0 && st.st_size > MaxUserMatrixFileBytes) {
     ::close(fd);
     BadFormat();
   }
   std::string bytes;
-  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -42,10 +43,10 @@ std::string ReadBytes(const std::string& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      throw AException(UserMatrixNotOpened);  // a folder, or a read error
+      throw AException(UserMatrixNotOpened);  // a read error
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
-    // A file that grows while it is read, or one that is no regular file.
+    // A file that grows while it is read.
     if (static_cast<std::int64_t>(bytes.size()) > MaxUserMatrixFileBytes) {
       ::close(fd);
       BadFormat();

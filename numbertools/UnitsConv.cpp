@@ -1,7 +1,5 @@
 #include "numbertools/UnitsConv.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include <QAbstractItemModel>
@@ -160,8 +158,7 @@ void TForm21::ReadFile() {
   Coefficients.clear();
   SetSectionNames({});
   const std::string path = ConverterFile();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) {
+  if (vx::NothingAtPath(path)) {
     // Created empty; the exit writes the empty tables into it.
     vx::WriteNewTextFile(path, "");
     FileRead = true;
@@ -169,15 +166,16 @@ void TForm21::ReadFile() {
   }
   converter::Tables tables;
   bool whole = false;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > converter::MaxFileBytes) {
+  vx::TextDamage damage = vx::TextDamage::None;
+  const std::optional<std::string> text =
+      vx::ReadTextFile(path, &damage, converter::MaxFileBytes);
+  if (damage == vx::TextDamage::TooLarge) {
     // Too large to be a converter file: not read at all.
   } else {
-    vx::TextDamage damage = vx::TextDamage::None;
-    const std::optional<std::string> text = vx::ReadTextFile(path, &damage);
     if (!text && damage != vx::TextDamage::None)
       throw AException(vx::DamagedFileText(converter::FileLabel, path, damage));
-    // An existing file that cannot be read is left as it is.
+    // An existing file that cannot be read (a FIFO, a device, a link to
+    // nothing) is left as it is.
     if (!text) throw AException(converter::NoFileText);
     whole = converter::ParseTables(*text, tables);
   }

@@ -1,8 +1,6 @@
 #include "settings/Btns.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -270,9 +268,8 @@ void TForm19::FormCreate(QObject*) {
     if (!lines) {
       const std::string why = "Не удаётся открыть файл неименованных констант.";
       // Created empty only when missing: a file that exists but cannot be
-      // read is left alone.
-      std::error_code error;
-      if (!std::filesystem::exists(path, error)) {
+      // read (a FIFO, a link to nothing) is left alone.
+      if (vx::NothingAtPath(path)) {
         vx::WriteTextFile(path, "");
         if (own) {
           UnnamedConstantsRead = true;

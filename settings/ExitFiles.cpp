@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <ctime>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "forms/Application.h"
 #include "forms/Dialogs.h"
@@ -36,8 +34,7 @@ std::string WriteBeside(const std::string& path, const std::string& text) {
     }
     name += extension;
     if (vx::WriteNewTextFile(name, text)) return name;
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) return std::string();  // not for the name
+    if (vx::NothingAtPath(name)) return std::string();  // not for the name
   }
   return std::string();
 }
@@ -59,8 +56,7 @@ namespace {
 // it, a missing file as all 0.
 bool HoldsCells(const std::string& path, const std::vector<long double>& cells) {
   std::optional<std::string> text = vx::ReadTextFile(path);
-  std::error_code error;
-  if (!text && !std::filesystem::exists(path, error) && !error) text = std::string();
+  if (!text && vx::NothingAtPath(path)) text = std::string();
   if (!text) return false;
   try {
     const auto stored = ReadMemoryFileText(*text, static_cast<int>(cells.size()));

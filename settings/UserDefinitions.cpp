@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <complex>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -235,11 +233,12 @@ FileState ReadDataFile(const std::string& path, std::string& text, vx::TextDamag
     return FileState::Read;
   }
   if (found != vx::TextDamage::None) return FileState::Damaged;
-  std::error_code error;
-  if (std::filesystem::exists(path, error) || error) return FileState::Unreadable;
+  // A FIFO, a device or a link to nothing in the file's place is there
+  // but cannot be read.
+  if (!vx::NothingAtPath(path)) return FileState::Unreadable;
   // Created only when it does not exist, so that a file that is there but
   // cannot be read is never emptied. A failure to create it is passed over.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd >= 0) ::close(fd);
   return FileState::Missing;
 }

@@ -22,7 +22,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -34,6 +33,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -261,6 +261,38 @@ TEST_F(BaseFolderLockTest, TheCopyThatTakesTheFolderRemovesTheLeftoversOfKilledW
   for (const std::string& file : leftovers) EXPECT_TRUE(std::filesystem::exists(base.File(file)));
 }
 
+// Writes through the folder's links leave their temporary files beside the
+// links' targets, in a folder that another copy (on a base folder of its
+// own) may write into: the copy that takes the folder removes there those
+// of processes that have ended, never one of a running process. A link
+// that bears the temporary files' prefix is no leftover: it stays, and so
+// does its target.
+TEST_F(BaseFolderLockTest, LeftoversBesideTheTargetsOfLinksOfEndedProcessesAreRemoved) {
+  base.MakeFolder("Synced");
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string prefix = "Synced/.vexora-tmp-";
+  auto write = [&](const std::string& file) {
+    ASSERT_TRUE(forms::testing::WriteBytes(base.File(file), "cut"));
+  };
+  write("Synced/UserFun.pro");
+  std::filesystem::create_symlink("../Synced/UserFun.pro", base.File("System/UserFun.pro"));
+  write(prefix + std::to_string(ended) + "-0");
+  write(prefix + "1-0");  // init's, which runs
+  std::filesystem::create_symlink("UserFun.pro", base.File(prefix + std::to_string(ended) + "-1"));
+  std::filesystem::create_symlink("../Synced/UserFun.pro", base.File("System/.vexora-tmp-4242-0"));
+
+  BaseFolderLock lock(base.Path());
+  ASSERT_TRUE(lock.Take());
+  EXPECT_FALSE(std::filesystem::exists(base.File(prefix + std::to_string(ended) + "-0")));
+  EXPECT_TRUE(std::filesystem::exists(base.File(prefix + "1-0")));
+  EXPECT_TRUE(std::filesystem::is_symlink(base.File(prefix + std::to_string(ended) + "-1")));
+  EXPECT_TRUE(std::filesystem::is_symlink(base.File("System/.vexora-tmp-4242-0")));
+  EXPECT_EQ(forms::testing::ReadBytes(base.File("Synced/UserFun.pro")), "cut");
+}
+
 // Where no lock can be made, nothing can be written either: the start goes
 // on (the main window's first show says that the folder cannot be written).
 TEST_F(BaseFolderLockTest, FolderWithoutRoomForALockDoesNotStopTheStart) {
@@ -270,6 +302,16 @@ TEST_F(BaseFolderLockTest, FolderWithoutRoomForALockDoesNotStopTheStart) {
   EXPECT_TRUE(lock.Take());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(forms::testing::ReadBytes(base.File("System")), "not a folder");
+}
+
+// A lock file that is not a regular file (a FIFO, whose read would wait
+// for good) is neither read nor replaced: the start goes on without it.
+TEST_F(BaseFolderLockTest, ALockFileThatIsNoRegularFileIsLeftAlone) {
+  ASSERT_EQ(::mkfifo(lockFile.c_str(), 0644), 0);
+  BaseFolderLock lock(base.Path());
+  EXPECT_TRUE(lock.Take());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(std::filesystem::is_fifo(lockFile));
 }
 
 // ---------------------------------------------------------------- ending
@@ -418,13 +460,8 @@ class ProgramEndTest : public ::testing::Test {
 // started to ignore (nohup) stays ignored: it is sent from the first show
 // on (the memory cells' file, missing, is made then) and ends nothing.
 TEST_F(ProgramEndTest, EachSignalEndsTheProgramWithItsExitWork) {
-  struct Row {
-    int signal;
-    bool ignoredAtStart;
-  };
-  for (const Row row : {Row{SIGTERM, false}, Row{SIGHUP, false}, Row{SIGINT, false},
-                        Row{SIGHUP, true}}) {
-    SCOPED_TRACE(std::string(strsignal(row.signal)) + (row.ignoredAtStart ? ", ignored" : ""));
+  for (const forms::testing::EndSignal& row : forms::testing::kEndSignals) {
+    SCOPED_TRACE(row.Name());
     WriteCrLfFiles();
     if (row.ignoredAtStart) std::filesystem::remove(base.File("System/Memory.pro"));
     const pid_t child = StartProgram(row.ignoredAtStart ? std::vector<int>{row.signal}
@@ -554,6 +591,129 @@ TEST_F(ProgramEndTest, ARunThatChangesNothingLeavesEveryFileAsItWas) {
   ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(10)));
   for (const auto& [file, bytes] : files) EXPECT_EQ(Bytes(file), bytes) << file;
   EXPECT_FALSE(std::filesystem::exists(base.File("System/Vexora.lock")));
+}
+
+// The data files the program reads at start and writes at exit, with
+// bytes that every exit rewrites (in the program's own form, line ends
+// and all, whether the session changed them or not) and those bytes.
+struct DataFile {
+  const char* name;
+  std::string bytes, rewritten;
+};
+const DataFile kDataFiles[] = {
+    {"UserFun.pro", "sq - %*%\r\n", "sq - %*%\n"},
+    {"UserCnst.pro", "c 2 0\r\n", "c 2 0\n"},
+    {"Buttons.pro", "sq\r\n" + std::string(14, '\n'), "sq\n" + std::string(14, '\n')},
+    {"ConstBut.pro", "c\r\n" + std::string(7, '\n'), "c\n" + std::string(7, '\n')},
+    {"Nonamed.pro", "half\r\n0.5", "half\n0.5"},
+    {"MatrDef.pro", "i+j\n", "i+j\r\n"},
+    {"Converter.pro", "1\r\nA 1 a 1 ", "1\nA 1 a 1 "},
+    {"Memory.pro", "1.5\r\n-2\r\n", "1.5\n-2\n0\n0\n0\n"},
+};
+
+// A user who keeps the data files in a synced folder links them into
+// System/ (one through a chain of two links, relative to each link's own
+// folder): the exit work writes each through its links into its target,
+// and every link stays.
+TEST_F(ProgramEndTest, DataFilesThatAreLinksAreWrittenThroughTheirLinks) {
+  base.MakeFolder("Synced");
+  for (const DataFile& file : kDataFiles) {
+    Write(std::string("Synced/") + file.name, file.bytes);
+    std::filesystem::remove(base.File(std::string("System/") + file.name));
+    std::filesystem::create_symlink(std::string("../Synced/") + file.name,
+                                    base.File(std::string("System/") + file.name));
+  }
+  std::filesystem::remove(base.File("System/Converter.pro"));
+  std::filesystem::create_symlink("Converter.pro", base.File("Synced/Current.pro"));
+  std::filesystem::create_symlink("../Synced/Current.pro", base.File("System/Converter.pro"));
+
+  const pid_t child = StartProgram();
+  ASSERT_NE(child, 0);
+  ASSERT_TRUE(HoldsItsFolder(child));
+  ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(10)));
+  const std::string errors = Errors();
+  EXPECT_EQ(errors.find("Ошибка"), std::string::npos) << errors;
+  for (const DataFile& file : kDataFiles) {
+    SCOPED_TRACE(file.name);
+    const std::string link = base.File(std::string("System/") + file.name);
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(),
+              std::string("../Synced/") + (file.name == std::string("Converter.pro")
+                                                ? "Current.pro"
+                                                : file.name));
+    EXPECT_EQ(Bytes(std::string("Synced/") + file.name), file.rewritten);
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(base.File("Synced/Current.pro")), "Converter.pro");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(base.File("Synced")))
+    ++entries;
+  EXPECT_EQ(entries, std::size(kDataFiles) + 1);
+}
+
+// In place of the files read at start (the data files and the settings):
+// FIFOs, whose open would wait for a writer for good; links to /dev/zero,
+// which would be read without end; links to nothing and links that loop.
+// None is read or waited on: each is a file that cannot be opened, said
+// by its reader, and the program starts and ends at an end request with
+// status 0. At exit nothing is written over or through them, nothing is
+// created in their place or at a link's missing target, and nothing goes
+// beside them (the session changed nothing).
+TEST_F(ProgramEndTest, FifosDevicesAndBrokenLinksInPlaceOfTheFilesAreNotRead) {
+  std::vector<std::string> paths = {"Properties/default.upf"};
+  for (const DataFile& file : kDataFiles) paths.push_back(std::string("System/") + file.name);
+  enum Kind { Fifo, ToZero, ToNothing, Loop };
+  struct Row {
+    const char* what;
+    std::function<Kind(std::size_t)> kind;  // of the i-th path
+  };
+  const Row rows[] = {
+      {"FIFOs", [](std::size_t) { return Fifo; }},
+      {"links to /dev/zero", [](std::size_t) { return ToZero; }},
+      {"links to nothing and loops", [](std::size_t i) { return i % 2 ? ToNothing : Loop; }},
+  };
+  base.MakeFolder("Synced");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(base.File("System/Vexora.lock"));  // a row killed before
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::string path = base.File(paths[i]);
+      std::filesystem::remove(path);
+      switch (row.kind(i)) {
+        case Fifo:
+          ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+          break;
+        case ToZero:
+          std::filesystem::create_symlink("/dev/zero", path);
+          break;
+        case ToNothing:
+          std::filesystem::create_symlink(base.File("Synced/missing" + std::to_string(i)), path);
+          break;
+        case Loop:
+          std::filesystem::create_symlink(std::filesystem::path(path).filename(), path);
+          break;
+      }
+    }
+    const pid_t child = StartProgram();
+    ASSERT_NE(child, 0);
+    ASSERT_TRUE(HoldsItsFolder(child));
+    ExpectEndedWithStatus0(child, EndWith(child, SIGTERM, std::chrono::seconds(10)));
+    // What the start says after the request, and the exit.
+    const std::string errors = Errors();
+    for (const char* said : {"Не удаётся открыть файл коэффициентов.",
+                             "Не удаётся открыть файл пользовательских функций."})
+      EXPECT_NE(errors.find(said), std::string::npos) << errors;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      SCOPED_TRACE(paths[i]);
+      const std::filesystem::path path = base.File(paths[i]);
+      if (row.kind(i) == Fifo)
+        EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path)));
+      else
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(base.File("Synced")));
+    for (const auto& e : std::filesystem::directory_iterator(base.File("System")))
+      EXPECT_EQ(e.path().filename().string().find("-20"), std::string::npos) << e.path();
+  }
 }
 
 // Counts the close events of a window.

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/tests/TestFiles.h"
 
 namespace {
@@ -36,6 +39,18 @@ TEST_F(ExpressionFile, ALongLineIsCutAndAMissingFileIsNone) {
   EXPECT_EQ(Read(longest + "yz"), longest);
   damage = vx::TextDamage::None;
   EXPECT_EQ(exprfile::ReadFirstLine(folder.File("missing.uff"), damage), std::nullopt);
+}
+
+// A FIFO (whose open would wait for a writer) or a device in the file's
+// place is not opened: no line, no damage.
+TEST_F(ExpressionFile, AFifoOrADeviceIsNotRead) {
+  ASSERT_EQ(::mkfifo(folder.File("fifo.uff").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", folder.File("zero.uff").c_str()), 0);
+  for (const char* name : {"fifo.uff", "zero.uff"}) {
+    damage = vx::TextDamage::None;
+    EXPECT_EQ(exprfile::ReadFirstLine(folder.File(name), damage), std::nullopt) << name;
+    EXPECT_EQ(damage, vx::TextDamage::None) << name;
+  }
 }
 
 TEST_F(ExpressionFile, DamageIsTold) {

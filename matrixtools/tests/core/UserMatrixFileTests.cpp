@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Globals.h"
@@ -111,6 +112,13 @@ TEST_F(UserMatrixFileTest, FilesThatCannotBeReadOrAreTooLarge) {
   fs::create_directory(folder.File("folder.umf"));
   EXPECT_EQ(ThrownMessage([&] { ReadUserMatrixText(folder.File("folder.umf")); }),
             "Не удаётся открыть файл для чтения");
+  // Neither waited on (a FIFO) nor read without end (a device).
+  ASSERT_EQ(::mkfifo(folder.File("fifo.umf").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder.File("zero.umf"));
+  for (const char* name : {"fifo.umf", "zero.umf"})
+    EXPECT_EQ(ThrownMessage([&] { ReadUserMatrixText(folder.File(name)); }),
+              "Не удаётся открыть файл для чтения")
+        << name;
   // Above 64 MiB (a sparse file, never read): refused before reading.
   const std::string large = folder.File("large.umf");
   ASSERT_TRUE(vxtest::WriteBytes(large, "1\n1\na\n"));

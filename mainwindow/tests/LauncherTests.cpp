@@ -6,11 +6,15 @@
 // records where it was started.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +67,15 @@ class Launcher : public ::testing::Test {
   std::string Skipped(const std::string& from, const std::string& to) const {
     return "Vexora: не удаётся скопировать «" + base.File(from) + "» в «" + base.File(to) +
            "»; файл пропущен.";
+  }
+  // The temporary copies in the base folder and its System/.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const char* folder : {"data/vexora", "data/vexora/System"})
+      for (const auto& e : fs::directory_iterator(base.File(folder)))
+        if (e.path().filename().string().rfind(".vexora-launch-", 0) == 0)
+          names.push_back(e.path().string());
+    return names;
   }
   // The launcher's exit status; `environment` is put before it (by
   // default a platform that needs no screen).
@@ -134,11 +147,112 @@ TEST_F(Launcher, AnInterruptedCopyLeavesNoCutFile) {
   EXPECT_EQ(Launch("ulimit -f 1; env QT_QPA_PLATFORM=offscreen"), 0);
   EXPECT_EQ(Started(), base.File("data/vexora") + "\n");
   EXPECT_EQ(User("System/Primes.pro"), "<none>");
+  // The failed copy's temporary file is gone at once, not at the next start.
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
   EXPECT_EQ(Errors(), std::vector<std::string>{Skipped("repo/build/System/Primes.pro",
                                                        "data/vexora/System/Primes.pro")});
   ASSERT_EQ(Launch(), 0);
   EXPECT_EQ(User("System/Primes.pro"), primes);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// An end request while the launcher copies (a logout) ends the start as it
+// ends the program, with status 0, at once: the copy in flight is ended,
+// its temporary file removed, the program not started; the next start
+// copies the file whole. A signal ignored when the launcher starts (nohup)
+// stays ignored: the copy ends, and the program starts and finds the
+// signal still ignored. The copy is slowed by a cp of the test's own on
+// the PATH, which copies and then waits a second.
+TEST_F(Launcher, AnEndRequestDuringTheCopyEndsTheStartWithStatus0) {
+  std::string primes;
+  for (int n = 2; primes.size() < 4000; ++n) primes += std::to_string(n) + "\n";
+  Write("repo/build/System/Primes.pro", primes);
+  base.MakeFolder("slow");
+  Write("slow/cp", "#!/bin/sh\nfor last; do :; done\n/bin/cp \"$@\" || exit\n"
+                   "case $last in */.vexora-launch-*-Primes.pro) : > '" +
+                       base.File("copying") + "'; exec sleep 1;; esac\n");
+  ::chmod(base.File("slow/cp").c_str(), 0755);
+  // The program tells which signals it found ignored.
+  Write("repo/build/mainwindow/vexora",
+        "#!/bin/sh\npwd > '" + base.File("started") + "'\ngrep SigIgn /proc/$$/status > '" +
+            base.File("ignored") + "'\n");
+  for (const forms::testing::EndSignal& row : forms::testing::kEndSignals) {
+    SCOPED_TRACE(row.Name());
+    fs::remove_all(base.File("data/vexora"));
+    fs::remove(base.File("copying"));
+    // Every signal at its default action, but the one ignored from the start.
+    const std::string command =
+        (row.ignoredAtStart ? "trap '' " + std::to_string(row.signal) + "; " : std::string()) +
+        "exec env PATH='" + base.File("slow") + "':\"$PATH\" QT_QPA_PLATFORM=offscreen XDG_DATA_HOME='" +
+        base.File("data") + "' bash '" + base.File("repo/tools/vexora-launch") + "' 2> '" +
+        base.File("errors") + "'";
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t launcher = 0;
+    ASSERT_EQ(::posix_spawn(&launcher, "/bin/sh", nullptr, &attributes,
+                            const_cast<char* const*>(argv), environ),
+              0);
+    posix_spawnattr_destroy(&attributes);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(base.File("copying")) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(launcher, row.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    if (row.ignoredAtStart) {
+      EXPECT_EQ(Started(), base.File("data/vexora") + "\n");
+      EXPECT_EQ(User("System/Primes.pro"), primes);
+      const std::string ignored = forms::testing::ReadBytes(base.File("ignored")).value_or("");
+      const std::size_t tab = ignored.find('\t');
+      ASSERT_NE(tab, std::string::npos) << ignored;
+      EXPECT_TRUE(std::stoull(ignored.substr(tab + 1), nullptr, 16) >> (row.signal - 1) & 1)
+          << ignored;
+      continue;
+    }
+    EXPECT_EQ(Started(), "<none>");
+    EXPECT_EQ(User("System/Primes.pro"), "<none>");
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    fs::remove(base.File("copying"));
+    ASSERT_EQ(Launch(), 0);
+    EXPECT_EQ(Started(), base.File("data/vexora") + "\n");
+    EXPECT_EQ(User("System/Primes.pro"), primes);
+  }
+}
+
+// A symbolic link in the base folder is the user's: one that points nowhere
+// is not replaced by a copy, nor one to a generated table cut short, whose
+// target stays as it is.
+TEST_F(Launcher, LeavesTheUsersLinksAlone) {
+  std::string primes;
+  for (int n = 2; primes.size() < 4000; ++n) primes += std::to_string(n) + "\n";
+  Write("repo/build/System/Primes.pro", primes);
+  base.MakeFolder("data/vexora/System");
+  base.MakeFolder("elsewhere");
+  const std::string cut = primes.substr(0, 2000);
+  Write("elsewhere/Primes.pro", cut);
+  fs::create_symlink("../../../elsewhere/UserFun.pro", base.File("data/vexora/System/UserFun.pro"));
+  fs::create_symlink(base.File("elsewhere/Primes.pro"), base.File("data/vexora/System/Primes.pro"));
+  ASSERT_EQ(Launch(), 0);
+  EXPECT_EQ(Started(), base.File("data/vexora") + "\n");
+  ASSERT_TRUE(fs::is_symlink(base.File("data/vexora/System/UserFun.pro")));
+  ASSERT_TRUE(fs::is_symlink(base.File("data/vexora/System/Primes.pro")));
+  EXPECT_EQ(fs::read_symlink(base.File("data/vexora/System/UserFun.pro")),
+            "../../../elsewhere/UserFun.pro");
+  EXPECT_FALSE(fs::exists(base.File("elsewhere/UserFun.pro")));
+  EXPECT_EQ(fs::read_symlink(base.File("data/vexora/System/Primes.pro")),
+            base.File("elsewhere/Primes.pro"));
+  EXPECT_EQ(forms::testing::ReadBytes(base.File("elsewhere/Primes.pro")), cut);
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }
 
 // The temporary names an interrupted start left are removed at the next

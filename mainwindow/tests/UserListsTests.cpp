@@ -476,7 +476,8 @@ TEST_F(UserListsTest, AFailedWriteAtExitIsSaidOnlyForAListTheSessionChanged) {
 // renamed) or drop (the rest of a constant's name word): at the
 // function-keys window's show and hide as at exit, whether the lists were
 // loaded at the start or merged at the exit. A list the run changed is
-// written as ever, with '?' for such a byte.
+// written as ever, with '?' for such a byte: the functions at exit, a key
+// binding and the unnamed constants at the window's hide.
 TEST_F(UserListsTest, ARunThatChangesNothingKeepsEveryByte) {
   const std::pair<const char*, std::string> files[] = {
       {kFunctions, "f\x98 - %*2\n"},
@@ -500,9 +501,21 @@ TEST_F(UserListsTest, ARunThatChangesNothingKeepsEveryByte) {
   }
   StartAndShow();
   userdefs::AddUserFunction("g", "", "x", {});
+  // A binding changed and applied, an unnamed constant added: both files
+  // are written at the window's hide already.
+  Form19->show();
+  Form19->ListBox3->SetItem(2, "cos");
+  Form19->Button7Click(Form19);
+  Form19->ListBox7->AddItem("quarter");
+  Form19->ListBox8->AddItem("0.25");
+  Form19->hide();
+  EXPECT_EQ(Bytes(kFunctionKeys), FunctionKeyBytes({"f?", "sin", "cos"}));
+  EXPECT_EQ(Bytes("System/Nonamed.pro"), "half?\n0.5\nquarter\n0.25");
   Exit();
+  EXPECT_EQ(Messages(), ::Messages{});
   EXPECT_EQ(Bytes(kFunctions), "f? - %*2\ng - %\n");
   EXPECT_EQ(Bytes(kConstants), "c\x98 2 0\n\x98 3 0\n");
+  EXPECT_EQ(Bytes(kFunctionKeys), FunctionKeyBytes({"f?", "sin", "cos"}));
 }
 
 // Stored numbers do not depend on the display settings, and names are

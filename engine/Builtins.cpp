@@ -128,6 +128,36 @@ Complex ArcsinFromDifferences(Complex w, Complex oneMinusW, Complex onePlusW) {
           std::asinh(s1.real() * s2.imag() - s1.imag() * s2.real())};
 }
 
+// 2·e^(−t)·(a + ib) for t above 700, a value that may lie below the normal
+// doubles: e^(−t) = 2^(−n)·e^(−r) with t = n·ln 2 + r, ln 2 taken in two
+// parts so that r keeps its digits, and the power of two applied last, in
+// one rounding (so a part below the doubles is 0 with its sign). From t =
+// 800 on every part lies below half the least subnormal: t is held there.
+Complex TwiceExpMinus(double t, double a, double b) {
+  constexpr double kLn2Hi = 6.93147180369123816490e-01;  // 32 bits: n·kLn2Hi is exact
+  constexpr double kLn2Lo = 1.90821492927058770002e-10;
+  t = std::min(t, 800.0);
+  const double n = std::round(t / kLn2);
+  const double r = (t - n * kLn2Hi) - n * kLn2Lo;
+  const double e = std::exp(-r);
+  const int p = 1 - static_cast<int>(n);
+  return {std::ldexp(e * a, p), std::ldexp(e * b, p)};
+}
+
+// Whether 1/c, c the library's cos, sin, cosh or sinh of a finite z, is
+// taken far out by TwiceExpMinus: where c overflowed, or where the scaled
+// division 1/c would overflow on the way (in |c_big| + |c_small|·(|c_small| /
+// |c_big|), the size of its divisor); elsewhere the division keeps its value.
+// |z|'s part along the function's growing direction is then above 709, where
+// the other exponential of c is below 2^-2040 of it.
+bool FarOut(Complex z, Complex c) {
+  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return false;
+  const double big = std::max(std::fabs(c.real()), std::fabs(c.imag()));
+  if (big < 0x1p1022) return false;
+  const double small = std::min(std::fabs(c.real()), std::fabs(c.imag()));
+  return !std::isfinite(big + small * (small / big));
+}
+
 // m * e^t. Beyond the range of exp the factor goes in in finite steps, each
 // product checked, so that an overflow of the result is the overflow fault
 // (an infinity under its mask); three steps overflow any non-zero m.
@@ -366,10 +396,44 @@ Complex BuiltinArcctg(Complex z) {
   return {kHalfPi - a.real(), -a.imag()};
 }
 
-Complex BuiltinSec(Complex z) { return CRecip(std::cos(z)); }
-Complex BuiltinCsc(Complex z) { return CRecip(std::sin(z)); }
-Complex BuiltinSech(Complex z) { return CRecip(std::cosh(z)); }
-Complex BuiltinCsch(Complex z) { return CRecip(std::sinh(z)); }
+// 1/cos z, 1/sin z, 1/cosh z, 1/sinh z. Far from the real axis (from the
+// imaginary one for sech and csch) cos z and the others grow as e^|y|/2 (as
+// e^|x|/2): there sec z = 2·e^(iz)/(1 + e^(2iz)) for y > 0 and its mirror
+// image below, whose e^(2iz) is below 2^-2040, so sec z = 2·e^(−|y|)·(cos x
+// + i·σ(y)·sin x); likewise csc z = 2·e^(−|y|)·(sin x − i·σ(y)·cos x), sech z
+// = 2·e^(−|x|)·(cos y − i·σ(x)·sin y), csch z = 2·e^(−|x|)·(σ(x)·cos y −
+// i·sin y). Those decay gracefully below the normal doubles to 0 with the
+// sign of the value, where the reciprocal of the overflowing function faults.
+// A part that is exactly 0 (on an axis) has the sign the reciprocal gives
+// nearer the real axis: +0 for sec and sech, that of y for csc, of x for csch.
+Complex BuiltinSec(Complex z) {
+  const Complex c = std::cos(z);
+  if (!FarOut(z, c)) return CRecip(c);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(y), std::cos(x),
+                       x == 0 ? 0.0 : std::copysign(1.0, y) * std::sin(x));
+}
+Complex BuiltinCsc(Complex z) {
+  const Complex s = std::sin(z);
+  if (!FarOut(z, s)) return CRecip(s);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(y), x == 0 ? std::copysign(0.0, y) : std::sin(x),
+                       -std::copysign(1.0, y) * std::cos(x));
+}
+Complex BuiltinSech(Complex z) {
+  const Complex c = std::cosh(z);
+  if (!FarOut(z, c)) return CRecip(c);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(x), std::cos(y),
+                       y == 0 ? 0.0 : -std::copysign(1.0, x) * std::sin(y));
+}
+Complex BuiltinCsch(Complex z) {
+  const Complex s = std::sinh(z);
+  if (!FarOut(z, s)) return CRecip(s);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(x), std::copysign(1.0, x) * std::cos(y),
+                       y == 0 ? std::copysign(0.0, x) : -std::sin(y));
+}
 
 Complex BuiltinArsh(Complex z) { return std::asinh(PositiveZeros(z)); }
 Complex BuiltinArch(Complex z) { return std::acosh(PositiveZeros(z)); }

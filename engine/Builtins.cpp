@@ -201,8 +201,10 @@ Complex ErfRightHalfPlane(Complex z) {
   if (x * x + y * y < 8) {
     value = kErfLimit * CallCerf(cerf, z / kSqrt2);
   } else {
-    // -z^2/2 = (y^2 - x^2)/2 - i x y.
-    vx::TwoDouble re{0.5 * (y - x) * (y + x), 0}, im{0, 0};
+    // -z^2/2 = (y^2 - x^2)/2 - i x y; the factors halved, so that on a
+    // diagonal near the largest doubles y + x or y - x does not overflow
+    // beside a 0 (0 times infinity).
+    vx::TwoDouble re{2 * ((0.5 * y - 0.5 * x) * (0.5 * y + 0.5 * x)), 0}, im{0, 0};
     if (std::max(std::fabs(x), std::fabs(y)) < 1e150) {
       const vx::TwoDouble xx = vx::TwoProduct(x, x), yy = vx::TwoProduct(y, y);
       const vx::TwoDouble d = vx::TwoSum(yy.hi, -xx.hi);

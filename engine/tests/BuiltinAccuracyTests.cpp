@@ -58,6 +58,9 @@ const ComplexReference kComplexErf[] = {
 const ComplexReference kErfNearZeros[] = {
 #include "engine/tests/data/ErfNearZerosReferences.inc"
 };
+const ComplexReference kErfDiagonal[] = {
+#include "engine/tests/data/ErfDiagonalReferences.inc"
+};
 const ComplexReference kReciprocalTrig[] = {
 #include "engine/tests/data/ReciprocalTrigReferences.inc"
 };
@@ -297,6 +300,9 @@ TEST_F(BuiltinAccuracyTest, ComplexErfIsAccurateWhereverItIsFinite) {
   CheckRows(kComplexErf, 1e-12);
   // Within 1e-3 of a zero an absolute bound stands for the relative one.
   CheckRows(kErfNearZeros, 0, 1e-15);
+  // Beside the diagonals at the edge of the doubles (on them the value is
+  // about ±0.5: |e^(-z²/2)| is 1 there).
+  CheckRows(kErfDiagonal, 1e-12);
 }
 
 // Where a part overflows: the overflow fault when it is unmasked, an

@@ -230,6 +230,23 @@ def subnormal_units(part):
     return num(u) if abs(u) > 1e-300 else ('1e-300' if u > 0 else '-1e-300')
 
 
+# erf beside the diagonals, |z| from 1e307 to the largest doubles: on them
+# (parts of equal size) and up to 1 degree off, where the value is finite.
+def erf_diagonal_points():
+    for r in (1e307, 3e307, 1e308, 1.5e308, 1.79e308):
+        a = r / math.sqrt(2)
+        for sx in (1, -1):
+            for sy in (1, -1):
+                yield sx * a, sy * a
+        for base in (math.pi / 4, 3 * math.pi / 4, -math.pi / 4, -3 * math.pi / 4):
+            for d in (-1, -0.5, -0.1, -1e-6, 1e-6, 0.1, 0.5, 1):
+                t = base + math.radians(d)
+                yield r * math.cos(t), r * math.sin(t)
+    for sx in (1, -1):
+        for sy in (1, -1):
+            yield sx * 1e308, sy * 1e308
+
+
 def erf_zeros(count):
     zeros = []
     with mp.workdps(40):
@@ -317,6 +334,16 @@ def complex_erf_table():
     write('ComplexErfReferences.inc', lines, 'complex erf: {name, x, y, re, im}')
 
 
+def erf_diagonal_table():
+    lines = []
+    for _, x, y in unique(('erf', x, y) for x, y in erf_diagonal_points()):
+        w = value(erf, x, y)
+        if abs(w) < 1e300:
+            lines.append(complex_line('erf', x, y, w))
+    write('ErfDiagonalReferences.inc', lines, 'complex erf beside the diagonals, |z| from 1e307: '
+          '{name, x, y, re, im}')
+
+
 # Within 1e-3 of zeros of erf (an absolute error bound holds there).
 def erf_near_zeros_table():
     lines = []
@@ -338,6 +365,7 @@ TABLES = {
     'ReciprocalTrigSubnormalReferences.inc': reciprocal_trig_tables,
     'RealErfReferences.inc': real_erf_table,
     'ComplexErfReferences.inc': complex_erf_table,
+    'ErfDiagonalReferences.inc': erf_diagonal_table,
     'ErfNearZerosReferences.inc': erf_near_zeros_table,
 }
 

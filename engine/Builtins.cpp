@@ -311,12 +311,18 @@ double BuiltinArch(double x) {
 }
 
 // arth x = ½·ln((x + 1)/(1 − x)) and arcth x = ½·ln((x + 1)/(x − 1)) on
-// the domains of those formulas: −1 < x ≤ 1 and x ≥ 1. Inside, atanh and
-// ½·log1p(2/(x − 1)), which keep every digit where the quotient nears 1
-// (small x, large x); at x = 1 the formulas' division by zero.
+// the domains of those formulas: −1 < x ≤ 1 and x ≥ 1; at x = 1 the
+// formulas' division by zero. Inside: below |x| = 1/2 atanh, which keeps
+// the digits of small x; from 1/2 on the formula itself on |x| with the
+// sign of x, whose 1 − |x| is exact (so arth(1/2) = ½·ln 3 rounds right,
+// where atanh and log1p are an ulp low). arcth x is arth(1/x) where 1/x is
+// exact (x a power of two), otherwise ½·log1p(2/(x − 1)), which keeps every
+// digit where the quotient nears 1.
 double BuiltinArth(double x) {
   if (x > 1) Fail(kArthMessage);
-  if (x > -1 && x < 1) return std::atanh(x);
+  const double m = std::fabs(x);
+  if (m < 0.5) return std::atanh(x);
+  if (m < 1) return std::copysign(0.5 * std::log((1 + m) / (1 - m)), x);
   const double q = vx::FDiv(x + 1, 1 - x);
   if (q > 0) return 0.5 * std::log(q);
   Fail(kArthMessage);
@@ -324,6 +330,8 @@ double BuiltinArth(double x) {
 
 double BuiltinArcth(double x) {
   if (x < 1) Fail(kArcthMessage);
+  int e = 0;
+  if (x > 1 && std::isfinite(x) && std::frexp(x, &e) == 0.5) return BuiltinArth(1 / x);
   if (x > 1) return 0.5 * std::log1p(2 / (x - 1));
   const double q = vx::FDiv(x + 1, x - 1);
   if (q > 0) return 0.5 * std::log(q);

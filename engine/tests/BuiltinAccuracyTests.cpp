@@ -235,6 +235,26 @@ TEST_F(BuiltinAccuracyTest, RealInverseTangentsKeepTheirDigitsOverTheirDomains) 
   }
 }
 
+// arth(1/2) = arcth(2) = ½·ln 3 = 0.549306144334054845697... (mpmath), whose
+// nearest double is 0.5493061443340549, through the built-in table, the
+// tree walk, the translated program and a matrix cell (i/j = 1/2, j/i = 2).
+TEST_F(BuiltinAccuracyTest, ArthOfOneHalfAndArcthOfTwoAreHalfTheLogarithmOfThree) {
+  const struct {
+    const char* name;
+    double x, value;
+    const char* cell;
+  } cases[] = {{"arth", 0.5, 0.5493061443340549, "arth(i/j)"},
+               {"arth", -0.5, -0.5493061443340549, "arth(0-i/j)"},
+               {"arcth", 2, 0.5493061443340549, "arcth(j/i)"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vx::ApplyRealBuiltin(Code(c.name), c.x), c.value) << c.name << "(" << c.x << ")";
+    const Formula call((std::string(c.name) + "(x)").c_str());
+    for (int run = 0; run < 2; ++run)
+      EXPECT_EQ(EvaluateReal(call.root, U'x', c.x, false), c.value) << c.name << " run " << run;
+    EXPECT_EQ(EvaluateCell(Formula(c.cell).root, 1, 2), c.value) << c.cell;
+  }
+}
+
 // sec, csc, sech and csch over the whole plane, where cos, sin, cosh and
 // sinh overflow included: norm-wise within 1e-12 where the value is a
 // normal double; below that within 4·2^-1074 part by part, a part that is 0

@@ -191,13 +191,14 @@ def is_pole(name, x, y):
 
 def real_tangent_family_points():
     tiny = [5e-324, 1e-300, 1e-20, 1e-17, 1e-10, 3e-5, 1e-3]
-    inside = tiny + [0.3, 0.5, 0.9, 0.999999, 1 - 2 ** -53]
-    outside = [1 + 2 ** -52, 1.0001, 1.5, 2.0, 10.0, 3e4, 1e10, 1e17, 1e100, 1e300, 1.7976931348623157e308]
+    inside = tiny + [0.3, 0.5, 0.6, 0.75, 0.9, 0.99, 0.999999, 1 - 2 ** -30, 1 - 2 ** -53]
+    outside = [1 + 2 ** -52, 1.0001, 1.25, 1.5, 2.0, 3.0, 4.0, 10.0, 1024.0, 3e4, 1e10, 1e17, 1e100,
+               1e300, 1.7976931348623157e308]
     for x in [0.0] + inside + [-x for x in inside]:
         yield 'arth', x
     for x in outside:
         yield 'arcth', x
-    for x in [0.0] + tiny + [0.5, 1 - 2 ** -53, 1.0, 1 + 2 ** -52, 2.0, 1e5] + outside[6:]:
+    for x in [0.0] + tiny + [0.5, 1 - 2 ** -53, 1.0, 1 + 2 ** -52, 2.0, 1e5] + outside[-5:]:
         yield 'arcctg', x
         yield 'arcctg', -x
 

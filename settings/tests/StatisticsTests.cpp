@@ -192,6 +192,7 @@ const std::vector<double>& MomentSet(const std::string& name) {
         {"seven equal", std::vector<double>(7, 0.1)},
         {"a wide spread", {1e-5, 1.0, 1e5, -3.25}},
         {"1, 2, 3", {1.0, 2.0, 3.0}},
+        {"0 and 2.783", {0.0, 2.783}},
     };
   }();
   return sets.at(name);
@@ -218,7 +219,8 @@ const std::vector<double>& MomentSet(const std::string& name) {
 //     except OverflowError: b = 'kInf'
 //     print('{"%s", %d, %s, %s},' % (name, k, e, b))
 // over the sets of MomentSet as above (ulp = 2.0 ** 971, NumAcc4 =
-// [10000000.2] + [10000000.1, 10000000.3] * 500).
+// [10000000.2] + [10000000.1, 10000000.3] * 500). Past the order 256 the
+// powers are normalized step by step: rows of the order ±2100.
 TEST(Statistics, CentralMomentsOfTheStoredValuesForEveryOrder) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const struct {
@@ -284,6 +286,8 @@ TEST(Statistics, CentralMomentsOfTheStoredValuesForEveryOrder) {
       {"1, 2, 3", 3, 0.0, 1e-12},
       {"1, 2, 3", 4, 0.6666666666666666, 6.666666666666667e-13},
       {"1, 2, 3", -1, kInf, 0.0},
+      {"0 and 2.783", 2100, 2.0641554811359142e+301, 2.064155481135914e+289},
+      {"0 and 2.783", -2100, 4.844596296833683e-302, 4.8445962966e-314},
   };
   for (const auto& c : cases) {
     const std::vector<double>& v = MomentSet(c.set);

@@ -45,12 +45,24 @@ const std::vector<double>& Values() {
   return values;
 }
 
+// 10^12 + U(0, 1): a large offset and a small spread, the same every run.
+const std::vector<double>& OffsetValues() {
+  static const std::vector<double> values = [] {
+    std::mt19937_64 engine(54321);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::vector<double> v(kValues);
+    for (double& x : v) x = 1e12 + uniform(engine);
+    return v;
+  }();
+  return values;
+}
+
 // The bin count of the settings' default: 16.
 constexpr std::int32_t kBins = 16;
 
 template <typename Statistic>
-void Measure(benchmark::State& state, Statistic statistic) {
-  const std::vector<double>& values = Values();
+void Measure(benchmark::State& state, Statistic statistic,
+             const std::vector<double>& values = Values()) {
   for (auto _ : state) {
     std::string text = statistic(values);
     benchmark::DoNotOptimize(text.data());
@@ -78,10 +90,30 @@ void BM_RawMoment3(benchmark::State& state) {
     return DoubleToText(RandContainer::Moment(v.data(), kValues, 3, false));
   });
 }
-void BM_CentralMoment3(benchmark::State& state) {
-  Measure(state, [](const std::vector<double>& v) {
-    return DoubleToText(RandContainer::Moment(v.data(), kValues, 3, true));
+// The central moment of the order given as the argument.
+void BM_CentralMoment(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  Measure(state, [k](const std::vector<double>& v) {
+    return DoubleToText(RandContainer::Moment(v.data(), kValues, k, true));
   });
+}
+// The variance and the central moments of 10^12 + U(0, 1).
+void BM_VarianceOffset(benchmark::State& state) {
+  Measure(
+      state,
+      [](const std::vector<double>& v) {
+        return DoubleToText(RandContainer::Variance(v.data(), kValues));
+      },
+      OffsetValues());
+}
+void BM_CentralMomentOffset(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  Measure(
+      state,
+      [k](const std::vector<double>& v) {
+        return DoubleToText(RandContainer::Moment(v.data(), kValues, k, true));
+      },
+      OffsetValues());
 }
 void BM_Min(benchmark::State& state) {
   Measure(state, [](const std::vector<double>& v) {
@@ -121,7 +153,9 @@ BENCHMARK(BM_Mean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Variance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Deviation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawMoment3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CentralMoment3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CentralMoment)->Arg(2)->Arg(3)->Arg(-3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VarianceOffset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CentralMomentOffset)->Arg(2)->Arg(3)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Min)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Max)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mode)->Unit(benchmark::kMillisecond);

@@ -128,6 +128,36 @@ Complex ArcsinFromDifferences(Complex w, Complex oneMinusW, Complex onePlusW) {
           std::asinh(s1.real() * s2.imag() - s1.imag() * s2.real())};
 }
 
+// 2·e^(−t)·(a + ib) for t above 700, a value that may lie below the normal
+// doubles: e^(−t) = 2^(−n)·e^(−r) with t = n·ln 2 + r, ln 2 taken in two
+// parts so that r keeps its digits, and the power of two applied last, in
+// one rounding (so a part below the doubles is 0 with its sign). From t =
+// 800 on every part lies below half the least subnormal: t is held there.
+Complex TwiceExpMinus(double t, double a, double b) {
+  constexpr double kLn2Hi = 6.93147180369123816490e-01;  // 32 bits: n·kLn2Hi is exact
+  constexpr double kLn2Lo = 1.90821492927058770002e-10;
+  t = std::min(t, 800.0);
+  const double n = std::round(t / kLn2);
+  const double r = (t - n * kLn2Hi) - n * kLn2Lo;
+  const double e = std::exp(-r);
+  const int p = 1 - static_cast<int>(n);
+  return {std::ldexp(e * a, p), std::ldexp(e * b, p)};
+}
+
+// Whether 1/c, c the library's cos, sin, cosh or sinh of a finite z, is
+// taken far out by TwiceExpMinus: where c overflowed, or where the scaled
+// division 1/c would overflow on the way (in |c_big| + |c_small|·(|c_small| /
+// |c_big|), the size of its divisor); elsewhere the division keeps its value.
+// |z|'s part along the function's growing direction is then above 709, where
+// the other exponential of c is below 2^-2040 of it.
+bool FarOut(Complex z, Complex c) {
+  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return false;
+  const double big = std::max(std::fabs(c.real()), std::fabs(c.imag()));
+  if (big < 0x1p1022) return false;
+  const double small = std::min(std::fabs(c.real()), std::fabs(c.imag()));
+  return !std::isfinite(big + small * (small / big));
+}
+
 // m * e^t. Beyond the range of exp the factor goes in in finite steps, each
 // product checked, so that an overflow of the result is the overflow fault
 // (an infinity under its mask); three steps overflow any non-zero m.
@@ -171,8 +201,10 @@ Complex ErfRightHalfPlane(Complex z) {
   if (x * x + y * y < 8) {
     value = kErfLimit * CallCerf(cerf, z / kSqrt2);
   } else {
-    // -z^2/2 = (y^2 - x^2)/2 - i x y.
-    vx::TwoDouble re{0.5 * (y - x) * (y + x), 0}, im{0, 0};
+    // -z^2/2 = (y^2 - x^2)/2 - i x y; the factors halved, so that on a
+    // diagonal near the largest doubles y + x or y - x does not overflow
+    // beside a 0 (0 times infinity).
+    vx::TwoDouble re{2 * ((0.5 * y - 0.5 * x) * (0.5 * y + 0.5 * x)), 0}, im{0, 0};
     if (std::max(std::fabs(x), std::fabs(y)) < 1e150) {
       const vx::TwoDouble xx = vx::TwoProduct(x, x), yy = vx::TwoProduct(y, y);
       const vx::TwoDouble d = vx::TwoSum(yy.hi, -xx.hi);
@@ -279,12 +311,18 @@ double BuiltinArch(double x) {
 }
 
 // arth x = ½·ln((x + 1)/(1 − x)) and arcth x = ½·ln((x + 1)/(x − 1)) on
-// the domains of those formulas: −1 < x ≤ 1 and x ≥ 1. Inside, atanh and
-// ½·log1p(2/(x − 1)), which keep every digit where the quotient nears 1
-// (small x, large x); at x = 1 the formulas' division by zero.
+// the domains of those formulas: −1 < x ≤ 1 and x ≥ 1; at x = 1 the
+// formulas' division by zero. Inside: below |x| = 1/2 atanh, which keeps
+// the digits of small x; from 1/2 on the formula itself on |x| with the
+// sign of x, whose 1 − |x| is exact (so arth(1/2) = ½·ln 3 rounds right,
+// where atanh and log1p are an ulp low). arcth x is arth(1/x) where 1/x is
+// exact (x a power of two), otherwise ½·log1p(2/(x − 1)), which keeps every
+// digit where the quotient nears 1.
 double BuiltinArth(double x) {
   if (x > 1) Fail(kArthMessage);
-  if (x > -1 && x < 1) return std::atanh(x);
+  const double m = std::fabs(x);
+  if (m < 0.5) return std::atanh(x);
+  if (m < 1) return std::copysign(0.5 * std::log((1 + m) / (1 - m)), x);
   const double q = vx::FDiv(x + 1, 1 - x);
   if (q > 0) return 0.5 * std::log(q);
   Fail(kArthMessage);
@@ -292,6 +330,8 @@ double BuiltinArth(double x) {
 
 double BuiltinArcth(double x) {
   if (x < 1) Fail(kArcthMessage);
+  int e = 0;
+  if (x > 1 && std::isfinite(x) && std::frexp(x, &e) == 0.5) return BuiltinArth(1 / x);
   if (x > 1) return 0.5 * std::log1p(2 / (x - 1));
   const double q = vx::FDiv(x + 1, x - 1);
   if (q > 0) return 0.5 * std::log(q);
@@ -366,10 +406,44 @@ Complex BuiltinArcctg(Complex z) {
   return {kHalfPi - a.real(), -a.imag()};
 }
 
-Complex BuiltinSec(Complex z) { return CRecip(std::cos(z)); }
-Complex BuiltinCsc(Complex z) { return CRecip(std::sin(z)); }
-Complex BuiltinSech(Complex z) { return CRecip(std::cosh(z)); }
-Complex BuiltinCsch(Complex z) { return CRecip(std::sinh(z)); }
+// 1/cos z, 1/sin z, 1/cosh z, 1/sinh z. Far from the real axis (from the
+// imaginary one for sech and csch) cos z and the others grow as e^|y|/2 (as
+// e^|x|/2): there sec z = 2·e^(iz)/(1 + e^(2iz)) for y > 0 and its mirror
+// image below, whose e^(2iz) is below 2^-2040, so sec z = 2·e^(−|y|)·(cos x
+// + i·σ(y)·sin x); likewise csc z = 2·e^(−|y|)·(sin x − i·σ(y)·cos x), sech z
+// = 2·e^(−|x|)·(cos y − i·σ(x)·sin y), csch z = 2·e^(−|x|)·(σ(x)·cos y −
+// i·sin y). Those decay gracefully below the normal doubles to 0 with the
+// sign of the value, where the reciprocal of the overflowing function faults.
+// A part that is exactly 0 (on an axis) has the sign the reciprocal gives
+// nearer the real axis: +0 for sec and sech, that of y for csc, of x for csch.
+Complex BuiltinSec(Complex z) {
+  const Complex c = std::cos(z);
+  if (!FarOut(z, c)) return CRecip(c);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(y), std::cos(x),
+                       x == 0 ? 0.0 : std::copysign(1.0, y) * std::sin(x));
+}
+Complex BuiltinCsc(Complex z) {
+  const Complex s = std::sin(z);
+  if (!FarOut(z, s)) return CRecip(s);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(y), x == 0 ? std::copysign(0.0, y) : std::sin(x),
+                       -std::copysign(1.0, y) * std::cos(x));
+}
+Complex BuiltinSech(Complex z) {
+  const Complex c = std::cosh(z);
+  if (!FarOut(z, c)) return CRecip(c);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(x), std::cos(y),
+                       y == 0 ? 0.0 : -std::copysign(1.0, x) * std::sin(y));
+}
+Complex BuiltinCsch(Complex z) {
+  const Complex s = std::sinh(z);
+  if (!FarOut(z, s)) return CRecip(s);
+  const double x = z.real(), y = z.imag();
+  return TwiceExpMinus(std::fabs(x), std::copysign(1.0, x) * std::cos(y),
+                       y == 0 ? std::copysign(0.0, x) : -std::sin(y));
+}
 
 Complex BuiltinArsh(Complex z) { return std::asinh(PositiveZeros(z)); }
 Complex BuiltinArch(Complex z) { return std::acosh(PositiveZeros(z)); }

@@ -19,6 +19,7 @@
 #include "platform/CConv.h"
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
+#include "platform/TwoDouble.h"
 
 namespace vx {
 namespace {
@@ -81,36 +82,6 @@ struct Source {
   const double* number;   // Number
 };
 
-// a * b exactly, as the rounded product and its error: by a fused
-// multiply-add where the processor has one (Fused), otherwise by Dekker's
-// product. Exact while no part overflows or underflows; this file is built
-// without contracting other products and sums into fused operations.
-// On x86 the fused instruction is written out, so that code built for
-// every processor runs it inline where this one has it.
-template <bool Fused>
-inline double TwoProduct(double a, double b, double& error) {
-  const double p = a * b;
-  if constexpr (Fused) {
-#if defined(__x86_64__)
-    error = p;
-    __asm__("vfmsub231sd %2, %1, %0" : "+x"(error) : "x"(a), "x"(b));  // a * b - p, rounded once
-#else
-    error = std::fma(a, b, -p);
-#endif
-  } else {
-    auto split = [](double v, double& high, double& low) {
-      const double c = 134217729.0 * v;  // 2^27 + 1
-      high = c - (c - v);
-      low = v - high;
-    };
-    double ah, al, bh, bl;
-    split(a, ah, al);
-    split(b, bh, bl);
-    error = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-  }
-  return p;
-}
-
 // True when the processor rounds to nearest. Two additions that the
 // rounding modes round apart tell it, where a read of the control register
 // would wait for every floating-point operation in flight. The mode cannot
@@ -161,9 +132,8 @@ template <bool Fused, Exponent E>
     // relative 2^-53.
     if (x < 0) return false;
     t = std::sqrt(x);
-    double squareError;
-    const double square = TwoProduct<Fused>(t, t, squareError);
-    const double residual = (x - square) - squareError;
+    const TwoDouble square = TwoProduct<Fused>(t, t);
+    const double residual = (x - square.hi) - square.lo;
     if (PowerOfTwo(t)) return false;
     const double unit = UnitInLastPlace(t);
     // |residual| / (2t) within the reach, with room for the divisor's and
@@ -172,12 +142,13 @@ template <bool Fused, Exponent E>
     result = t;
     return true;
   } else {
-    t = TwoProduct<Fused>(x, x, tail);
+    const TwoDouble square = TwoProduct<Fused>(x, x);
+    t = square.hi;
+    tail = square.lo;
     if constexpr (E == kCube) {
-      double cubeError;
-      const double squareTail = tail;
-      t = TwoProduct<Fused>(t, x, cubeError);
-      tail = cubeError + squareTail * x;  // x^3 = t + tail, to far below half a unit
+      const TwoDouble cube = TwoProduct<Fused>(t, x);
+      t = cube.hi;
+      tail = cube.lo + square.lo * x;  // x^3 = t + tail, to far below half a unit
     }
     if (PowerOfTwo(t)) return false;
     const double unit = UnitInLastPlace(t);
@@ -954,15 +925,6 @@ std::uint64_t ProgramRuns() { return runs; }
 
 bool KnownPower(double x, double n, bool fused, double& result) {
   return fused ? KnownSmallPower<true>(x, n, result) : KnownSmallPower<false>(x, n, result);
-}
-
-bool HasFusedMultiplyAdd() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("fma");
-#else
-  return false;
-#endif
 }
 
 void ForgetPrograms() {

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "engine/Formula.h"
+#include "platform/TwoDouble.h"
 
 namespace vx {
 
@@ -51,6 +52,5 @@ void ForgetPrograms();
 // (HasFusedMultiplyAdd) may ask for; otherwise by plain products, as on
 // processors without.
 bool KnownPower(double x, double n, bool fused, double& result);
-bool HasFusedMultiplyAdd();
 
 }  // namespace vx

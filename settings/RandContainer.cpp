@@ -143,11 +143,14 @@ std::optional<double> ScaledMoment(const double* values, int count, int k) {
 
 // ---- central moments of the stored values ----
 //
-// Each deviation x − μ from the exact mean μ = S/N of the stored values is
+// The orders 2 to 8 are taken about the double mean and corrected by the
+// binomial expansion (below), two passes over the values. Every other order,
+// and those where a deviation or the result lies beyond the doubles: each
+// deviation x − μ from the exact mean μ = S/N of the stored values is
 // formed to about 32 digits (a pair hi + lo), its power taken in pairs with
-// the binary exponent kept apart, and the powers summed compensated: the
-// moment is then within a few roundings of the exact one for every order,
-// whatever the offset, spread or range of the values.
+// the binary exponent kept apart, and the powers summed compensated. Either
+// way the moment is within a few roundings of the exact one, whatever the
+// offset, spread or range of the values.
 
 using Pair = vx::TwoDouble;
 using vx::FastTwoSum;
@@ -234,12 +237,161 @@ WidePair PairPower(WidePair x, int k) {
   return result;
 }
 
-// The mean of (x − μ)^k over finite values, μ their exact mean. Values are
-// first scaled by a power of two that keeps N·x and the sums finite.
+// ---- positive orders about the double mean ----
+//
+// With m the double mean, every deviation x − m is the pair TwoSum(x, −m)
+// exactly, and with c the mean of the deviations (μ = m + c) the binomial
+// expansion gives the moment about μ from the mean powers about m:
+// M_k = Σ_j C(k, j)·(−c)^j·S_(k−j), S_j = mean (x − m)^j, S_0 = 1, S_1 = c.
+// The deviations are scaled by a power of two that brings the largest below
+// 1, their powers taken as pairs and the S_j summed as pairs (the rounding
+// error of every addition kept), so each S_j holds about 32 digits and the
+// expansion, itself in pairs, loses none of the result's 16 unless its terms
+// exceed the result by some 10^15. m is the mean rounded once (from the
+// sum of the values as a pair), so |c| is at most an ulp of m: never large
+// beside the deviations, as it can be for the plain mean of many values
+// with a small spread.
+
+// The highest order taken this way: the work per value grows with it.
+constexpr int kBinomialOrders = 8;
+
+Pair Sum(Pair a, Pair b) {
+  const Pair s = TwoSum(a.hi, b.hi);
+  return FastTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
+// A sum of pairs held as a pair: the rounding error of each addition of the
+// leading parts is added to the trailing part with the terms' own.
+struct PairSum {
+  double hi = 0, lo = 0;
+  void Add(Pair t) {
+    const Pair s = TwoSum(hi, t.hi);
+    hi = s.hi;
+    lo += s.lo + t.lo;
+  }
+};
+
+// S_1 … S_K times N for the deviations x − m, each scaled by s (a power of
+// two), into sums[1 … K]; the products by the fused multiply-add where
+// Fused, otherwise by Dekker's (the same values).
+template <int K, bool Fused>
+void PowerSums(const double* values, int count, double m, double s, PairSum* sums) {
+  PairSum local[K + 1];
+  for (int i = 0; i < count; ++i) {
+    const Pair d0 = TwoSum(values[i], -m);
+    const Pair d{d0.hi * s, d0.lo * s};
+    Pair p = d;
+    local[1].Add(p);
+#pragma GCC unroll 8
+    for (int j = 2; j <= K; ++j) {
+      const Pair t = vx::TwoProduct<Fused>(p.hi, d.hi);
+      p = {t.hi, t.lo + (p.hi * d.lo + p.lo * d.hi)};
+      local[j].Add(p);
+    }
+  }
+  std::copy(local + 1, local + K + 1, sums + 1);
+}
+
+template <int K>
+void PowerSumsOfOrder(const double* values, int count, double m, double s, PairSum* sums) {
+  if (vx::HasFusedMultiplyAdd())
+    PowerSums<K, true>(values, count, m, s, sums);
+  else
+    PowerSums<K, false>(values, count, m, s, sums);
+}
+
+void PowerSumsUpTo(int k, const double* values, int count, double m, double s, PairSum* sums) {
+  switch (k) {
+    case 2: return PowerSumsOfOrder<2>(values, count, m, s, sums);
+    case 3: return PowerSumsOfOrder<3>(values, count, m, s, sums);
+    case 4: return PowerSumsOfOrder<4>(values, count, m, s, sums);
+    case 5: return PowerSumsOfOrder<5>(values, count, m, s, sums);
+    case 6: return PowerSumsOfOrder<6>(values, count, m, s, sums);
+    case 7: return PowerSumsOfOrder<7>(values, count, m, s, sums);
+    default: return PowerSumsOfOrder<kBinomialOrders>(values, count, m, s, sums);
+  }
+}
+
+// The sum of the values as a pair (the rounding error of every addition
+// kept), their least and their greatest, in one pass: four interleaved
+// sums, so that no addition waits for the one before.
+struct Survey {
+  Pair sum;
+  double least, greatest;
+};
+
+Survey SurveyOf(const double* values, int count) {
+  constexpr int kLanes = 4;
+  PairSum sums[kLanes];
+  double least[kLanes], greatest[kLanes];
+  std::fill(least, least + kLanes, values[0]);
+  std::fill(greatest, greatest + kLanes, values[0]);
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes)
+    for (int l = 0; l < kLanes; ++l) {
+      const double x = values[i + l];
+      sums[l].Add({x, 0});
+      least[l] = std::min(least[l], x);
+      greatest[l] = std::max(greatest[l], x);
+    }
+  for (; i < count; ++i) {
+    sums[0].Add({values[i], 0});
+    least[0] = std::min(least[0], values[i]);
+    greatest[0] = std::max(greatest[0], values[i]);
+  }
+  for (int l = 1; l < kLanes; ++l) {
+    sums[0].Add({sums[l].hi, sums[l].lo});
+    least[0] = std::min(least[0], least[l]);
+    greatest[0] = std::max(greatest[0], greatest[l]);
+  }
+  return {TwoSum(sums[0].hi, sums[0].lo), least[0], greatest[0]};
+}
+
+// The mean of (x − μ)^k, 2 <= k <= kBinomialOrders, over finite values; nullopt
+// where a deviation or the result lies beyond the doubles (the exact
+// deviations decide there).
+std::optional<double> BinomialCentralMoment(const double* values, int count, int k) {
+  const Survey survey = SurveyOf(values, count);
+  if (!std::isfinite(survey.sum.hi)) return std::nullopt;
+  const double n = count, m = Over(survey.sum, n).hi;
+  const double reach = std::max(survey.greatest - m, m - survey.least);
+  if (!std::isfinite(reach)) return std::nullopt;
+  if (reach == 0) return 0.0;
+  // Deviations scaled by 2^-e lie below 1 (at most 2^1000 for deviations
+  // below the normal doubles, whose powers then lie well inside them).
+  const int e = std::max(std::ilogb(reach) + 1, -1000);
+  PairSum sums[kBinomialOrders + 1];
+  PowerSumsUpTo(k, values, count, m, std::ldexp(1.0, -e), sums);
+  const auto mean = [n](const PairSum& sum) { return Over(TwoSum(sum.hi, sum.lo), n); };
+  const Pair c = mean(sums[1]);
+  // Σ_j C(k, j)·(−c)^j·S_(k−j), the binomial coefficients exact.
+  const Pair minusC{-c.hi, -c.lo};
+  Pair power{1, 0}, result{0, 0};
+  double binomial = 1;
+  for (int j = 0; j <= k; ++j) {
+    const Pair moment = k - j == 0 ? Pair{1, 0} : mean(sums[k - j]);
+    result = Sum(result, Times({binomial, 0}, Times(power, moment)));
+    power = Times(power, minusC);
+    binomial = binomial * (k - j) / (j + 1);
+  }
+  const double scaled = result.hi + result.lo;
+  if (scaled == 0) return 0.0;
+  const WideBinary value = Normalized(scaled, static_cast<std::int64_t>(e) * k);
+  if (value.exponent > std::numeric_limits<double>::max_exponent) return std::nullopt;
+  return std::ldexp(value.mantissa, ClampedExponent(value.exponent));
+}
+
+// The mean of (x − μ)^k over finite values, μ their exact mean. For the
+// exact deviations the values are first scaled by a power of two that keeps
+// N·x and the sums finite.
 double CentralMoment(const double* values, int count, int k) {
   // The first moment about the exact mean is 0; the order 0 gives 1.
   if (k == 1) return 0.0;
   if (k == 0) return 1.0;
+  if (k >= 2 && k <= kBinomialOrders) {
+    const std::optional<double> moment = BinomialCentralMoment(values, count, k);
+    if (moment) return *moment;
+  }
   const double largestValue = LargestMagnitude(values, count);
   int bits = 0;
   while (bits < 32 && (std::int64_t{1} << bits) <= count) ++bits;

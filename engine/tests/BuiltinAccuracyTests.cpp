@@ -1,5 +1,6 @@
-// The complex inverse functions, the real and complex inverse tangents and
-// erf against reference values computed with mpmath at 60 digits and more;
+// The complex inverse functions, the real and complex inverse tangents, the
+// complex sec, csc, sech and csch and erf against reference values computed
+// with mpmath at 60 digits and more;
 // the tables in tests/data are written by
 //   python3 engine/tests/data/MakeBuiltinReferences.py
 // The fixture unmasks the overflow, zero-divide and invalid faults, so a
@@ -56,6 +57,16 @@ const ComplexReference kComplexErf[] = {
 };
 const ComplexReference kErfNearZeros[] = {
 #include "engine/tests/data/ErfNearZerosReferences.inc"
+};
+const ComplexReference kErfDiagonal[] = {
+#include "engine/tests/data/ErfDiagonalReferences.inc"
+};
+const ComplexReference kReciprocalTrig[] = {
+#include "engine/tests/data/ReciprocalTrigReferences.inc"
+};
+// Values below the normal doubles, the parts in units of 2^-1074.
+const ComplexReference kReciprocalTrigSubnormal[] = {
+#include "engine/tests/data/ReciprocalTrigSubnormalReferences.inc"
 };
 
 int Code(const char* name) {
@@ -224,6 +235,77 @@ TEST_F(BuiltinAccuracyTest, RealInverseTangentsKeepTheirDigitsOverTheirDomains) 
   }
 }
 
+// arth(1/2) = arcth(2) = ½·ln 3 = 0.549306144334054845697... (mpmath), whose
+// nearest double is 0.5493061443340549, through the built-in table, the
+// tree walk, the translated program and a matrix cell (i/j = 1/2, j/i = 2).
+TEST_F(BuiltinAccuracyTest, ArthOfOneHalfAndArcthOfTwoAreHalfTheLogarithmOfThree) {
+  const struct {
+    const char* name;
+    double x, value;
+    const char* cell;
+  } cases[] = {{"arth", 0.5, 0.5493061443340549, "arth(i/j)"},
+               {"arth", -0.5, -0.5493061443340549, "arth(0-i/j)"},
+               {"arcth", 2, 0.5493061443340549, "arcth(j/i)"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vx::ApplyRealBuiltin(Code(c.name), c.x), c.value) << c.name << "(" << c.x << ")";
+    const Formula call((std::string(c.name) + "(x)").c_str());
+    for (int run = 0; run < 2; ++run)
+      EXPECT_EQ(EvaluateReal(call.root, U'x', c.x, false), c.value) << c.name << " run " << run;
+    EXPECT_EQ(EvaluateCell(Formula(c.cell).root, 1, 2), c.value) << c.cell;
+  }
+}
+
+// sec, csc, sech and csch over the whole plane, where cos, sin, cosh and
+// sinh overflow included: norm-wise within 1e-12 where the value is a
+// normal double; below that within 4·2^-1074 part by part, a part that is 0
+// signed as the exact one; no fault under the start-up control word.
+TEST_F(BuiltinAccuracyTest, ReciprocalTrigonometricFunctionsFarFromTheAxes) {
+  CheckRows(kReciprocalTrig, 1e-12);
+  int bad = 0;
+  std::string first;
+  for (const ComplexReference& r : kReciprocalTrigSubnormal) {
+    const C z(r.x, r.y);
+    std::string failure;
+    try {
+      const C got = vx::ApplyComplexBuiltin(Code(r.name), z);
+      const auto wrong = [](double part, double units) {
+        if (!(std::fabs(std::ldexp(part, 1074) - units) <= 4)) return true;
+        return part == 0 && units != 0 && std::signbit(part) != std::signbit(units);
+      };
+      if (wrong(got.real(), r.re) || wrong(got.imag(), r.im)) failure = Show(got);
+    } catch (const FloatingPointFault&) {
+      failure = "a floating-point fault";
+    }
+    if (failure.empty()) continue;
+    if (++bad <= 8)
+      first += std::string("\n  ") + r.name + Show(z) + " gave " + failure + ", want " +
+               Show(C(std::ldexp(r.re, -1074), std::ldexp(r.im, -1074)));
+  }
+  EXPECT_EQ(bad, 0) << "of " << std::size(kReciprocalTrigSubnormal) << " rows:" << first;
+}
+
+// The tree walk and the translated program give the built-in's bits.
+TEST_F(BuiltinAccuracyTest, ReciprocalTrigonometricFunctionsFarOutAreTheSameOnEveryPath) {
+  delete FunctionPageParameters;
+  FunctionPageParameters = new pvec{{U'z', Paramether(C(1, 720))}, {U'w', Paramether(C(-800, 1))}};
+  const struct {
+    const char* text;
+    C value;
+  } cases[] = {{"sec(z)", BuiltinSec(C(1, 720))},
+               {"csc(z)", BuiltinCsc(C(1, 720))},
+               {"sech(w)", BuiltinSech(C(-800, 1))},
+               {"csch(w)", BuiltinCsch(C(-800, 1))}};
+  for (const auto& c : cases) {
+    const Formula formula(c.text);
+    for (int run = 0; run < 2; ++run) {
+      const C got = EvaluateComplex(formula.root);
+      EXPECT_EQ(got, c.value) << c.text << " run " << run;
+      EXPECT_EQ(std::signbit(got.real()), std::signbit(c.value.real())) << c.text;
+      EXPECT_EQ(std::signbit(got.imag()), std::signbit(c.value.imag())) << c.text;
+    }
+  }
+}
+
 TEST_F(BuiltinAccuracyTest, RealErfIsAccurateOverTheWholeLine) {
   for (const RealReference& r : kRealErf) {
     EXPECT_NEAR(BuiltinErf(r.x), r.value, 1e-13 * std::fabs(r.value)) << r.x;
@@ -238,6 +320,9 @@ TEST_F(BuiltinAccuracyTest, ComplexErfIsAccurateWhereverItIsFinite) {
   CheckRows(kComplexErf, 1e-12);
   // Within 1e-3 of a zero an absolute bound stands for the relative one.
   CheckRows(kErfNearZeros, 0, 1e-15);
+  // Beside the diagonals at the edge of the doubles (on them the value is
+  // about ±0.5: |e^(-z²/2)| is 1 there).
+  CheckRows(kErfDiagonal, 1e-12);
 }
 
 // Where a part overflows: the overflow fault when it is unmasked, an

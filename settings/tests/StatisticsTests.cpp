@@ -192,6 +192,20 @@ const std::vector<double>& MomentSet(const std::string& name) {
         {"seven equal", std::vector<double>(7, 0.1)},
         {"a wide spread", {1e-5, 1.0, 1e5, -3.25}},
         {"1, 2, 3", {1.0, 2.0, 3.0}},
+        {"0 and 2.783", {0.0, 2.783}},
+        {"tiny", {1e-160, 2e-160, 4e-160}},
+        {"below the normal doubles", {1e-310, 2e-310, 4e-310}},
+        {"10^16 + even integers", [] {
+           std::vector<double> v;
+           for (int i = 0; i < 300; ++i) v.push_back(1e16 + 2 * (i * 7919 % 101));
+           return v;
+         }()},
+        // The plain mean of these is 55864 below the exact one.
+        {"a mean rounded far off", [] {
+           std::vector<double> v(399990, 1e16);
+           v.insert(v.end(), 10, 1e16 + 2);
+           return v;
+         }()},
     };
   }();
   return sets.at(name);
@@ -218,7 +232,8 @@ const std::vector<double>& MomentSet(const std::string& name) {
 //     except OverflowError: b = 'kInf'
 //     print('{"%s", %d, %s, %s},' % (name, k, e, b))
 // over the sets of MomentSet as above (ulp = 2.0 ** 971, NumAcc4 =
-// [10000000.2] + [10000000.1, 10000000.3] * 500).
+// [10000000.2] + [10000000.1, 10000000.3] * 500). Past the order 256 the
+// powers are normalized step by step: rows of the order ±2100.
 TEST(Statistics, CentralMomentsOfTheStoredValuesForEveryOrder) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   const struct {
@@ -284,6 +299,14 @@ TEST(Statistics, CentralMomentsOfTheStoredValuesForEveryOrder) {
       {"1, 2, 3", 3, 0.0, 1e-12},
       {"1, 2, 3", 4, 0.6666666666666666, 6.666666666666667e-13},
       {"1, 2, 3", -1, kInf, 0.0},
+      {"0 and 2.783", 2100, 2.0641554811359142e+301, 2.064155481135914e+289},
+      {"0 and 2.783", -2100, 4.844596296833683e-302, 4.8445962966e-314},
+      {"tiny", 2, 1.5553e-320, 0.0},
+      {"tiny", 3, 0.0, 0.0},
+      {"below the normal doubles", 2, 0.0, 0.0},
+      {"below the normal doubles", 3, 0.0, 0.0},
+      {"below the normal doubles", 8, 0.0, 0.0},
+      {"below the normal doubles", -1, -kInf, 1.0500000000000031e+298},
   };
   for (const auto& c : cases) {
     const std::vector<double>& v = MomentSet(c.set);
@@ -294,6 +317,37 @@ TEST(Statistics, CentralMomentsOfTheStoredValuesForEveryOrder) {
       EXPECT_TRUE(std::isfinite(m)) << c.set << ", order " << c.k << ": " << m;
       EXPECT_LE(std::fabs(m - c.exact), c.bound) << c.set << ", order " << c.k << ": " << m;
     }
+  }
+}
+
+// Sets with a large offset and a small spread, whose deviations from the
+// double mean are exact: orders 3 and 5 within 4 units in the last place of
+// the exact moment of the stored values (exact fractions, as above):
+//   f = [F(x) for x in v]; m = sum(f) / len(f)
+//   print(repr(float(sum((x - m) ** k for x in f) / len(f))))
+// with v = [1e16 + 2 * (i * 7919 % 101) for i in range(300)] and
+// [1e16] * 399990 + [1e16 + 2] * 10 beside the sets above.
+TEST(Statistics, CentralMomentsOfOffsetSetsWithinFourUnitsInTheLastPlace) {
+  const struct {
+    const char* set;
+    int k;
+    double exact;
+  } cases[] = {
+      {"10^12 + U(0, 1)", 3, -1.227691912367709e-05},
+      {"10^12 + U(0, 1)", 5, -5.962872194472921e-06},
+      {"NumAcc4", 3, 2.7883881903026624e-14},
+      {"NumAcc4", 5, 4.647313702442215e-16},
+      {"10^16 + even integers", 3, 662.7687632592592},
+      {"10^16 + even integers", 5, 6435481.619363252},
+      {"a mean rounded far off", 3, 0.00019998500025},
+      {"a mean rounded far off", 5, 0.000799900004999875},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double>& v = MomentSet(c.set);
+    const double m = RandContainer::Moment(v.data(), static_cast<int>(v.size()), c.k, true);
+    const double ulp = std::ldexp(1.0, std::ilogb(c.exact) - 52);
+    EXPECT_LE(std::fabs(m - c.exact), 4 * ulp)
+        << c.set << ", order " << c.k << ": " << m << ", " << (m - c.exact) / ulp << " ulp";
   }
 }
 

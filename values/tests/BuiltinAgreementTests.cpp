@@ -126,7 +126,7 @@ const std::vector<Row>& Table() {
       {Arsh, "arsh", {{-2, S, N, S}, {0, S, N, S}, {0.5, S, N, S}}, BuiltinArsh},
       {Arch, "arch", {{1, S, N, S}, {2.5, S, N, S}, {0.5, S, D, S}, {-2, S, D, S}},
        BuiltinArch},
-      {Arth, "arth", {{0.5, S, N, S}, {-0.5, S, N, S}, {2, S, D, S}, {1, S, S, S}}, BuiltinArth},
+      {Arth, "arth", {{0.5, S, S, S}, {-0.5, S, S, S}, {2, S, D, S}, {1, S, S, S}}, BuiltinArth},
       {Arcth, "arcth", {{2, S, N, S}, {0.5, S, D, S}, {-3, S, D, S}, {0, S, F, S}},
        BuiltinArcth},
       {Arsech, "arsech",
@@ -252,6 +252,43 @@ TEST_F(BuiltinAgreementTest, TypedRealInverseTangentsKeepTheirDigits) {
         << where << ": " << Describe(typed);
     EXPECT_TRUE(SameOutcome(typed, Real(call, r.x))) << where;
   }
+}
+
+// arth(1/2) = arcth(2) = ½·ln 3 = 0.549306144334054845697... (mpmath), whose
+// nearest double is 0.5493061443340549, over reals and complex values; the
+// complex sec, csc, sech and csch far from the axes, where the value lies
+// below the normal doubles, with the engine's bits.
+TEST_F(BuiltinAgreementTest, TypedEvaluatorsGiveTheEnginesValuesToTheLastBit) {
+  const auto typedComplex = [](const char* text, Complex z) {
+    const std::vector<MParam<Complex>> list{{U'x', MParamether<Complex>(z)}};
+    std::unique_ptr<MParamether<Complex>> r(CalculateMatrixFormula(Formula(text), list));
+    return *r->value;
+  };
+  const struct {
+    const char* text;
+    double x;
+  } halfLn3[] = {{"arth(x)", 0.5}, {"arcth(x)", 2.0}};
+  for (const auto& c : halfLn3) {
+    const Outcome typed = TypedReal(Formula(c.text), c.x);
+    EXPECT_EQ(typed.value, 0.5493061443340549) << c.text << ": " << Describe(typed);
+    EXPECT_EQ(typedComplex(c.text, Complex(c.x, 0)), Complex(0.5493061443340549, 0)) << c.text;
+  }
+  const struct {
+    const char* text;
+    Complex z, value;
+  } far[] = {{"sec(x)", {1, 720}, BuiltinSec(Complex(1, 720))},
+             {"csc(x)", {-3, -711}, BuiltinCsc(Complex(-3, -711))},
+             {"sech(x)", {800, 1}, BuiltinSech(Complex(800, 1))},
+             {"csch(x)", {-709.5, 2}, BuiltinCsch(Complex(-709.5, 2))}};
+  for (const auto& c : far) {
+    const Complex got = typedComplex(c.text, c.z);
+    EXPECT_EQ(got, c.value) << c.text;
+    EXPECT_EQ(std::signbit(got.real()), std::signbit(c.value.real())) << c.text;
+    EXPECT_EQ(std::signbit(got.imag()), std::signbit(c.value.imag())) << c.text;
+  }
+  // mpmath: sec(1 + 720i) = 2.196037977212210906e-313 + 3.4201265093458234217e-313i.
+  EXPECT_NEAR(far[0].value.real(), 2.196037977212210906e-313, 4 * 0x1p-1074);
+  EXPECT_NEAR(far[0].value.imag(), 3.4201265093458234217e-313, 4 * 0x1p-1074);
 }
 
 TEST_F(BuiltinAgreementTest, TypedIntegersFollowTheIntegerRoutines) {

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """Reference values of the complex inverse functions, of the real and
-complex inverse tangents and of erf, computed with mpmath, for
-engine/tests/BuiltinAccuracyTests.cpp and values/tests/BuiltinAgreementTests.cpp.
-Writes the .inc tables beside this script:
+complex inverse tangents, of the complex sec, csc, sech and csch and of
+erf, computed with mpmath, for engine/tests/BuiltinAccuracyTests.cpp and
+values/tests/BuiltinAgreementTests.cpp. Writes the .inc tables beside this
+script, all of them or the ones named:
 
-    python3 engine/tests/data/MakeBuiltinReferences.py
+    python3 engine/tests/data/MakeBuiltinReferences.py [Name.inc ...]
 
 Inputs are written exactly (shortest round-trip decimals), values rounded
 to the nearest double."""
 import math
 import os
+import sys
 
 import mpmath as mp
 
@@ -80,6 +82,11 @@ def real_tangent_family(name, x):
     X = mp.mpf(x)
     return {'arth': mp.atanh, 'arcth': mp.acoth,
             'arcctg': lambda v: mp.atan(1 / v) if v > 0 else mp.pi / 2 - mp.atan(v)}[name](X)
+
+
+# ---- sec, csc, sech, csch
+def reciprocal_trig(name, x, y):
+    return {'sec': mp.sec, 'csc': mp.csc, 'sech': mp.sech, 'csch': mp.csch}[name](mp.mpc(x, y))
 
 
 # ---- erf: 0.39894228 sqrt(pi/2) erf(z / sqrt 2)
@@ -184,15 +191,61 @@ def is_pole(name, x, y):
 
 def real_tangent_family_points():
     tiny = [5e-324, 1e-300, 1e-20, 1e-17, 1e-10, 3e-5, 1e-3]
-    inside = tiny + [0.3, 0.5, 0.9, 0.999999, 1 - 2 ** -53]
-    outside = [1 + 2 ** -52, 1.0001, 1.5, 2.0, 10.0, 3e4, 1e10, 1e17, 1e100, 1e300, 1.7976931348623157e308]
+    inside = tiny + [0.3, 0.5, 0.6, 0.75, 0.9, 0.99, 0.999999, 1 - 2 ** -30, 1 - 2 ** -53]
+    outside = [1 + 2 ** -52, 1.0001, 1.25, 1.5, 2.0, 3.0, 4.0, 10.0, 1024.0, 3e4, 1e10, 1e17, 1e100,
+               1e300, 1.7976931348623157e308]
     for x in [0.0] + inside + [-x for x in inside]:
         yield 'arth', x
     for x in outside:
         yield 'arcth', x
-    for x in [0.0] + tiny + [0.5, 1 - 2 ** -53, 1.0, 1 + 2 ** -52, 2.0, 1e5] + outside[6:]:
+    for x in [0.0] + tiny + [0.5, 1 - 2 ** -53, 1.0, 1 + 2 ** -52, 2.0, 1e5] + outside[-5:]:
         yield 'arcctg', x
         yield 'arcctg', -x
+
+
+# sec, csc, sech, csch: small to huge |z| on and 0.01 beside both axes and
+# both diagonals, thickest where cos, sin, cosh, sinh overflow and the value
+# leaves the normal doubles.
+def reciprocal_trig_points():
+    radii = [1e-300, 0.5, 3.0, 100.0, 707.0, 708.0, 709.0, 710.0, 711.0, 720.0, 745.5, 800.0,
+             1e17, 1e300, 1.7e308]
+    for name in ('sec', 'csc', 'sech', 'csch'):
+        for r in radii:
+            a = r / math.sqrt(2)
+            for x, y in ((r, 0.0), (0.0, r), (-r, 0.0), (0.0, -r),
+                         (a, a), (-a, a), (-a, -a), (a, -a)):
+                yield name, x, y
+            for k in range(4):
+                for t in (k * math.pi / 2 + 0.01, k * math.pi / 2 + math.pi / 4 - 0.01):
+                    yield name, r * math.cos(t), r * math.sin(t)
+    yield 'sec', 1.0, 720.0
+    yield 'sech', 800.0, 1.0
+
+
+def subnormal_units(part):
+    # A part below the normal doubles in units of 2^-1074; one that is not 0
+    # but below every double keeps its sign as +-1e-300.
+    u = part * mp.mpf(2) ** 1074
+    if u == 0:
+        return '0.0'
+    return num(u) if abs(u) > 1e-300 else ('1e-300' if u > 0 else '-1e-300')
+
+
+# erf beside the diagonals, |z| from 1e307 to the largest doubles: on them
+# (parts of equal size) and up to 1 degree off, where the value is finite.
+def erf_diagonal_points():
+    for r in (1e307, 3e307, 1e308, 1.5e308, 1.79e308):
+        a = r / math.sqrt(2)
+        for sx in (1, -1):
+            for sy in (1, -1):
+                yield sx * a, sy * a
+        for base in (math.pi / 4, 3 * math.pi / 4, -math.pi / 4, -3 * math.pi / 4):
+            for d in (-1, -0.5, -0.1, -1e-6, 1e-6, 0.1, 0.5, 1):
+                t = base + math.radians(d)
+                yield r * math.cos(t), r * math.sin(t)
+    for sx in (1, -1):
+        for sy in (1, -1):
+            yield sx * 1e308, sy * 1e308
 
 
 def erf_zeros(count):
@@ -207,12 +260,14 @@ def erf_zeros(count):
     return zeros
 
 
-def main():
+def inverse_table():
     lines = []
     for name, x, y in unique(inverse_points()):
         lines.append(complex_line(name, x, y, value(inverse, name, x, y)))
     write('InverseReferences.inc', lines, 'arcsin, arccos, arch, arsh: {name, x, y, re, im}')
 
+
+def reciprocal_inverse_table():
     lines = []
     for name, x, y in unique(reciprocal_inverse_points()):
         w = value(reciprocal_inverse, name, x, y)
@@ -220,6 +275,8 @@ def main():
             lines.append(complex_line(name, x, y, w))
     write('ReciprocalInverseReferences.inc', lines, 'arsech, arcsch: {name, x, y, re, im}')
 
+
+def tangent_family_table():
     lines = []
     for name, x, y in unique(tangent_family_points()):
         if not is_pole(name, x, y):
@@ -228,12 +285,32 @@ def main():
                 lines.append(complex_line(name, x, y, w))
     write('TangentFamilyReferences.inc', lines, 'arctg, arcctg, arth, arcth: {name, x, y, re, im}')
 
+
+def real_tangent_family_table():
     lines = []
     for name, x, _ in unique((name, x, 0.0) for name, x in real_tangent_family_points()):
         with mp.workdps(precision(x)):
             lines.append('{"%s", %s, %s},' % (name, num(x), num(real_tangent_family(name, x))))
     write('RealTangentFamilyReferences.inc', lines, 'real arth, arcth, arcctg: {name, x, value}')
 
+
+# Values of normal size in one table; values below the normal doubles, in
+# units of 2^-1074, in another.
+def reciprocal_trig_tables():
+    normal, subnormal = [], []
+    for name, x, y in unique(reciprocal_trig_points()):
+        w = value(reciprocal_trig, name, x, y)
+        if abs(w) >= mp.mpf(2) ** -1022:
+            normal.append(complex_line(name, x, y, w))
+        else:
+            subnormal.append('{"%s", %s, %s, %s, %s},' % (
+                name, num(x), num(y), subnormal_units(w.real), subnormal_units(w.imag)))
+    write('ReciprocalTrigReferences.inc', normal, 'sec, csc, sech, csch: {name, x, y, re, im}')
+    write('ReciprocalTrigSubnormalReferences.inc', subnormal,
+          'sec, csc, sech, csch below the normal doubles: {name, x, y, re, im} in units of 2^-1074')
+
+
+def real_erf_table():
     lines = []
     reals = [1e-300, 1e-10, 0.1, 0.5, 1.0, 2.0, 3.0, 3.5, 3.99, 4.0, 4.5, 4.99, 5.0, 5.5, 5.99, 6.0,
              6.25, 6.5, 6.99, 7.0, 8.0, 10.0, 20.0, 40.0, 1e300]
@@ -241,8 +318,10 @@ def main():
         lines.append('{%s, %s},' % (num(x), num(value(erf, x, 0.0).real)))
     write('RealErfReferences.inc', lines, 'real erf: {x, value}')
 
-    # Off the real axis, outside the sector |Im z| < |Re z|, |Re z| > 6.25
-    # and beside it, where the value is finite.
+
+# Off the real axis, outside the sector |Im z| < |Re z|, |Re z| > 6.25
+# and beside it, where the value is finite.
+def complex_erf_table():
     lines = []
     for r in (0.01, 0.5, 1.0, 2.0, 3.0, 6.0, 8.0, 12.0, 20.0, 30.0, 37.0, 50.0, 100.0):
         for t in (0.2, math.pi / 4 + 0.01, math.pi / 3, 1.2, math.pi / 2, 2.0, 3 * math.pi / 4 - 0.01,
@@ -255,7 +334,19 @@ def main():
                 lines.append(complex_line('erf', x, y, w))
     write('ComplexErfReferences.inc', lines, 'complex erf: {name, x, y, re, im}')
 
-    # Within 1e-3 of zeros of erf (an absolute error bound holds there).
+
+def erf_diagonal_table():
+    lines = []
+    for _, x, y in unique(('erf', x, y) for x, y in erf_diagonal_points()):
+        w = value(erf, x, y)
+        if abs(w) < 1e300:
+            lines.append(complex_line('erf', x, y, w))
+    write('ErfDiagonalReferences.inc', lines, 'complex erf beside the diagonals, |z| from 1e307: '
+          '{name, x, y, re, im}')
+
+
+# Within 1e-3 of zeros of erf (an absolute error bound holds there).
+def erf_near_zeros_table():
     lines = []
     for k, z0 in enumerate(erf_zeros(40)):
         for d in (1e-3, 1e-6, 1e-12):
@@ -264,6 +355,28 @@ def main():
                 for x, y in ((float(z.real), float(z.imag)), (-float(z.real), float(z.imag))):
                     lines.append(complex_line('erf', x, y, value(erf, x, y)))
     write('ErfNearZerosReferences.inc', lines, 'complex erf near its zeros: {name, x, y, re, im}')
+
+
+TABLES = {
+    'InverseReferences.inc': inverse_table,
+    'ReciprocalInverseReferences.inc': reciprocal_inverse_table,
+    'TangentFamilyReferences.inc': tangent_family_table,
+    'RealTangentFamilyReferences.inc': real_tangent_family_table,
+    'ReciprocalTrigReferences.inc': reciprocal_trig_tables,
+    'ReciprocalTrigSubnormalReferences.inc': reciprocal_trig_tables,
+    'RealErfReferences.inc': real_erf_table,
+    'ComplexErfReferences.inc': complex_erf_table,
+    'ErfDiagonalReferences.inc': erf_diagonal_table,
+    'ErfNearZerosReferences.inc': erf_near_zeros_table,
+}
+
+
+def main():
+    made = set()
+    for name in sys.argv[1:] or list(TABLES):
+        if TABLES[name] not in made:
+            made.add(TABLES[name])
+            TABLES[name]()
 
 
 main()

@@ -189,28 +189,6 @@ bool SingularModulo(const Modulus& f, U64 root, const E* const* rows, int n) {
   return ForwardElimination(f, a, n, steps) == 0;
 }
 
-// Miller-Rabin for an odd n in (2^61, 2^62): with these twelve bases it
-// decides every n below 3.3 10^24.
-bool IsPrime(U64 n) {
-  for (const U64 q : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u})
-    if (n % q == 0) return false;
-  const Modulus f(n);
-  U64 d = n - 1;
-  int twos = 0;
-  for (; d % 2 == 0; d /= 2) ++twos;
-  const U64 one = 1, minusOne = n - 1;
-  for (const U64 base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
-    U64 x = f.Pow(base, d);
-    bool witness = x != one && x != minusOne;
-    for (int r = 1; r < twos && witness; ++r) {
-      x = f.Mul(x, x);
-      witness = x != minusOne;
-    }
-    if (witness) return false;
-  }
-  return true;
-}
-
 // Three different primes in (2^61, 2^62), each the first prime with the
 // given remainder modulo 4 from a draw on, drawn from the process's seed
 // mixed with salt.

@@ -208,5 +208,21 @@ int SubtractMultipleBounded(double* target, const double* source, double f, doub
   return k;
 }
 
-constexpr KernelSet kKernels = {kRealRows,         kRealCols, kComplexRows, kComplexCols, &Real, &Complex,
-                                &SubtractMultiple, &Divide,   &SubtractMultipleBounded};
+int SubtractMultipleMeasured(double* target, const double* source, double f, double* terms, double size, int from,
+                             int to) {
+  const typename V::T fv = V::Set1(f), sizev = V::Set1(size);
+  int k = from;
+  for (; k + kLanes <= to; k += kLanes) {
+    const typename V::T s = V::Load(source + k), t = V::Load(target + k);
+    const typename V::T product = V::Mul(fv, s), difference = V::Sub(t, product);
+    if (!V::Finite(product, difference)) break;
+    V::Store(terms + k, V::Add(V::Load(terms + k), V::Mul(sizev, V::Abs(s))));
+    V::Store(target + k, difference);
+  }
+  return k;
+}
+
+constexpr KernelSet kKernels = {kRealRows,         kRealCols, kComplexRows,
+                                kComplexCols,      &Real,     &Complex,
+                                &SubtractMultiple, &Divide,   &SubtractMultipleBounded,
+                                &SubtractMultipleMeasured};

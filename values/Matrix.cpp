@@ -23,6 +23,7 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
+#include "values/ExactElimination.h"
 #include "values/ExactSingularity.h"
 #include "values/ExactWhole.h"
 #include "values/Kernels.h"
@@ -314,6 +315,12 @@ bool IsFinite(double x) { return std::isfinite(x); }
 bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
+// The sum of the parts' sizes (at least the modulus), and the larger
+// part's size (at most the modulus).
+double PartsSize(double x) { return std::fabs(x); }
+double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+double LargerPart(double x) { return std::fabs(x); }
+double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
 
 // The threads an elimination of order n, its copy and its scans are
 // spread over: from about n = 250 (below, the inverse's panels are too
@@ -897,6 +904,14 @@ bool Exact(const Matrix<E>& m, Exactness decided) {
   return decided == Exactness::Regular && m.rows <= vx::exact::kExactOrder;
 }
 
+// A square matrix of whole numbers up to vx::exact::kExactOrder: every
+// value of it is computed exactly and rounded once.
+template <class E>
+bool ExactValues(const Matrix<E>& m) {
+  return m.rows == m.cols && m.rows > 0 && m.rows <= vx::exact::kExactOrder &&
+         vx::exact::WholeNumbers(m.table, 1, m.cols) && vx::exact::WholeNumbers(m.table, m.rows, m.cols);
+}
+
 // The determinant of a square real or complex matrix, and how it was
 // decided.
 template <class E>
@@ -971,6 +986,20 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
 // decided: the cofactor expansion up to kExpansionOrder, elimination above.
 template <class E>
 Decided<E> NumericDeterminant(const Matrix<E>& m) {
+  if (ExactValues(m)) {
+    // The expansion is exact when the product of the rows' sums of parts'
+    // sizes, which bounds every product and sum it forms, is below 2^53.
+    const E* const* views = m.table;
+    double terms = 1;
+    for (int i = 0; i < m.rows && terms <= 0x1p53; ++i) {
+      double row = 0;
+      for (int j = 0; j < m.cols; ++j) row += PartsSize(views[i][j]);
+      terms *= row;
+    }
+    const E det = m.rows <= kExpansionOrder && terms <= 0x1p53 ? ExpandDeterminant(views, m.rows)
+                                                               : vx::exact::WholeDeterminant(views, m.rows);
+    return {det, det == E(0.0) ? Exactness::Singular : Exactness::Regular};
+  }
   if (m.rows > kExpansionOrder) return FastDeterminant(m);
   if (m.rows == 0) return {E(1.0), Exactness::Floating};
   const E* const* views = m.table;
@@ -985,35 +1014,58 @@ Decided<E> NumericDeterminant(const Matrix<E>& m) {
 
 // ---------------------------------------------------------------- pivots of the elimination
 //
-// Eliminate bounds the rounding error it puts into each real or complex
-// cell as it goes. The source's cells are exact; the step W(j, k) -=
-// f W(i, k) with f = W(j, i) / W(i, i) adds to the bound e(j, k)
-//   |f| e(i, k) + e_f |W(i, k)| + u (|W(j, k)| + 2 |f W(i, k)|),
-// the pivot row's error carried over, the multiplier's error
-//   e_f = (e(j, i) + |f| e(i, i)) / |W(i, i)| + u |f|
-// (from its two cells and its own rounding) and the product's and the
-// difference's roundings. u is the relative error of one operation in any
-// rounding mode: 2^-52 for real cells, 8 * 2^-52 for complex ones (the
-// textbook product and the scaled division, as values/ExactSingularity.cpp
-// proves; sums round part by part). Sizes in the bound are sums of the
-// parts' sizes (at least the modulus), the pivot's divisor the larger
-// part's size (at most the modulus), so that the bound only grows.
-//
-// A candidate counts as zero when its size is not above the tolerance (the
+// A candidate pivot of Eliminate must pass the tolerance test (the
 // diagonal cell is usable from the tolerance on, a cell searched below it
-// must exceed it) or not above twice its bound: then it may be a rounding
-// residue of an exact 0. For a source of whole numbers the exact
-// elimination with the same pivots (its residues modulo primes,
-// values/ExactWhole.h) decides such a candidate, and one that is exactly 0
-// becomes 0. Integer and formula cells keep the tolerance alone.
+// must exceed it) and must not be 0, or numerically 0, by a rule that
+// depends on the source's cells (values/ExactElimination.h tells them
+// apart):
+// - whole numbers up to vx::exact::kExactOrder rows and columns: the
+//   elimination is exact; every decision reads the exact value of the
+//   candidate, and every cell of the form is its exact value rounded once
+//   (no floating-point step is taken at all);
+// - whole numbers beyond that, and binary fractions at every order: a
+//   candidate whose size is above twice the bound of the rounding error
+//   the elimination has put into it is not 0; otherwise the exact
+//   elimination with the same steps, followed modulo primes, decides. A
+//   candidate that is exactly 0 becomes 0. One that is not, but whose
+//   floating-point value lies within its bound of 0 (no digit left), takes
+//   its exact value rounded once up to kExactOrder rows and columns; above
+//   it keeps its value, and where that is 0 it cannot serve as a pivot.
+//   The bound: the step W(j, k) -= f W(i, k) with f = W(j, i) / W(i, i)
+//   adds to e(j, k)
+//     |f| e(i, k) + e_f |W(i, k)| + u (|W(j, k)| + 2 |f W(i, k)|),
+//   the pivot row's error carried over, the multiplier's error
+//     e_f = (e(j, i) + |f| e(i, i)) / |W(i, i)| + u |f|
+//   and the product's and the difference's roundings;
+// - other finite cells (decimal fractions as stored): a candidate is
+//   numerically 0 when its size is at most c s u T, T the sum of the sizes
+//   of the terms that formed it (its source cell and each f W(i, k)
+//   subtracted from it), s the number of those subtractions (at least 1).
+//   Unlike a bound carried through the elimination, T follows only the
+//   cell's own terms, so it neither grows with the multipliers of the
+//   first usable rows the elimination takes nor depends on a scaling of
+//   rows and columns;
+// - a source with a cell that is not finite: the bound alone.
+// u is the relative error of one operation in any rounding mode: 2^-52 for
+// real cells, 8 * 2^-52 for complex ones (the textbook product and the
+// scaled division, as values/ExactSingularity.cpp proves; sums round part
+// by part). Sizes in the bound and the measure are sums of the parts'
+// sizes (at least the modulus), the pivot's divisor the larger part's size
+// (at most the modulus), so that the bound only grows. Integer and formula
+// cells keep the tolerance alone.
 
 template <class T>
 constexpr double kOperationUnit = std::is_same_v<T, Complex> ? 0x1p-49 : 0x1p-52;
+// c of the measure: true pivots of well-conditioned matrices are kept at
+// every order tried for any c up to 1024, while from about 256 on the
+// residues of decimal rank-deficient matrices are taken as 0 in nearly
+// every case (MatrixBench's PivotRates).
+constexpr double kMeasureConstant = 256;
 
-double PartsSize(double x) { return std::fabs(x); }
-double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
-double LargerPart(double x) { return std::fabs(x); }
-double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+template <class T>
+bool IsZeroCell(const T& x) {
+  return x == T(0.0);
+}
 
 // The pivot tests and row steps of one elimination on `work`, a copy of
 // `source`.
@@ -1023,37 +1075,82 @@ class Pivots {
   Pivots(const Matrix<T>& source, Matrix<T>& work, double tolerance)
       : w_(work), tolerance_(std::fabs(static_cast<long double>(tolerance))) {
     if constexpr (kIsFloating<T>) {
-      bounds_ = Matrix<double>(work.rows, work.cols);
+      using vx::exact::Cells;
       const T* const* cells = source.table;
-      if (vx::exact::WholeNumbers(cells, source.rows, source.cols))
-        residues_.emplace(cells, source.rows, source.cols);
+      const Cells kind = vx::exact::CellsOf(cells, source.rows, source.cols);
+      const bool values = kind == Cells::Whole && std::max(source.rows, source.cols) <= vx::exact::kExactOrder;
+      rule_ = values                                              ? Rule::Exact
+              : kind == Cells::Whole || kind == Cells::Dyadic ? Rule::Decided
+              : kind == Cells::Inexact                        ? Rule::Measured
+                                                              : Rule::Bounded;
+      if (rule_ != Rule::Exact) bounds_ = Matrix<double>(work.rows, work.cols);
+      if (rule_ == Rule::Measured)
+        for (int i = 0; i < work.rows; ++i)
+          for (int k = 0; k < work.cols; ++k) bounds_.table[i][k] = PartsSize(cells[i][k]);
+      if (rule_ == Rule::Exact || rule_ == Rule::Decided)
+        exact_.emplace(cells, source.rows, source.cols, kind, rule_ == Rule::Exact);
     }
   }
+
+  // Whether every value is computed exactly (whole numbers up to
+  // vx::exact::kExactOrder): the row steps then change nothing in the
+  // work, which Finish fills.
+  bool Exact() const { return rule_ == Rule::Exact; }
 
   // Whether cell (i, k) of the work may be a pivot: the diagonal cell
   // (`diagonal`) or a cell below it.
   bool Usable(int i, int k, bool diagonal) {
-    const long double size = Size(w_.table[i][k]);
-    if (diagonal ? !(size >= tolerance_) : !(size > tolerance_)) return false;
+    T& cell = w_.table[i][k];
+    auto passes = [&](const T& x) {
+      const long double size = Size(x);
+      return diagonal ? size >= tolerance_ : size > tolerance_;
+    };
     if constexpr (kIsFloating<T>) {
-      if (size > 2 * static_cast<long double>(bounds_.table[i][k])) return true;
-      const std::optional<bool> zero = residues_ ? residues_->IsZero(i, k) : std::nullopt;
-      if (!zero) return false;
-      if (*zero) {
-        SetZero(w_.table[i][k]);
-        bounds_.table[i][k] = 0;
+      double& e = bounds_.table ? bounds_.table[i][k] : unused_;
+      switch (rule_) {
+        case Rule::Exact:
+          if (Zero(i, k)) return false;
+          cell = exact_->Value(i, k);
+          return passes(cell);
+        case Rule::Decided: {
+          if (Size(cell) > 2 * static_cast<long double>(e)) return passes(cell);
+          const std::optional<bool> zero = exact_->IsZero(i, k);
+          if (!zero) return false;
+          if (*zero) {
+            SetZero(cell);
+            e = 0;
+            return false;
+          }
+          if (PartsSize(cell) <= e && exact_->HasValues()) {
+            cell = exact_->Value(i, k);
+            e = 0;
+          }
+          return !IsZeroCell(cell) && passes(cell);
+        }
+        case Rule::Measured:
+          return passes(cell) &&
+                 PartsSize(cell) > kMeasureConstant * std::max(steps_, 1) * kOperationUnit<T> * e;
+        default:
+          return passes(cell) && Size(cell) > 2 * static_cast<long double>(e);
       }
-      return !*zero;
     } else {
-      return true;
+      return passes(cell);
     }
   }
 
   void Exchanged(int i, int k) {
     if constexpr (kIsFloating<T>) {
-      bounds_.SwapRows(i, k);
-      if (residues_) residues_->Exchange(i, k);
+      if (bounds_.table) bounds_.SwapRows(i, k);
+      if (exact_) exact_->Exchange(i, k);
     }
+  }
+
+  // The factor of the row operation at the pivot (i, i) on row j (forward
+  // j > i, backward j < i).
+  T Factor(int j, int i) {
+    if constexpr (kIsFloating<T>)
+      if (rule_ == Rule::Exact) return exact_->Factor(j, i);
+    return Div(w_.table[j][i], w_.table[i][i]);
   }
 
   // Row j := row j - f * row i from column i on, the pivot (i, i).
@@ -1061,14 +1158,25 @@ class Pivots {
     T* row = w_.table[j];
     const T* pivotRow = w_.table[i];
     if constexpr (kIsFloating<T>) {
-      constexpr double u = kOperationUnit<T>;
-      double* e = bounds_.table[j];
-      const double* pivotErrors = bounds_.table[i];
+      if (rule_ == Rule::Exact) return;
       const double size = PartsSize(f);
-      const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
+      double* e = bounds_.table[j];
       int k = i;
-      // Real rows at the vectors' width, as far as every value is finite;
-      // the checked loop takes the rest.
+      if (rule_ == Rule::Measured) {
+        // Real rows at the vectors' width, as far as every value is
+        // finite; the checked loop takes the rest.
+        if constexpr (std::is_same_v<T, double>)
+          k = vx::kernels::SubtractMultipleMeasured(row, pivotRow, f, e, size, i, w_.cols);
+        for (; k < w_.cols; ++k) {
+          const T product = Mul(f, pivotRow[k]);
+          e[k] += size * PartsSize(pivotRow[k]);
+          row[k] = Sub(row[k], product);
+        }
+        return;
+      }
+      constexpr double u = kOperationUnit<T>;
+      const double* pivotErrors = bounds_.table[i];
+      const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
       if constexpr (std::is_same_v<T, double>)
         k = vx::kernels::SubtractMultipleBounded(row, pivotRow, f, e, pivotErrors, size, factorError, u, i, w_.cols);
       for (; k < w_.cols; ++k) {
@@ -1084,16 +1192,43 @@ class Pivots {
 
   // The forward step at the pivot (i, i) is done.
   void Stepped(int i) {
+    if constexpr (kIsFloating<T>) {
+      ++steps_;
+      if (exact_) exact_->Step(i);
+    }
+  }
+
+  // The backward step at the pivot (d, d) is done.
+  void BackStepped(int d) {
     if constexpr (kIsFloating<T>)
-      if (residues_) residues_->Step(i);
+      if (rule_ == Rule::Exact) exact_->BackStep(d);
+  }
+
+  // The work gets its exact values where every value is exact.
+  void Finish() {
+    if constexpr (kIsFloating<T>)
+      if (rule_ == Rule::Exact) exact_->Fill(w_.table);
   }
 
  private:
-  struct NoResidues {};
+  enum class Rule { Tolerance, Exact, Decided, Measured, Bounded };
+  struct NoExact {};
+
+  // The exact zero test where every value is exact.
+  bool Zero(int i, int k) {
+    if constexpr (kIsFloating<T>) return exact_->IsZero(i, k).value_or(true);
+    return false;
+  }
+
   Matrix<T>& w_;
   long double tolerance_;
+  Rule rule_ = Rule::Tolerance;
+  int steps_ = 0;  // forward steps made
+  // The rounding error bounds (Decided, Bounded) or the terms' sizes
+  // (Measured) of the work's cells.
   Matrix<double> bounds_;
-  std::optional<std::conditional_t<kIsFloating<T>, vx::exact::EliminationResidues<T>, NoResidues>> residues_;
+  double unused_ = 0;
+  std::optional<std::conditional_t<kIsFloating<T>, vx::exact::ExactElimination<T>, NoExact>> exact_;
 };
 
 // ---------------------------------------------------------------- integers modulo 2^32
@@ -1697,6 +1832,8 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
   Matrix w(*this);
   Pivots<T> pivots(*this, w, tolerance);
   const int r = rows, c = cols;
+  // Whether column i has its pivot at (i, i).
+  std::vector<bool> pivotAt(static_cast<std::size_t>(std::max(std::min(r, c), 0)), false);
   for (int i = 0; i < r - 1 && i < c; ++i) {
     if (!pivots.Usable(i, i, true)) {
       int j = i + 1;
@@ -1706,8 +1843,10 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
       pivots.Exchanged(i, j);
       if (steps) steps->Exchanged(i, j);
     }
+    pivotAt[static_cast<std::size_t>(i)] = true;
     for (int j = i + 1; j < r; ++j) {
-      const T f = Div(w.table[j][i], w.table[i][i]);
+      if (pivots.Exact() && !steps) continue;
+      const T f = pivots.Factor(j, i);
       pivots.Subtract(j, i, f);
       if (steps) steps->Subtracted(j, i, f);
     }
@@ -1716,19 +1855,24 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
   // The last row's diagonal cell, which no forward step takes as a pivot,
   // is tested as one, so that the triangular form shows 0 where the exact
   // elimination has 0.
-  if (r > 0 && r - 1 < c) (void)pivots.Usable(r - 1, r - 1, true);
-  if (triangularOnly) return w;
-  // Backward pass. A diagonal cell that is no pivot is skipped: a row from
-  // above exchanged into it would carry cells left of the diagonal that
-  // this pass never clears.
-  for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
-    if (!pivots.Usable(d, d, true)) continue;
-    for (int i = d - 1; i >= 0; --i) {
-      const T f = Div(w.table[i][d], w.table[d][d]);
-      pivots.Subtract(i, d, f);
-      if (steps) steps->Subtracted(i, d, f);
+  if (r > 0 && r - 1 < c) pivotAt[static_cast<std::size_t>(r - 1)] = pivots.Usable(r - 1, r - 1, true);
+  if (!triangularOnly) {
+    // Backward pass at the forward pass's pivots, which it leaves as they
+    // are. A diagonal cell that is no pivot is skipped: a row from above
+    // exchanged into it would carry cells left of the diagonal that this
+    // pass never clears.
+    for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
+      if (!pivotAt[static_cast<std::size_t>(d)]) continue;
+      for (int i = d - 1; i >= 0; --i) {
+        if (pivots.Exact() && !steps) continue;
+        const T f = pivots.Factor(i, d);
+        pivots.Subtract(i, d, f);
+        if (steps) steps->Subtracted(i, d, f);
+      }
+      pivots.BackStepped(d);
     }
   }
+  pivots.Finish();
   return w;
 }
 
@@ -1749,14 +1893,13 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   if constexpr (kIsFormula<T>) {
     if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
   } else if constexpr (kIsFloating<T>) {
+    if (ExactValues(*this)) return ExactInverse(*this, tol);
     if (rows > kExpansionOrder) return FastInverse(*this, tol);
   }
   const ResultBudget<T> budget;
   T det;
   if constexpr (kIsFloating<T>) {
-    const Decided<T> decided = NumericDeterminant(*this);
-    if (Exact(*this, decided.how)) return ExactInverse(*this, tol);
-    det = decided.det;
+    det = NumericDeterminant(*this).det;
   } else {
     det = Determinant();
   }
@@ -1786,7 +1929,7 @@ std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vecto
     return std::nullopt;
   std::vector<const E*> rhs(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = &b[static_cast<std::size_t>(i)];
-  if (!vx::exact::WholeNumbers(rhs.data(), n, 1) || !Exact(a, NumericDeterminant(a).how)) return std::nullopt;
+  if (!vx::exact::WholeNumbers(rhs.data(), n, 1) || !ExactValues(a)) return std::nullopt;
   std::vector<E> x(static_cast<std::size_t>(n));
   std::vector<E*> solution(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) solution[static_cast<std::size_t>(i)] = &x[static_cast<std::size_t>(i)];
@@ -1797,6 +1940,24 @@ std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vecto
 
 template std::optional<std::vector<double>> ExactSolution(const Matrix<double>&, const std::vector<double>&);
 template std::optional<std::vector<Complex>> ExactSolution(const Matrix<Complex>&, const std::vector<Complex>&);
+
+template <class E>
+std::optional<ExactAdjugate<E>> ExactCofactors(const Matrix<E>& a) {
+  if (!ExactValues(a)) return std::nullopt;
+  const int n = a.rows;
+  Matrix<E> identity(n, n);
+  for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
+  ExactAdjugate<E> exact{MatrixStorage::Unfilled<E>(n, n), MatrixStorage::Unfilled<E>(n, n)};
+  Matrix<E> adjugate = MatrixStorage::Unfilled<E>(n, n);
+  E det;
+  if (!vx::exact::WholeSolve<E>(a.table, n, identity.table, n, exact.inverse.table, det, adjugate.table))
+    return std::nullopt;
+  exact.cofactors = adjugate.Transpose();
+  return exact;
+}
+
+template std::optional<ExactAdjugate<double>> ExactCofactors(const Matrix<double>&);
+template std::optional<ExactAdjugate<Complex>> ExactCofactors(const Matrix<Complex>&);
 
 // ---------------------------------------------------------------- sizes
 

@@ -188,6 +188,16 @@ class Matrix {
 template <class E>
 std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vector<E>& b);
 
+// The cofactors and the inverse of a square real or complex matrix of whole
+// numbers below 2^53 up to order vx::exact::kExactOrder, exactly, each cell
+// rounded once; nothing for any other matrix, or a singular one.
+template <class E>
+struct ExactAdjugate {
+  Matrix<E> cofactors, inverse;
+};
+template <class E>
+std::optional<ExactAdjugate<E>> ExactCofactors(const Matrix<E>& a);
+
 // The nodes of all the cells' trees.
 std::size_t FormulaNodes(const Matrix<Formula>& m);
 

@@ -3,6 +3,7 @@
 // Gaussian rationals (Boost.Multiprecision), and the inverse and the
 // determinant by Gauss-Jordan elimination over them.
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "values/Matrix.h"
+#include "values/WholeQuotient.h"
 
 using boost::multiprecision::cpp_int;
 using boost::multiprecision::cpp_rational;
@@ -32,11 +34,22 @@ inline ExactCell operator/(const ExactCell& a, const ExactCell& b) {
   return {(a.re * b.re + a.im * b.im) / norm, (a.im * b.re - a.re * b.im) / norm};
 }
 
-// A whole-number cell, exactly.
+// A finite double, exactly.
+inline cpp_rational ExactOf(double x) {
+  if (x == 0) return 0;
+  int e = 0;
+  const double s = std::frexp(x, &e);
+  const cpp_rational m(static_cast<long long>(std::ldexp(s, 53)));
+  e -= 53;
+  return e >= 0 ? m * cpp_rational(pow(cpp_int(2), static_cast<unsigned>(e)))
+                : m / cpp_rational(pow(cpp_int(2), static_cast<unsigned>(-e)));
+}
+
+// A cell, exactly.
 template <class E>
 ExactCell ToExact(const E& x) {
   const std::complex<double> z(x);
-  return {cpp_rational(static_cast<long long>(z.real())), cpp_rational(static_cast<long long>(z.imag()))};
+  return {ExactOf(z.real()), ExactOf(z.imag())};
 }
 
 template <class E>
@@ -83,6 +96,16 @@ E ValueOf(const ExactCell& x) {
     return {Approximately(x.re), Approximately(x.im)};
   else
     return Approximately(x.re);
+}
+
+// An exact cell rounded once in the rounding mode in force.
+template <class E>
+E Rounded(const ExactCell& x) {
+  auto part = [](const cpp_rational& v) { return vx::exact::RoundedQuotient(numerator(v), denominator(v)); };
+  if constexpr (std::is_same_v<E, std::complex<double>>)
+    return {part(x.re), part(x.im)};
+  else
+    return part(x.re);
 }
 
 // det A and A^-1 by Gauss-Jordan elimination with the first pivot other

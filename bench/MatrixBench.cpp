@@ -195,6 +195,32 @@ void BM_ExactInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactInverse)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 
+// Every value of a whole-number matrix up to order 60 exact: random cells
+// of up to 52 bits (range 1: 0 determinant, 1 inverse, 2 triangular form,
+// 3 diagonal form).
+void BM_ExactValues(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomMatrix<double>(n, 11, std::uniform_int_distribution<std::int64_t>(-(std::int64_t{1} << 52),
+                                                                                      std::int64_t{1} << 52));
+  for (auto _ : state) {
+    switch (state.range(1)) {
+      case 0: benchmark::DoNotOptimize(m.Determinant()); break;
+      case 1: {
+        DMat inverse = m.Inverse(1e-255);
+        benchmark::DoNotOptimize(inverse.table);
+        break;
+      }
+      default: {
+        DMat form = m.Eliminate(1e-255, state.range(1) == 2);
+        benchmark::DoNotOptimize(form.table);
+      }
+    }
+  }
+}
+BENCHMARK(BM_ExactValues)
+    ->ArgsProduct({{20, 60}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);
   for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());

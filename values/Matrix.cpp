@@ -1816,6 +1816,17 @@ T Matrix<T>::Minor(int i, int j) const {
 
 template <class T>
 T Matrix<T>::Cofactor(int i, int j) const {
+  if constexpr (kIsFloating<T>) {
+    // An exact minor's negative is rounded as such (not the rounded minor
+    // negated, which differs in the directed rounding modes): the minor of
+    // the matrix with another of its rows negated.
+    if ((i + j) % 2 != 0 && ExactValues(*this)) {
+      Matrix negated(*this);
+      const int other = i == 0 ? 1 : 0;
+      for (int c = 0; c < cols; ++c) negated.table[other][c] = -negated.table[other][c];
+      return negated.Minor(i, j);
+    }
+  }
   T minor = Minor(i, j);
   return Mul(Unit<T>((i + j) % 2 == 0 ? 1 : -1), std::move(minor));
 }

@@ -225,48 +225,15 @@ TEST_F(EliminationPivotTest, BadlyScaledPivotsAreKept) {
 
 // ---------------------------------------------------------------- against the exact elimination
 
-// Eliminate's steps over exact cells, where a pivot is any cell other than
-// 0: the forms the floating-point elimination must follow.
-template <class E>
-std::vector<std::vector<ExactCell>> ExactForm(const Matrix<E>& m, bool triangular) {
-  const int r = m.rows, c = m.cols;
-  std::vector<std::vector<ExactCell>> w = ToExact(m);
-  auto subtract = [&](int target, int pivot) {
-    const ExactCell f = w[target][pivot] / w[pivot][pivot];
-    for (int k = pivot; k < c; ++k) w[target][k] = w[target][k] - f * w[pivot][k];
-  };
-  for (int i = 0; i < r - 1 && i < c; ++i) {
-    if (w[i][i].Zero()) {
-      int j = i + 1;
-      while (j < r && w[j][i].Zero()) ++j;
-      if (j == r) continue;
-      std::swap(w[i], w[j]);
-    }
-    for (int j = i + 1; j < r; ++j) subtract(j, i);
-  }
-  if (!triangular)
-    for (int d = std::min(r, c) - 1; d >= 0; --d)
-      if (!w[d][d].Zero())
-        for (int i = d - 1; i >= 0; --i) subtract(i, d);
-  return w;
-}
-
-// The floating-point form takes the exact form's pivots, has 0 exactly on
-// the diagonal where the exact form has 0, and is near it in every cell.
+// The form of a whole-number matrix is the exact form, every cell rounded
+// once.
 template <class E>
 bool FollowsExactForm(const Matrix<E>& m, bool triangular, std::string& why) {
   const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
   const std::vector<std::vector<ExactCell>> exact = ExactForm(m, triangular);
-  double largest = 1;
-  for (const auto& row : exact)
-    for (const ExactCell& x : row)
-      largest = std::max(largest, std::abs(Complex(Approximately(x.re), Approximately(x.im))));
   for (int i = 0; i < m.rows; ++i)
     for (int j = 0; j < m.cols; ++j) {
-      const ExactCell& x = exact[i][j];
-      const Complex want(Approximately(x.re), Approximately(x.im)), got(form.table[i][j]);
-      const bool zeroDiagonal = i == j && x.Zero();
-      if ((zeroDiagonal && got != Complex(0.0)) || !(std::abs(got - want) <= 1e-9 * largest)) {
+      if (CellText(form.table[i][j]) != CellText(Rounded<E>(exact[i][j]))) {
         why = (triangular ? "triangular" : "diagonal") + std::string(" form of ") + MatrixText(m) + " is " +
               MatrixText(form) + ": cell (" + std::to_string(i) + "," + std::to_string(j) + ")";
         return false;

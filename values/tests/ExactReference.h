@@ -3,6 +3,7 @@
 // Gaussian rationals (Boost.Multiprecision), and the inverse and the
 // determinant by Gauss-Jordan elimination over them.
 #include <boost/multiprecision/cpp_int.hpp>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -141,4 +142,30 @@ inline bool ExactInverse(std::vector<std::vector<ExactCell>> a, ExactCell& det,
     }
   }
   return true;
+}
+
+// Eliminate's steps over exact cells, where a pivot is any cell other than
+// 0: the forms the floating-point elimination must follow.
+template <class E>
+std::vector<std::vector<ExactCell>> ExactForm(const Matrix<E>& m, bool triangular) {
+  const int r = m.rows, c = m.cols;
+  std::vector<std::vector<ExactCell>> w = ToExact(m);
+  auto subtract = [&](int target, int pivot) {
+    const ExactCell f = w[target][pivot] / w[pivot][pivot];
+    for (int k = pivot; k < c; ++k) w[target][k] = w[target][k] - f * w[pivot][k];
+  };
+  for (int i = 0; i < r - 1 && i < c; ++i) {
+    if (w[i][i].Zero()) {
+      int j = i + 1;
+      while (j < r && w[j][i].Zero()) ++j;
+      if (j == r) continue;
+      std::swap(w[i], w[j]);
+    }
+    for (int j = i + 1; j < r; ++j) subtract(j, i);
+  }
+  if (!triangular)
+    for (int d = std::min(r, c) - 1; d >= 0; --d)
+      if (!w[d][d].Zero())
+        for (int i = d - 1; i >= 0; --i) subtract(i, d);
+  return w;
 }

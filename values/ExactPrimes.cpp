@@ -1,8 +1,13 @@
 #include "values/ExactPrimes.h"
 
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
 #include <iterator>
 #include <mutex>
 #include <utility>
+
+#include "values/WholeQuotient.h"
 
 namespace vx::exact {
 
@@ -21,7 +26,79 @@ constexpr std::uint16_t kPrimeOffsets[] = {
     7821, 7841, 7845, 8121, 8253, 8261, 8321, 8325, 8373, 8393,  8457,  8585,  8601,  8613,  8645,  8997,
     9005, 9033, 9513, 9593, 9753, 9777, 9821, 9905, 9977, 10197, 10233, 10361, 10373, 10425, 10433, 10457};
 
+// limbs := limbs * w + add.
+void MultiplyAdd(std::vector<U64>& limbs, U64 w, U64 add) {
+  U64 carry = add;
+  for (U64& limb : limbs) {
+    const U128 t = static_cast<U128>(limb) * w + carry;
+    limb = static_cast<U64>(t);
+    carry = static_cast<U64>(t >> 64);
+  }
+  if (carry != 0) limbs.push_back(carry);
+}
+
+// Compares two limb runs without leading zeros.
+int Compare(const std::vector<U64>& a, const std::vector<U64>& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (std::size_t k = a.size(); k-- > 0;)
+    if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+  return 0;
+}
+
+// The top 64 bits of a size other than 0, shifted to [2^63, 2^64): the
+// size lies in [top, top + 1) 2^exponent, exactly top 2^exponent when
+// `exact`.
+struct Top {
+  U64 bits;
+  long exponent;
+  bool exact;
+};
+Top TopOf(const std::vector<U64>& limbs) {
+  const std::size_t n = limbs.size();
+  const int zeros = __builtin_clzll(limbs[n - 1]);
+  const long length = static_cast<long>(64 * n) - zeros;
+  Top top{limbs[n - 1] << zeros, length - 64, true};
+  if (n >= 2 && zeros > 0) top.bits |= limbs[n - 2] >> (64 - zeros);
+  // What lies below the 64 bits taken.
+  if (n >= 2 && zeros > 0 && (limbs[n - 2] << zeros) != 0) top.exact = false;
+  for (std::size_t l = 0; l + 2 < n && top.exact; ++l) top.exact = limbs[l] == 0;
+  return top;
+}
+
 }  // namespace
+
+double RoundedQuotient(const SignedLimbs& numerator, const SignedLimbs& denominator, long scale) {
+  if (numerator.limbs.empty()) return 0.0;
+  const Top a = TopOf(numerator.limbs), b = TopOf(denominator.limbs);
+  // The quotient times 2^(64 - a.exponent + b.exponent) lies in [low, high].
+  const bool wide = !a.exact && a.bits == ~U64{0};
+  if (!wide) {
+    const U128 low = (static_cast<U128>(a.bits) << 64) / (static_cast<U128>(b.bits) + (b.exact ? 0 : 1));
+    const U128 above = static_cast<U128>(a.bits) + (a.exact ? 0 : 1);
+    const U128 high = ((above << 64) + b.bits - 1) / b.bits;
+    const int top = 127 - (static_cast<U64>(low >> 64) ? __builtin_clzll(static_cast<U64>(low >> 64))
+                                                         : 64 + __builtin_clzll(static_cast<U64>(low)));
+    const int drop = top - 52;  // the bits below the 53 kept, at least 9
+    const U128 kept = low >> drop, unit = U128{1} << drop, half = unit >> 1;
+    const U128 lowRest = low - (kept << drop), highRest = high - (kept << drop);
+    const bool lower = lowRest > 0 && highRest < half, upper = lowRest > half && highRest < unit;
+    const long exponent = drop - 64 + a.exponent - b.exponent + scale;
+    // A normal double, not near a boundary of the rounding.
+    if ((lower || upper) && exponent + 52 >= -1022 && exponent + 53 <= 1024) {
+      const bool negative = numerator.negative != denominator.negative;
+      bool up;
+      switch (std::fegetround()) {
+        case FE_UPWARD: up = !negative; break;
+        case FE_DOWNWARD: up = negative; break;
+        case FE_TOWARDZERO: up = false; break;
+        default: up = upper; break;
+      }
+      const double size = std::ldexp(static_cast<double>(static_cast<U64>(kept) + (up ? 1 : 0)), static_cast<int>(exponent));
+      return negative ? -size : size;
+    }
+  }
+  return RoundedQuotient(ToCppInt(numerator), ToCppInt(denominator), scale);
+}
 
 U64 ExactPrime(std::size_t k) {
   constexpr std::size_t kTable = std::size(kPrimeOffsets);
@@ -38,46 +115,79 @@ U64 ExactPrime(std::size_t k) {
   return found[k - kTable];
 }
 
-Remainders::Remainders(std::vector<U64> primes) : primes_(std::move(primes)), product_(1) {
+cpp_int ToCppInt(const SignedLimbs& x) {
+  cpp_int value;
+  if (x.limbs.empty()) return value;
+  import_bits(value, x.limbs.begin(), x.limbs.end(), 64, false);
+  return x.negative ? cpp_int(-value) : value;
+}
+
+Remainders::Remainders(std::vector<U64> primes) : primes_(std::move(primes)) {
   const std::size_t k = primes_.size();
-  for (const U64 p : primes_) {
-    moduli_.emplace_back(p);
-    product_ *= p;
-  }
-  half_ = product_ >> 1;
-  reduced_.resize(k);
+  weights_.assign(k * k, 0);
   for (std::size_t i = 0; i < k; ++i) {
-    const Modulus& f = moduli_[i];
+    const Modulus& f = moduli_.emplace_back(primes_[i]);
     U64 prefix = 1;
     for (std::size_t j = 0; j < i; ++j) {
-      reduced_[i].push_back(f.Reduced(primes_[j]));
-      prefix = f.Mul(prefix, reduced_[i][j]);
+      weights_[i * k + j] = prefix;
+      prefix = f.Mul(prefix, f.Reduced(primes_[j]));
     }
     inverses_.push_back(f.Inverse(prefix));
   }
+  product_.assign(1, 1);
+  for (const U64 p : primes_) MultiplyAdd(product_, p, 0);
+  half_ = product_;
+  for (std::size_t l = 0; l < half_.size(); ++l) half_[l] = (half_[l] >> 1) | (l + 1 < half_.size() ? half_[l + 1] << 63 : 0);
+  while (!half_.empty() && half_.back() == 0) half_.pop_back();
+  sums_.resize(k);
   digits_.resize(k);
 }
 
-cpp_int Remainders::Value(const U64* residues) const {
+void Remainders::Rebuild(const U64* residues, SignedLimbs& value) const {
   const std::size_t k = primes_.size();
-  bool zero = true;
-  for (std::size_t i = 0; i < k; ++i) {
-    const Modulus& f = moduli_[i];
-    const U64* r = reduced_[i].data();
-    // The value of the digits so far, modulo p_i.
-    U64 t = 0;
-    for (std::size_t j = i; j-- > 0;) t = f.Add(f.Mul(t, r[j]), f.Reduced(digits_[j]));
-    digits_[i] = f.Mul(f.Sub(residues[i], t), inverses_[i]);
-    zero = zero && digits_[i] == 0;
+  std::fill(sums_.begin(), sums_.end(), U128{0});
+  // Digit j once the sum of the digits before it, each times the product
+  // of the primes before it, is known modulo p_j; its products then join
+  // the later primes' sums (each below 2^124: 15 fit beside a narrowed
+  // sum below 2^65).
+  for (std::size_t j = 0; j < k; ++j) {
+    const Modulus& f = moduli_[j];
+    const U64 t = f.Of(sums_[j]);
+    const U64 d = digits_[j] = f.Mul(f.Sub(residues[j], t), inverses_[j]);
+    if (d == 0) continue;
+    for (std::size_t i = j + 1; i < k; ++i) sums_[i] += static_cast<U128>(d) * weights_[i * k + j];
+    if (j % 14 == 13)
+      for (std::size_t i = j + 1; i < k; ++i) sums_[i] = moduli_[i].Narrowed(sums_[i]);
   }
-  cpp_int value = 0;
-  if (zero) return value;
+  std::vector<U64>& limbs = value.limbs;
+  limbs.clear();
   for (std::size_t j = k; j-- > 0;) {
-    value *= primes_[j];
-    value += digits_[j];
+    if (limbs.empty()) {
+      if (digits_[j] != 0) limbs.push_back(digits_[j]);
+    } else {
+      MultiplyAdd(limbs, primes_[j], digits_[j]);
+    }
   }
-  if (value > half_) value -= product_;
-  return value;
+  value.negative = Compare(limbs, half_) > 0;
+  if (value.negative) {
+    // M - value.
+    U64 borrow = 0;
+    std::vector<U64> difference(product_.size());
+    for (std::size_t l = 0; l < product_.size(); ++l) {
+      const U64 v = l < limbs.size() ? limbs[l] : 0;
+      const U128 t = static_cast<U128>(product_[l]) - v - borrow;
+      difference[l] = static_cast<U64>(t);
+      borrow = static_cast<U64>(t >> 64) & 1;
+    }
+    while (!difference.empty() && difference.back() == 0) difference.pop_back();
+    limbs.swap(difference);
+  }
+}
+
+cpp_int Remainders::Value(const U64* residues) const {
+  SignedLimbs value;
+  Rebuild(residues, value);
+  return ToCppInt(value);
 }
 
 }  // namespace vx::exact

@@ -17,23 +17,41 @@ namespace vx::exact {
 U64 ExactPrime(std::size_t k);
 constexpr double kExactPrimeBits = 61.99;
 
-// Integers from their residues modulo the primes p_1 ... p_k (Garner's
-// mixed radix digits, then Horner's rule), in the range (-M/2, M/2] of
-// their product M. One object serves one thread.
+// An integer as its size's 64-bit limbs, least significant first (none
+// for 0), and its sign.
+struct SignedLimbs {
+  std::vector<U64> limbs;
+  bool negative = false;
+};
+boost::multiprecision::cpp_int ToCppInt(const SignedLimbs& x);
+
+// numerator / denominator times 2^scale rounded once in the rounding mode
+// in force, as vx::exact::RoundedQuotient (values/WholeQuotient.h): from
+// the top 64 bits of both where they decide the rounding, exactly where
+// they do not (a quotient near a rounding boundary, or beyond the normal
+// doubles).
+double RoundedQuotient(const SignedLimbs& numerator, const SignedLimbs& denominator, long scale);
+
+// Integers from their residues modulo the primes p_1 ... p_k, in the range
+// (-M/2, M/2] of their product M: Garner's mixed radix digits, each prime's
+// partial sums gathered in 128 bits as the digits come, then Horner's rule
+// on the limbs. One object serves one thread.
 class Remainders {
  public:
   explicit Remainders(std::vector<U64> primes);
   std::size_t Count() const { return primes_.size(); }
   // residues[i] is the value modulo the i-th prime, in [0, p_i).
+  void Rebuild(const U64* residues, SignedLimbs& value) const;
   boost::multiprecision::cpp_int Value(const U64* residues) const;
 
  private:
   std::vector<U64> primes_;
   std::vector<Modulus> moduli_;
-  // C_i = (p_1 ... p_(i-1))^-1 modulo p_i, and p_j modulo p_i (j < i).
-  std::vector<U64> inverses_;
-  std::vector<std::vector<U64>> reduced_;
-  boost::multiprecision::cpp_int product_, half_;
+  // (p_1 ... p_i)^-1 modulo p_(i+1), and weights_[i k + j] = p_1 ... p_j
+  // modulo p_(i+1) (j < i).
+  std::vector<U64> inverses_, weights_;
+  std::vector<U64> product_, half_;  // M and floor(M / 2) as limbs
+  mutable std::vector<U128> sums_;
   mutable std::vector<U64> digits_;
 };
 

@@ -128,8 +128,8 @@ R Reduce(const Modulus& f, R* const* cellRows, int n, int width) {
 // real and imaginary). m = 0 asks for the determinant alone. False when A is
 // singular (or, with m = 0, never).
 template <class E>
-bool ExactParts(const E* const* a, int n, const E* const* b, int m, std::vector<cpp_int>& det,
-                std::vector<std::vector<cpp_int>>& solution) {
+bool ExactParts(const E* const* a, int n, const E* const* b, int m, std::vector<SignedLimbs>& det,
+                std::vector<std::vector<SignedLimbs>>& solution) {
   using R = ResidueType<E>;
   const int parts = PartCount(R{});
   const double needed = HadamardBits(a, n, b, m) + 2;  // the sign, and room
@@ -164,23 +164,25 @@ bool ExactParts(const E* const* a, int n, const E* const* b, int m, std::vector<
   }
   const Remainders remainders(primes);
   det.resize(parts);
-  for (int p = 0; p < parts; ++p) det[p] = remainders.Value(&residues[static_cast<std::size_t>(p) * count]);
-  if (std::all_of(det.begin(), det.end(), [](const cpp_int& x) { return x == 0; })) return false;
-  solution.assign(static_cast<std::size_t>(n) * m, std::vector<cpp_int>(parts));
+  for (int p = 0; p < parts; ++p) remainders.Rebuild(&residues[static_cast<std::size_t>(p) * count], det[p]);
+  if (std::all_of(det.begin(), det.end(), [](const SignedLimbs& x) { return x.limbs.empty(); })) return false;
+  solution.assign(static_cast<std::size_t>(n) * m, std::vector<SignedLimbs>(parts));
   for (std::size_t v = 1; v < values; ++v)
-    for (int p = 0; p < parts; ++p) solution[v - 1][p] = remainders.Value(&residues[(v * parts + p) * count]);
+    for (int p = 0; p < parts; ++p) remainders.Rebuild(&residues[(v * parts + p) * count], solution[v - 1][p]);
   return true;
 }
 
 // A whole value of the parts, rounded once.
-double Rounded(const cpp_int& x) { return RoundedQuotient(x, 1, 0); }
+const SignedLimbs kOne{{1}, false};
+double Rounded(const SignedLimbs& x) { return RoundedQuotient(x, kOne, 0); }
 template <class E>
-E RoundedValue(const std::vector<cpp_int>& parts) {
+E RoundedValue(const std::vector<SignedLimbs>& parts) {
   if constexpr (kIsComplex<E>)
     return Complex(Rounded(parts[0]), Rounded(parts[1]));
   else
     return Rounded(parts[0]);
 }
+double Rounded(const cpp_int& x) { return RoundedQuotient(x, 1, 0); }
 
 }  // namespace
 
@@ -233,34 +235,39 @@ double RoundedQuotient(const cpp_int& numerator, const cpp_int& denominator, lon
 
 template <class E>
 E WholeDeterminant(const E* const* rows, int n) {
-  std::vector<cpp_int> det;
-  std::vector<std::vector<cpp_int>> none;
+  std::vector<SignedLimbs> det;
+  std::vector<std::vector<SignedLimbs>> none;
   if (!ExactParts<E>(rows, n, nullptr, 0, det, none)) return E(0.0);
   return RoundedValue<E>(det);
 }
 
 template <class E>
 bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, E& det, E* const* adjugate) {
-  std::vector<cpp_int> d;
-  std::vector<std::vector<cpp_int>> solution;
+  std::vector<SignedLimbs> d;
+  std::vector<std::vector<SignedLimbs>> solution;
   if (!ExactParts<E>(a, n, b, m, d, solution)) return false;
   det = RoundedValue<E>(d);
-  const bool unit = d[0] * d[0] + (kIsComplex<E> ? d[1] * d[1] : cpp_int(0)) == 1;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < m; ++j) {
-      const std::vector<cpp_int>& v = solution[static_cast<std::size_t>(i) * m + j];
-      if (adjugate) adjugate[i][j] = RoundedValue<E>(v);
-      if constexpr (kIsComplex<E>) {
+  if constexpr (kIsComplex<E>) {
+    const cpp_int dr = ToCppInt(d[0]), di = ToCppInt(d[1]), norm = dr * dr + di * di;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < m; ++j) {
+        const std::vector<SignedLimbs>& v = solution[static_cast<std::size_t>(i) * m + j];
+        if (adjugate) adjugate[i][j] = RoundedValue<E>(v);
         // N / d = N conj(d) / |d|^2, part by part; d = 1, -1, i or -i
         // divides exactly.
-        const cpp_int norm = d[0] * d[0] + d[1] * d[1];
-        x[i][j] = unit ? RoundedValue<E>({v[0] * d[0] + v[1] * d[1], v[1] * d[0] - v[0] * d[1]})
-                       : Complex(RoundedQuotient(v[0] * d[0] + v[1] * d[1], norm),
-                                 RoundedQuotient(v[1] * d[0] - v[0] * d[1], norm));
-      } else {
-        x[i][j] = unit ? RoundedValue<E>({d[0] * v[0]}) : RoundedQuotient(v[0], d[0]);
+        const cpp_int vr = ToCppInt(v[0]), vi = ToCppInt(v[1]);
+        const cpp_int re = vr * dr + vi * di, im = vi * dr - vr * di;
+        x[i][j] = norm == 1 ? Complex(Rounded(re), Rounded(im))
+                            : Complex(RoundedQuotient(re, norm, 0), RoundedQuotient(im, norm, 0));
       }
-    }
+  } else {
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < m; ++j) {
+        const SignedLimbs& v = solution[static_cast<std::size_t>(i) * m + j][0];
+        if (adjugate) adjugate[i][j] = Rounded(v);
+        x[i][j] = RoundedQuotient(v, d[0], 0);
+      }
+  }
   return true;
 }
 

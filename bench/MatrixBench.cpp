@@ -160,6 +160,31 @@ BENCHMARK(BM_WholeDiagonalForm)
     ->Args({500, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The diagonal form of regular matrices of fractions: cells uniform in
+// (-1, 1) (range 1 = 0: decimal fractions as stored) or k + 0.5 with k in
+// -9 ... 9 (range 1 = 1: binary fractions, whose pivots are decided
+// exactly).
+void BM_FractionDiagonalForm(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = state.range(1) == 0
+                     ? RandomMatrix<double>(n, 12, std::uniform_real_distribution<double>(-1, 1))
+                     : RandomMatrix<double>(n, 12, std::uniform_int_distribution<int>(-9, 9)) + 0.5;
+  const DMat diagonal = m.Eliminate(1e-255, false);
+  int pivots = 0;
+  for (int i = 0; i < n; ++i) pivots += diagonal.table[i][i] != 0.0;
+  state.counters["nonzero_diagonal"] = pivots;
+  for (auto _ : state) {
+    DMat form = m.Eliminate(1e-255, false);
+    benchmark::DoNotOptimize(form.table);
+  }
+}
+BENCHMARK(BM_FractionDiagonalForm)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
+
 // Regular whole-number matrices whose floating-point determinant cannot
 // rule 0 out, computed exactly: unimodular ones (determinant 1), the
 // identity under random row operations row i += k row j, k in -3 ... 3,

@@ -1,6 +1,7 @@
 #include "values/ExactElimination.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +41,15 @@ struct Binary {
   int e;
 };
 Binary BinaryOf(double x) {
-  if (x == 0) return {0, 0};
-  int e = 0;
-  const double s = std::frexp(x, &e);  // |s| in [0.5, 1), exactly x 2^-e
-  const auto m = static_cast<std::int64_t>(std::ldexp(s, 53));
-  const int zeros = __builtin_ctzll(static_cast<unsigned long long>(m));
-  return {m / (std::int64_t{1} << zeros), e - 53 + zeros};
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0 && m == 0) return {0, 0};
+  int e = biased == 0 ? -1074 : biased - 1075;  // subnormal, or the hidden bit
+  if (biased != 0) m |= std::uint64_t{1} << 52;
+  const int zeros = __builtin_ctzll(m);
+  const auto odd = static_cast<std::int64_t>(m >> zeros);
+  return {bits >> 63 ? -odd : odd, e + zeros};
 }
 
 bool IsWhole(double x) { return std::fabs(x) < 0x1p53 && std::trunc(x) == x; }
@@ -157,9 +161,14 @@ struct ExactElimination<E>::State {
     // prefix[t]: the product of the first t pivots (the last diagonal
     // pivot of the backward pass, which has no forward step, last).
     std::vector<R> prefix;
+    // The backward pass's pivots as they come (falling), and each pivot
+    // row's pivot's inverse; the pass's row operations are made at once
+    // when every pivot is known (Settle), bottom row first.
+    std::vector<int> backward;
+    std::vector<R> inverses;
     std::size_t followed = 0;  // of the recorded steps
     bool usable = true;
-    bool backward = false;
+    bool settled = false;
   };
 
   State(const E* const* s, int r, int c, Cells kind, bool v)
@@ -188,6 +197,7 @@ struct ExactElimination<E>::State {
       copy.cells.resize(static_cast<std::size_t>(rows) * cols);
       copy.rows.resize(static_cast<std::size_t>(rows));
       copy.done.assign(static_cast<std::size_t>(rows), 0);
+      copy.inverses.assign(static_cast<std::size_t>(rows), R{});
       copy.prefix.assign(1, One<R>());
       for (int i = 0; i < rows; ++i) {
         R* row = copy.rows[static_cast<std::size_t>(i)] = copy.cells.data() + static_cast<std::size_t>(i) * cols;
@@ -208,7 +218,8 @@ struct ExactElimination<E>::State {
           copy.usable = false;
           return;
         }
-        copy.pivots.push_back({i, copy.rows[static_cast<std::size_t>(i)], Reciprocal(copy.f, pivot)});
+        const R inverse = copy.inverses[static_cast<std::size_t>(i)] = Reciprocal(copy.f, pivot);
+        copy.pivots.push_back({i, copy.rows[static_cast<std::size_t>(i)], inverse});
         copy.prefix.push_back(Times(copy.f, copy.prefix.back(), pivot));
       } else {
         BackwardStep(copy, i);
@@ -230,27 +241,54 @@ struct ExactElimination<E>::State {
   }
 
   void BackwardStep(Copy& copy, int d) {
-    if (!copy.backward) {
+    if (copy.backward.empty())
       for (int i = 0; i < rows; ++i) Update(copy, i);
-      copy.backward = true;
-    }
-    const Modulus& f = copy.f;
-    const R* pivotRow = copy.rows[static_cast<std::size_t>(d)];
-    const R pivot = pivotRow[d];
+    const R pivot = copy.rows[static_cast<std::size_t>(d)][d];
     if (Vanishes(pivot)) {
       copy.usable = false;
       return;
     }
     // The last diagonal pivot, which no forward step took, extends the
     // pivots' products.
-    if (copy.pivots.empty() || copy.pivots.back().column < d)
-      copy.prefix.push_back(Times(f, copy.prefix.back(), pivot));
-    const R inverse = Reciprocal(f, pivot);
-    for (int i = 0; i < d; ++i) {
+    if (copy.pivots.empty() || copy.pivots.back().column < d) {
+      copy.prefix.push_back(Times(copy.f, copy.prefix.back(), pivot));
+      copy.inverses[static_cast<std::size_t>(d)] = Reciprocal(copy.f, pivot);
+    }
+    copy.backward.push_back(d);
+  }
+
+  // The backward pass's row operations. Row i loses, for each pivot d
+  // below it, falling, the multiple of row d that clears its cell (i, d),
+  // from column d on; row d is final by then (the pivots below it have
+  // been cleared from it), and the cell (i, d) is as the forward pass left
+  // it (the operations at the pivots below d change only columns from
+  // theirs on), so the rows are settled from the bottom up, each in one
+  // pass of sums.
+  void Settle(Copy& copy) {
+    if (copy.settled || copy.backward.empty()) return;
+    copy.settled = true;
+    const Modulus& f = copy.f;
+    for (int i = rows - 1; i >= 0; --i) {
       R* row = copy.rows[static_cast<std::size_t>(i)];
-      if (Vanishes(row[d])) continue;
-      const R factor = Times(f, row[d], inverse);
-      for (int c = d; c < cols; ++c) row[c] = Minus(f, row[c], Times(f, factor, pivotRow[c]));
+      // The pivots below row i, falling.
+      const auto below = std::partition_point(copy.backward.begin(), copy.backward.end(), [i](int d) { return d > i; });
+      if (below == copy.backward.begin()) continue;
+      const int from = *(below - 1);
+      copy.sums.Load(row, from, cols);
+      for (auto d = copy.backward.begin(); d != below; ++d) {
+        if (Vanishes(row[*d])) continue;
+        const R factor = Times(f, row[*d], copy.inverses[static_cast<std::size_t>(*d)]);
+        R w;
+        if constexpr (std::is_same_v<R, Gaussian>)
+          w = {f.Negated(factor.re), f.Negated(factor.im)};
+        else
+          w = f.Negated(factor);
+        const R* u = copy.rows[static_cast<std::size_t>(*d)];
+        copy.sums.Room(*d);
+        copy.sums.Take(1);
+        copy.sums.Add(&w, &u, 1, *d);
+      }
+      copy.sums.Store(row, from);
     }
   }
 
@@ -449,8 +487,10 @@ struct ExactElimination<E>::State {
 
   void Fill(E* const* out) {
     ReadyValuers();
-    for (Copy& copy : valuers)
+    for (Copy& copy : valuers) {
       for (int i = 0; i < rows; ++i) Update(copy, i);
+      Settle(copy);
+    }
     std::vector<bool> stepped(static_cast<std::size_t>(cols), false), pivot(static_cast<std::size_t>(cols), false);
     for (const int s : forward) stepped[static_cast<std::size_t>(s)] = true;
     for (const int d : backward) pivot[static_cast<std::size_t>(d)] = true;
@@ -461,13 +501,6 @@ struct ExactElimination<E>::State {
       return static_cast<std::size_t>(std::lower_bound(rising.begin(), rising.end(), column) - rising.begin());
     };
     const bool diagonal = !backward.empty();
-    // The inverses of the pivots, per prime and pivot row.
-    std::vector<std::vector<R>> inverses(valuers.size(), std::vector<R>(static_cast<std::size_t>(rows)));
-    for (std::size_t c = 0; c < valuers.size(); ++c)
-      for (const int d : backward)
-        if (d < rows)
-          inverses[c][static_cast<std::size_t>(d)] =
-              Reciprocal(valuers[c].f, valuers[c].rows[static_cast<std::size_t>(d)][d]);
     auto asForward = [&](int i, int k) {
       const std::size_t t = StepsBefore(std::min(i, k + 1));
       return RoundedRatio<E>(Numerator(i, k, t), Prefix(t), Scaling(i, k));
@@ -496,9 +529,8 @@ struct ExactElimination<E>::State {
           // ratio of two products of pivots.
           const std::size_t q = pivotsBefore(k), a = pivotsBefore(i);
           const Whole minor = Rebuild([&](const Copy& copy) {
-            const std::size_t c = static_cast<std::size_t>(&copy - valuers.data());
-            return Times(copy.f, Times(copy.f, copy.rows[static_cast<std::size_t>(i)][k], inverses[c][static_cast<std::size_t>(i)]),
-                         copy.prefix[q]);
+            const R cell = copy.rows[static_cast<std::size_t>(i)][k];
+            return Times(copy.f, Times(copy.f, cell, copy.inverses[static_cast<std::size_t>(i)]), copy.prefix[q]);
           });
           cell = RoundedRatio<E>(Prefix(a + 1) * minor, Prefix(a) * Prefix(q), Scaling(i, k));
         }

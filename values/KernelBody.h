@@ -208,15 +208,12 @@ int SubtractMultipleBounded(double* target, const double* source, double f, doub
   return k;
 }
 
-int SubtractMultipleMeasured(double* target, const double* source, double f, double* terms, double size, int from,
-                             int to) {
-  const typename V::T fv = V::Set1(f), sizev = V::Set1(size);
+int SubtractMultipleFinite(double* target, const double* source, double f, int from, int to) {
+  const typename V::T fv = V::Set1(f);
   int k = from;
   for (; k + kLanes <= to; k += kLanes) {
-    const typename V::T s = V::Load(source + k), t = V::Load(target + k);
-    const typename V::T product = V::Mul(fv, s), difference = V::Sub(t, product);
+    const typename V::T product = V::Mul(fv, V::Load(source + k)), difference = V::Sub(V::Load(target + k), product);
     if (!V::Finite(product, difference)) break;
-    V::Store(terms + k, V::Add(V::Load(terms + k), V::Mul(sizev, V::Abs(s))));
     V::Store(target + k, difference);
   }
   return k;
@@ -225,4 +222,4 @@ int SubtractMultipleMeasured(double* target, const double* source, double f, dou
 constexpr KernelSet kKernels = {kRealRows,         kRealCols, kComplexRows,
                                 kComplexCols,      &Real,     &Complex,
                                 &SubtractMultiple, &Divide,   &SubtractMultipleBounded,
-                                &SubtractMultipleMeasured};
+                                &SubtractMultipleFinite};

@@ -328,10 +328,8 @@ int SubtractMultipleBounded(double* target, const double* source, double f, doub
       .subtractMultipleBounded(target, source, f, bound, sourceBound, size, factor, unit, from, to);
 }
 
-int SubtractMultipleMeasured(double* target, const double* source, double f, double* terms, double size, int from,
-                             int to) {
-  return KernelsOf(g_isa.load(std::memory_order_relaxed))
-      .subtractMultipleMeasured(target, source, f, terms, size, from, to);
+int SubtractMultipleFinite(double* target, const double* source, double f, int from, int to) {
+  return KernelsOf(g_isa.load(std::memory_order_relaxed)).subtractMultipleFinite(target, source, f, from, to);
 }
 
 template <class E>

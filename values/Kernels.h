@@ -56,16 +56,10 @@ void SubtractMultiple(E* target, const E* source, E f, int from, int to);
 int SubtractMultipleBounded(double* target, const double* source, double f, double* bound,
                             const double* sourceBound, double size, double factor, double unit, int from,
                             int to);
-// The row step of an elimination that sums the sizes of the terms that
-// formed each cell: for k in [from, to),
-//   terms[k] := terms[k] + size * |source[k]|,
-//   target[k] := target[k] - f * source[k],
-// the cell's product and difference rounded as the plain loop rounds them
-// (raw arithmetic). Stops as SubtractMultipleBounded does and returns the
-// k it stopped at. target and terms are rows of their own, distinct from
-// source.
-int SubtractMultipleMeasured(double* target, const double* source, double f, double* terms, double size, int from,
-                             int to);
+// target[k] := target[k] - f * source[k] for k in [from, to), as
+// SubtractMultiple, stopping as SubtractMultipleBounded does: returns the
+// k it stopped at.
+int SubtractMultipleFinite(double* target, const double* source, double f, int from, int to);
 // target[k] := target[k] / d for k in [from, to), each quotient rounded
 // (raw arithmetic).
 template <class E>

@@ -1083,10 +1083,12 @@ class Pivots {
               : kind == Cells::Whole || kind == Cells::Dyadic ? Rule::Decided
               : kind == Cells::Inexact                        ? Rule::Measured
                                                               : Rule::Bounded;
-      if (rule_ != Rule::Exact) bounds_ = Matrix<double>(work.rows, work.cols);
-      if (rule_ == Rule::Measured)
-        for (int i = 0; i < work.rows; ++i)
-          for (int k = 0; k < work.cols; ++k) bounds_.table[i][k] = PartsSize(cells[i][k]);
+      if (rule_ == Rule::Decided || rule_ == Rule::Bounded) bounds_ = Matrix<double>(work.rows, work.cols);
+      if (rule_ == Rule::Measured) {
+        source_ = cells;
+        factors_ = Matrix<double>(work.rows, work.cols);
+        for (int i = 0; i < work.rows; ++i) origin_.push_back(i);
+      }
       if (rule_ == Rule::Exact || rule_ == Rule::Decided)
         exact_.emplace(cells, source.rows, source.cols, kind, rule_ == Rule::Exact);
     }
@@ -1128,8 +1130,9 @@ class Pivots {
           return !IsZeroCell(cell) && passes(cell);
         }
         case Rule::Measured:
-          return passes(cell) &&
-                 PartsSize(cell) > kMeasureConstant * std::max(steps_, 1) * kOperationUnit<T> * e;
+          return passes(cell) && PartsSize(cell) > kMeasureConstant *
+                                                       std::max(static_cast<int>(stepped_.size()), 1) *
+                                                       kOperationUnit<T> * Terms(i, k);
         default:
           return passes(cell) && Size(cell) > 2 * static_cast<long double>(e);
       }
@@ -1141,6 +1144,10 @@ class Pivots {
   void Exchanged(int i, int k) {
     if constexpr (kIsFloating<T>) {
       if (bounds_.table) bounds_.SwapRows(i, k);
+      if (factors_.table) {
+        factors_.SwapRows(i, k);
+        std::swap(origin_[static_cast<std::size_t>(i)], origin_[static_cast<std::size_t>(k)]);
+      }
       if (exact_) exact_->Exchange(i, k);
     }
   }
@@ -1153,27 +1160,32 @@ class Pivots {
     return Div(w_.table[j][i], w_.table[i][i]);
   }
 
-  // Row j := row j - f * row i from column i on, the pivot (i, i).
+  // Row j := row j - f * row i from column i on, the pivot (i, i). The
+  // backward pass (j < i) leaves the bounds as they are: its candidates
+  // are the forward pass's, decided already.
   void Subtract(int j, int i, const T& f) {
     T* row = w_.table[j];
     const T* pivotRow = w_.table[i];
     if constexpr (kIsFloating<T>) {
       if (rule_ == Rule::Exact) return;
-      const double size = PartsSize(f);
-      double* e = bounds_.table[j];
-      int k = i;
-      if (rule_ == Rule::Measured) {
-        // Real rows at the vectors' width, as far as every value is
-        // finite; the checked loop takes the rest.
-        if constexpr (std::is_same_v<T, double>)
-          k = vx::kernels::SubtractMultipleMeasured(row, pivotRow, f, e, size, i, w_.cols);
-        for (; k < w_.cols; ++k) {
-          const T product = Mul(f, pivotRow[k]);
-          e[k] += size * PartsSize(pivotRow[k]);
-          row[k] = Sub(row[k], product);
-        }
+      if (j < i) {
+        int k = i;
+        if constexpr (std::is_same_v<T, double>) k = vx::kernels::SubtractMultipleFinite(row, pivotRow, f, i, w_.cols);
+        for (; k < w_.cols; ++k) row[k] = Sub(row[k], Mul(f, pivotRow[k]));
         return;
       }
+      const double size = PartsSize(f);
+      int k = i;
+      if (rule_ != Rule::Decided && rule_ != Rule::Bounded) {
+        // The factor is kept for the terms' sizes; real rows at the
+        // vectors' width, as far as every value is finite, the checked
+        // loop taking the rest.
+        factors_.table[j][i] = size;
+        if constexpr (std::is_same_v<T, double>) k = vx::kernels::SubtractMultipleFinite(row, pivotRow, f, i, w_.cols);
+        for (; k < w_.cols; ++k) row[k] = Sub(row[k], Mul(f, pivotRow[k]));
+        return;
+      }
+      double* e = bounds_.table[j];
       constexpr double u = kOperationUnit<T>;
       const double* pivotErrors = bounds_.table[i];
       const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
@@ -1193,7 +1205,7 @@ class Pivots {
   // The forward step at the pivot (i, i) is done.
   void Stepped(int i) {
     if constexpr (kIsFloating<T>) {
-      ++steps_;
+      stepped_.push_back(i);
       if (exact_) exact_->Step(i);
     }
   }
@@ -1214,6 +1226,15 @@ class Pivots {
   enum class Rule { Tolerance, Exact, Decided, Measured, Bounded };
   struct NoExact {};
 
+  // The sum of the sizes of the terms that formed cell (i, k): its source
+  // cell and, for each forward step at a pivot (p, p) so far, the factor
+  // times the pivot row's cell (p, k), which is final from that step on.
+  double Terms(int i, int k) const {
+    double terms = PartsSize(source_[origin_[static_cast<std::size_t>(i)]][k]);
+    for (const int p : stepped_) terms += factors_.table[i][p] * PartsSize(w_.table[p][k]);
+    return terms;
+  }
+
   // The exact zero test where every value is exact.
   bool Zero(int i, int k) {
     if constexpr (kIsFloating<T>) return exact_->IsZero(i, k).value_or(true);
@@ -1223,10 +1244,15 @@ class Pivots {
   Matrix<T>& w_;
   long double tolerance_;
   Rule rule_ = Rule::Tolerance;
-  int steps_ = 0;  // forward steps made
-  // The rounding error bounds (Decided, Bounded) or the terms' sizes
-  // (Measured) of the work's cells.
+  std::vector<int> stepped_;  // the columns of the forward steps made
+  // The rounding error bounds of the work's cells (Decided, Bounded).
   Matrix<double> bounds_;
+  // Measured: the sizes of the factors of the forward steps, row j's at
+  // the step's column (left of the diagonal), and the source's rows as the
+  // work has them.
+  const T* const* source_ = nullptr;
+  Matrix<double> factors_;
+  std::vector<int> origin_;
   double unused_ = 0;
   std::optional<std::conditional_t<kIsFloating<T>, vx::exact::ExactElimination<T>, NoExact>> exact_;
 };

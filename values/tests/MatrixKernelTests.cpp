@@ -411,11 +411,12 @@ TEST_F(MatrixKernelTest, ProductsOfEveryShape) {
   }
 }
 
-// The bounded row step of the eliminations against its plain loop, bit for
-// bit in every rounding mode: rows of every length from several starts,
-// cells of every size, and a product or difference that is not finite
-// (overflow, infinity, NaN) somewhere, before which the kernel stops.
-TEST_F(MatrixKernelTest, TheBoundedRowStepIsThePlainLoopBitForBit) {
+// The row steps of the eliminations that stop before a value that is not
+// finite (the bounded one and the plain one) against their plain loops, bit for bit in every rounding mode: rows of every
+// length from several starts, cells of every size, and a product or
+// difference that is not finite (overflow, infinity, NaN) somewhere,
+// before which the kernels stop.
+TEST_F(MatrixKernelTest, TheStoppingRowStepsAreThePlainLoopsBitForBit) {
   std::mt19937_64 gen(23);
   auto draw = [&] {
     const double x = std::ldexp(static_cast<double>(gen() >> 11) * 0x1p-53, static_cast<int>(gen() % 80) - 40);
@@ -457,26 +458,39 @@ TEST_F(MatrixKernelTest, TheBoundedRowStepIsThePlainLoopBitForBit) {
                             unit * (std::fabs(wantTarget[k]) + 2 * std::fabs(product));
             wantTarget[k] = wantTarget[k] - product;
           }
-          const int stop = vx::kernels::SubtractMultipleBounded(target.data(), source.data(), f, bound.data(),
-                                                                sourceBound.data(), size, factor, unit, from, to);
-          const std::string at = Describe(setting) + " rounding " + std::to_string(rounding) + " cells [" +
-                                 std::to_string(from) + ", " + std::to_string(to) + ") spoiled " +
-                                 std::to_string(spoiled) + " stop " + std::to_string(stop);
-          ASSERT_GE(stop, from) << at;
-          ASSERT_LE(stop, to) << at;
-          // Never past a value that is not finite; else whole vectors to the
-          // end of the row.
-          ASSERT_LE(stop, firstNotFinite) << at;
-          ASSERT_GT(stop, firstNotFinite - 8) << at;
-          // The cells done are the plain loop's, the others as they were.
-          for (int k = 0; k < 40; ++k) {
-            const bool done = k >= from && k < stop;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(target[k]),
-                      std::bit_cast<std::uint64_t>(done ? wantTarget[k] : originalTarget[k]))
-                << at << " cell " << k;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(bound[k]),
-                      std::bit_cast<std::uint64_t>(done ? wantBound[k] : originalBound[k]))
-                << at << " cell " << k;
+          // Each kernel on a copy of the row; the bounds as the plain loop
+          // has them, or untouched.
+          for (const int which : {0, 1}) {
+            std::vector<double> row = originalTarget, second = originalBound;
+            int stop = 0;
+            switch (which) {
+              case 0:
+                stop = vx::kernels::SubtractMultipleBounded(row.data(), source.data(), f, second.data(),
+                                                            sourceBound.data(), size, factor, unit, from, to);
+                break;
+              default: stop = vx::kernels::SubtractMultipleFinite(row.data(), source.data(), f, from, to); break;
+            }
+            const std::vector<double>& wantSecond = which == 0 ? wantBound : originalBound;
+            const std::string at = Describe(setting) + " kernel " + std::to_string(which) + " rounding " +
+                                   std::to_string(rounding) + " cells [" + std::to_string(from) + ", " +
+                                   std::to_string(to) + ") spoiled " + std::to_string(spoiled) + " stop " +
+                                   std::to_string(stop);
+            ASSERT_GE(stop, from) << at;
+            ASSERT_LE(stop, to) << at;
+            // Never past a value that is not finite; else whole vectors to
+            // the end of the row.
+            ASSERT_LE(stop, firstNotFinite) << at;
+            ASSERT_GT(stop, firstNotFinite - 8) << at;
+            // The cells done are the plain loop's, the others as they were.
+            for (int k = 0; k < 40; ++k) {
+              const bool done = k >= from && k < stop;
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(row[k]),
+                        std::bit_cast<std::uint64_t>(done ? wantTarget[k] : originalTarget[k]))
+                  << at << " cell " << k;
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(second[k]),
+                        std::bit_cast<std::uint64_t>(done || which == 1 ? wantSecond[k] : originalBound[k]))
+                  << at << " cell " << k;
+            }
           }
         }
     }

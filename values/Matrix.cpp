@@ -1098,6 +1098,13 @@ class Pivots {
   // vx::exact::kExactOrder): the row steps then change nothing in the
   // work, which Finish fills.
   bool Exact() const { return rule_ == Rule::Exact; }
+  // Whether the row steps keep no bound per cell (decimal fractions): the
+  // forward pass may then take them in panels (BlockedForward), telling
+  // only each step's factors (Record).
+  bool Plain() const { return rule_ == Rule::Measured; }
+  void Record(int j, int i, const T& f) {
+    if constexpr (kIsFloating<T>) factors_.table[j][i] = PartsSize(f);
+  }
 
   // Whether cell (i, k) of the work may be a pivot: the diagonal cell
   // (`diagonal`) or a cell below it.
@@ -1174,17 +1181,17 @@ class Pivots {
         for (; k < w_.cols; ++k) row[k] = Sub(row[k], Mul(f, pivotRow[k]));
         return;
       }
-      const double size = PartsSize(f);
       int k = i;
       if (rule_ != Rule::Decided && rule_ != Rule::Bounded) {
         // The factor is kept for the terms' sizes; real rows at the
         // vectors' width, as far as every value is finite, the checked
         // loop taking the rest.
-        factors_.table[j][i] = size;
+        Record(j, i, f);
         if constexpr (std::is_same_v<T, double>) k = vx::kernels::SubtractMultipleFinite(row, pivotRow, f, i, w_.cols);
         for (; k < w_.cols; ++k) row[k] = Sub(row[k], Mul(f, pivotRow[k]));
         return;
       }
+      const double size = PartsSize(f);
       double* e = bounds_.table[j];
       constexpr double u = kOperationUnit<T>;
       const double* pivotErrors = bounds_.table[i];
@@ -1256,6 +1263,66 @@ class Pivots {
   double unused_ = 0;
   std::optional<std::conditional_t<kIsFloating<T>, vx::exact::ExactElimination<T>, NoExact>> exact_;
 };
+
+// The forward pass of an elimination whose steps keep no bound per cell
+// (Pivots::Plain), in panels of kPanel columns: within a panel the steps
+// are made column by column on the panel's columns, so that each pivot is
+// decided on its column as the plain loop leaves it; the columns right of
+// the panel then take the panel's steps at once, each cell its steps in
+// their order (MultiplyAccumulate), as the plain loop would. Raw
+// arithmetic throughout: false when a value is not finite and the control
+// word unmasks a fault, the caller then running the plain checked loop.
+template <class E>
+bool BlockedForward(Matrix<E>& w, Pivots<E>& pivots, std::vector<bool>& pivotAt) {
+  const int r = w.rows, c = w.cols, last = std::min(r - 1, c);
+  std::vector<E> factorCells(static_cast<std::size_t>(r) * kPanel);
+  std::vector<E*> factors(static_cast<std::size_t>(r));
+  for (int j = 0; j < r; ++j) factors[static_cast<std::size_t>(j)] = factorCells.data() + static_cast<std::size_t>(j) * kPanel;
+  std::vector<int> panelSteps;
+  std::vector<const E*> pivotRows;
+  for (int i0 = 0; i0 < last; i0 += kPanel) {
+    const int i1 = std::min(i0 + kPanel, last);
+    panelSteps.clear();
+    for (int i = i0; i < i1; ++i) {
+      if (!pivots.Usable(i, i, true)) {
+        int j = i + 1;
+        while (j < r && !pivots.Usable(j, i, false)) ++j;
+        if (j == r) continue;
+        w.SwapRows(i, j);
+        pivots.Exchanged(i, j);
+        std::swap(factors[static_cast<std::size_t>(i)], factors[static_cast<std::size_t>(j)]);
+      }
+      pivotAt[static_cast<std::size_t>(i)] = true;
+      const std::size_t t = panelSteps.size();
+      const E* pivotRow = w.table[i];
+      for (int j = i + 1; j < r; ++j) {
+        E* row = w.table[j];
+        const E f = RawOps::Div(row[i], pivotRow[i]);
+        factors[static_cast<std::size_t>(j)][t] = f;
+        pivots.Record(j, i, f);
+        SubtractMultiple<RawOps>(row, pivotRow, f, i, i1);
+      }
+      panelSteps.push_back(i);
+      pivots.Stepped(i);
+    }
+    if (panelSteps.empty() || i1 >= c) continue;
+    // Right of the panel: the panel's rows, each after the pivot rows
+    // above it, then every row below the panel.
+    for (int j = i0 + 1; j < std::min(i1, r); ++j)
+      for (std::size_t t = 0; t < panelSteps.size() && panelSteps[t] < j; ++t)
+        SubtractMultiple<RawOps>(w.table[j], w.table[panelSteps[t]], factors[static_cast<std::size_t>(j)][t], i1, c);
+    if (i1 >= r) continue;
+    pivotRows.clear();
+    for (const int p : panelSteps) pivotRows.push_back(w.table[p]);
+    vx::kernels::MultiplyAccumulate(true, false, r - i1, c - i1, static_cast<int>(panelSteps.size()), w.table + i1,
+                                    i1, factors.data() + i1, 0, pivotRows.data(), i1);
+  }
+  if (!FaultsUnmasked()) return true;
+  for (int i = 0; i < r; ++i)
+    for (int k = 0; k < c; ++k)
+      if (!IsFinite(w.table[i][k])) return false;
+  return true;
+}
 
 // ---------------------------------------------------------------- integers modulo 2^32
 //
@@ -1863,12 +1930,56 @@ void Matrix<T>::SwapRows(int i, int j) {
   std::swap(table[i], table[j]);
 }
 
+namespace {
+
+// After the forward pass: the last row's diagonal cell, which no forward
+// step takes as a pivot, is tested as one, so that the triangular form
+// shows 0 where the exact elimination has 0; then the backward pass.
+template <class T>
+Matrix<T> EliminateBackward(Matrix<T>& w, Pivots<T>& pivots, std::vector<bool>& pivotAt, bool triangularOnly,
+                            EliminationSteps<T>* steps) {
+  const int r = w.rows, c = w.cols;
+  if (r > 0 && r - 1 < c) pivotAt[static_cast<std::size_t>(r - 1)] = pivots.Usable(r - 1, r - 1, true);
+  if (!triangularOnly) {
+    // Backward pass at the forward pass's pivots, which it leaves as they
+    // are. A diagonal cell that is no pivot is skipped: a row from above
+    // exchanged into it would carry cells left of the diagonal that this
+    // pass never clears.
+    for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
+      if (!pivotAt[static_cast<std::size_t>(d)]) continue;
+      for (int i = d - 1; i >= 0; --i) {
+        if (pivots.Exact() && !steps) continue;
+        const T f = pivots.Factor(i, d);
+        pivots.Subtract(i, d, f);
+        if (steps) steps->Subtracted(i, d, f);
+      }
+      pivots.BackStepped(d);
+    }
+  }
+  pivots.Finish();
+  return std::move(w);
+}
+
+}  // namespace
+
 template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
+  const int r = rows, c = cols;
+  // Large matrices of decimal fractions take the forward pass in panels;
+  // where that meets a value that is not finite and a fault may be raised,
+  // the plain loop runs again from the start.
+  if constexpr (kIsFloating<T>) {
+    if (!steps && r > 2 * kPanel && c > 2 * kPanel) {
+      Matrix w(*this);
+      Pivots<T> pivots(*this, w, tolerance);
+      std::vector<bool> pivotAt(static_cast<std::size_t>(std::min(r, c)), false);
+      if (pivots.Plain() && BlockedForward(w, pivots, pivotAt))
+        return EliminateBackward(w, pivots, pivotAt, triangularOnly, static_cast<EliminationSteps<T>*>(nullptr));
+    }
+  }
   Matrix w(*this);
   Pivots<T> pivots(*this, w, tolerance);
-  const int r = rows, c = cols;
   // Whether column i has its pivot at (i, i).
   std::vector<bool> pivotAt(static_cast<std::size_t>(std::max(std::min(r, c), 0)), false);
   for (int i = 0; i < r - 1 && i < c; ++i) {
@@ -1889,28 +2000,7 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
     }
     pivots.Stepped(i);
   }
-  // The last row's diagonal cell, which no forward step takes as a pivot,
-  // is tested as one, so that the triangular form shows 0 where the exact
-  // elimination has 0.
-  if (r > 0 && r - 1 < c) pivotAt[static_cast<std::size_t>(r - 1)] = pivots.Usable(r - 1, r - 1, true);
-  if (!triangularOnly) {
-    // Backward pass at the forward pass's pivots, which it leaves as they
-    // are. A diagonal cell that is no pivot is skipped: a row from above
-    // exchanged into it would carry cells left of the diagonal that this
-    // pass never clears.
-    for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
-      if (!pivotAt[static_cast<std::size_t>(d)]) continue;
-      for (int i = d - 1; i >= 0; --i) {
-        if (pivots.Exact() && !steps) continue;
-        const T f = pivots.Factor(i, d);
-        pivots.Subtract(i, d, f);
-        if (steps) steps->Subtracted(i, d, f);
-      }
-      pivots.BackStepped(d);
-    }
-  }
-  pivots.Finish();
-  return w;
+  return EliminateBackward(w, pivots, pivotAt, triangularOnly, steps);
 }
 
 template <class T>

@@ -497,6 +497,77 @@ TEST_F(MatrixKernelTest, TheStoppingRowStepsAreThePlainLoopsBitForBit) {
   }
 }
 
+// The elimination of large matrices of decimal fractions, whose forward
+// pass runs in panels, against the plain loop (which the step log takes):
+// square and not, with columns skipped (a rank-deficient block) and rows
+// exchanged (zeros on the diagonal), real and complex, rounding to nearest
+// and upward, every kernel; and the fault of a cell that overflows.
+class NoLog : public EliminationSteps<double> {
+ public:
+  void Exchanged(int, int) override {}
+  void Subtracted(int, int, const double&) override {}
+};
+class NoComplexLog : public EliminationSteps<Complex> {
+ public:
+  void Exchanged(int, int) override {}
+  void Subtracted(int, int, const Complex&) override {}
+};
+
+template <class E>
+void ComparePanels() {
+  std::mt19937_64 gen(31);
+  KernelChoice choice;
+  NoLog log;
+  NoComplexLog complexLog;
+  auto plain = [&](const Matrix<E>& m, bool triangular) {
+    if constexpr (std::is_same_v<E, Complex>)
+      return m.Eliminate(ComparisonTolerance, triangular, &complexLog);
+    else
+      return m.Eliminate(ComparisonTolerance, triangular, &log);
+  };
+  for (const Setting& setting : Settings()) {
+    if (setting.threads == 2) continue;
+    choice.Use(setting);
+    for (const std::uint8_t rounding : {0, 2}) {
+      vx::SetRoundingControl(rounding);
+      for (const auto& [rows, cols] : {std::pair{100, 100}, std::pair{90, 131}, std::pair{140, 70}}) {
+        Matrix<E> m(rows, cols);
+        for (int i = 0; i < rows; ++i)
+          for (int j = 0; j < cols; ++j) m.table[i][j] = Random<E>(gen);
+        // Rows 40 ... 49 copies of row 39 scaled (a rank-deficient block),
+        // zeros on the diagonal at 10 and 70.
+        for (int i = 40; i < 50; ++i)
+          for (int j = 0; j < cols; ++j) m.table[i][j] = m.table[39][j] * E(1.0 + 0.1 * (i - 39));
+        m.table[10][10] = E(0.0);
+        if (rows > 70 && cols > 70) m.table[70][70] = E(0.0);
+        const std::string at = Describe(setting) + " rounding " + std::to_string(rounding) + " " +
+                               std::to_string(rows) + "x" + std::to_string(cols);
+        for (const bool triangular : {true, false})
+          EXPECT_TRUE(Same(Text(RowsOf(m.Eliminate(ComparisonTolerance, triangular))), Text(RowsOf(plain(m, triangular)))))
+              << at << (triangular ? " triangular" : " diagonal");
+      }
+    }
+  }
+  vx::SetRoundingControl(0);
+  // A row that overflows in the forward pass: the fault the plain loop
+  // raises, or its values where faults are masked.
+  Matrix<E> m(100, 100);
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) m.table[i][j] = Random<E>(gen);
+  m.table[0][0] = E(1e-300);
+  for (const std::uint8_t mask : {std::uint8_t{0x3F}, std::uint8_t{0x32}}) {
+    vx::SetExceptionMask(mask);
+    EXPECT_EQ(Outcome([&] { return Text(RowsOf(m.Eliminate(ComparisonTolerance, false))); }),
+              Outcome([&] { return Text(RowsOf(plain(m, false))); }))
+        << "mask " << int(mask);
+  }
+}
+
+TEST_F(MatrixKernelTest, EliminationsInPanelsAreThePlainLoopBitForBit) {
+  ComparePanels<double>();
+  ComparePanels<Complex>();
+}
+
 // An elimination step that overflows in one cell and gives NaN in a later
 // one (or the other way round) raises the first of the two faults, whatever
 // the width of the vectors.

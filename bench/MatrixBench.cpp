@@ -64,6 +64,20 @@ void BM_RealDeterminant(benchmark::State& state) {
 }
 BENCHMARK(BM_RealDeterminant)->Arg(10)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// The same cells times 8: a determinant of about 8^n times the one above,
+// beyond the range of double from order 350 or so, whose product of
+// pivots leaves it on the way (Eigen's LU tells that its size is beyond).
+void BM_OverflowingDeterminant(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomReal(n, 1) * 8.0;
+  const Eigen::MatrixXd lu = ToEigen(m).partialPivLu().matrixLU();
+  double bits = 0;
+  for (int i = 0; i < n; ++i) bits += std::log2(std::fabs(lu(i, i)));
+  if (!(bits > 1100) || !std::isinf(m.Determinant())) Disagree("overflowing determinant", n, m.Determinant(), bits);
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_OverflowingDeterminant)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 void BM_EigenDeterminant(benchmark::State& state) {
   const Eigen::MatrixXd m = ToEigen(RandomReal(static_cast<int>(state.range(0)), 1));
   for (auto _ : state) benchmark::DoNotOptimize(m.partialPivLu().determinant());

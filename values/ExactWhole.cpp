@@ -241,12 +241,43 @@ E WholeDeterminant(const E* const* rows, int n) {
   return RoundedValue<E>(det);
 }
 
+// The power of two of the larger part's highest bit (parts not both 0).
+long TopBit(const std::vector<SignedLimbs>& parts) {
+  long top = -1;
+  for (const SignedLimbs& x : parts)
+    if (!x.limbs.empty())
+      top = std::max(top, static_cast<long>(64 * x.limbs.size()) - 1 - __builtin_clzll(x.limbs.back()));
+  return top;
+}
+
 template <class E>
-bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, E& det, E* const* adjugate) {
+std::pair<E, long> WholeDeterminantParts(const E* const* rows, int n) {
+  std::vector<SignedLimbs> det;
+  std::vector<std::vector<SignedLimbs>> none;
+  if (!ExactParts<E>(rows, n, nullptr, 0, det, none)) return {E(0.0), 0};
+  const long exponent = TopBit(det);
+  auto part = [&](const SignedLimbs& x) { return RoundedQuotient(x, kOne, -exponent); };
+  if constexpr (kIsComplex<E>)
+    return {Complex(part(det[0]), part(det[1])), exponent};
+  else
+    return {part(det[0]), exponent};
+}
+
+template <class E>
+bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, long double& detSize,
+                E* const* adjugate) {
   std::vector<SignedLimbs> d;
   std::vector<std::vector<SignedLimbs>> solution;
   if (!ExactParts<E>(a, n, b, m, d, solution)) return false;
-  det = RoundedValue<E>(d);
+  // |det| = |mantissa| 2^exponent, the mantissa's parts rounded (a size
+  // for tolerance tests).
+  const long exponent = TopBit(d);
+  long double squares = 0;
+  for (const SignedLimbs& part : d) {
+    const long double p = RoundedQuotient(part, kOne, -exponent);
+    squares += p * p;
+  }
+  detSize = std::ldexp(std::sqrt(squares), static_cast<int>(exponent));
   if constexpr (kIsComplex<E>) {
     const cpp_int dr = ToCppInt(d[0]), di = ToCppInt(d[1]), norm = dr * dr + di * di;
     for (int i = 0; i < n; ++i)
@@ -271,9 +302,10 @@ bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x,
   return true;
 }
 
-#define VX_EXACT_WHOLE(E)                                                              \
-  template E WholeDeterminant(const E* const*, int);                                   \
-  template bool WholeSolve(const E* const*, int, const E* const*, int, E* const*, E&, E* const*);
+#define VX_EXACT_WHOLE(E)                                                                  \
+  template E WholeDeterminant(const E* const*, int);                                       \
+  template std::pair<E, long> WholeDeterminantParts(const E* const*, int);                 \
+  template bool WholeSolve(const E* const*, int, const E* const*, int, E* const*, long double&, E* const*);
 VX_EXACT_WHOLE(double)
 VX_EXACT_WHOLE(Complex)
 #undef VX_EXACT_WHOLE

@@ -11,6 +11,7 @@
 // overflows as a checked product would (FloatingPointFault where the word
 // unmasks it).
 #include <complex>
+#include <utility>
 
 namespace vx::exact {
 
@@ -23,13 +24,18 @@ inline constexpr int kExactOrder = 60;
 // The determinant of the n x n rows, exactly, rounded once.
 template <class E>
 E WholeDeterminant(const E* const* rows, int n);
+// The same as mantissa times 2^exponent, each part rounded once to 53 bits
+// however far the value lies beyond the range of double (0 as 0 2^0).
+template <class E>
+std::pair<E, long> WholeDeterminantParts(const E* const* rows, int n);
 
 // A X = B for the n x n rows a and the n x m rows b (whole numbers too):
-// det gets det A and x (n x m) gets X, every value exact and rounded once;
-// adjugate, when given (n x m), gets adj(A) B = det A times X, rounded
-// once. False, with nothing set, when A is singular.
+// x (n x m) gets X, every value exact and rounded once, and detSize the
+// size of det A (as a long double, which holds it); adjugate, when given
+// (n x m), gets adj(A) B = det A times X, rounded once. False, with nothing
+// set, when A is singular.
 template <class E>
-bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, E& det,
+bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, long double& detSize,
                 E* const* adjugate = nullptr);
 
 }  // namespace vx::exact

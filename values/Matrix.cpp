@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -322,6 +323,119 @@ double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); 
 double LargerPart(double x) { return std::fabs(x); }
 double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
 
+// ---------------------------------------------------------------- values with an exponent of their own
+//
+// A determinant is a product of many factors (pivots, or cells in the
+// expansion), which may leave the range of double on the way though the
+// value does not. It is carried as a mantissa and an exponent: scaling by
+// a power of two is exact, and commutes with every rounding, as long as
+// the values stay in the normal range; so a value that never leaves it
+// keeps its bits, and one that would have left it is now right.
+
+template <class E>
+bool IsFinite(const ScaledValue<E>& x) {
+  return IsFinite(x.mantissa);
+}
+template <class E>
+long double Size(const ScaledValue<E>& x) {
+  return x.Size();
+}
+
+// x 2^k, part by part: exact where the result is normal.
+double ScaleBy(double x, int k) { return std::scalbn(x, k); }
+Complex ScaleBy(Complex z, int k) { return {std::scalbn(z.real(), k), std::scalbn(z.imag(), k)}; }
+
+// The binary exponent of the larger part of a finite value other than 0.
+int ExponentOf(double x) { return std::ilogb(x); }
+int ExponentOf(Complex z) { return std::ilogb(std::max(std::fabs(z.real()), std::fabs(z.imag()))); }
+bool IsZero(double x) { return x == 0; }
+bool IsZero(Complex z) { return z.real() == 0 && z.imag() == 0; }
+
+// x 2^e rounded once in the rounding mode in force; a result beyond the
+// range of double overflows as a checked product does.
+double ScaleBack(double x, long e) {
+  if (e == 0 || x == 0 || !std::isfinite(x)) return x;
+  const int k = std::ilogb(x);
+  const long t = k + e;
+  if (t >= DBL_MIN_EXP - 1 && t < DBL_MAX_EXP) return std::scalbn(x, static_cast<int>(e));
+  // Outside the normal range: one checked product of two normal factors
+  // (the exponents beyond +-2000 give the same overflow or underflow).
+  const int target = static_cast<int>(std::clamp(t, -2000L, 2000L)), half = target / 2;
+  return vx::FMul(std::scalbn(std::scalbn(x, -k), target - half), std::scalbn(1.0, half));
+}
+Complex ScaleBack(Complex z, long e) { return {ScaleBack(z.real(), e), ScaleBack(z.imag(), e)}; }
+
+// Products whose factors' exponents add up to at most this in size stay in
+// the normal range.
+constexpr int kProductReach = 1000;
+
+// The running product of an elimination's pivots, with an exponent of its
+// own. While the product and the next pivot multiply within the normal
+// range they are multiplied as they are, so that a product that never
+// leaves the range is the plain one; otherwise both are first brought to
+// the exponent 0. Pivots that are 0 or not finite are multiplied in
+// directly (with Ops: the checked rerun raises the fault they raise).
+template <class E>
+class PivotProduct {
+ public:
+  template <class Ops>
+  void Times(E pivot) {
+    if (IsFinite(mantissa_) && IsFinite(pivot) && !IsZero(mantissa_) && !IsZero(pivot)) {
+      const int a = ExponentOf(mantissa_), b = ExponentOf(pivot);
+      if (a + b > kProductReach || a + b < -kProductReach) {
+        mantissa_ = ScaleBy(mantissa_, -a);
+        pivot = ScaleBy(pivot, -b);
+        exponent_ += a + b;
+      }
+    }
+    mantissa_ = Ops::Mul(mantissa_, pivot);
+  }
+  // The determinant: the product, negated for an odd number of exchanges.
+  ScaledValue<E> Result(bool negate) const { return {negate ? -mantissa_ : mantissa_, exponent_}; }
+
+ private:
+  E mantissa_ = E(1.0);
+  long exponent_ = 0;
+};
+
+// The expansion of a real or complex matrix of order 2 ... kExpansionOrder
+// with each row first scaled by a power of two, the result carrying their
+// product as its exponent: each row's largest part becomes about
+// 2^(1000 / n), so that no term or sum can overflow, unless that would take
+// the row's smallest part below the normal range (only a row whose parts'
+// sizes differ by more than about 2^(1022 - 1000 / n) is scaled less).
+// Cells that are not finite keep the plain expansion.
+template <class E>
+ScaledValue<E> ScaledExpansion(const E* const* views, int n) {
+  if (n <= 1) return ExpandDeterminant(views, n);
+  const int top = (kProductReach - 10) / n - 1;
+  std::array<int, kExpansionOrder> shift{};
+  for (int i = 0; i < n; ++i) {
+    int lo = DBL_MAX_EXP, hi = DBL_MIN_EXP - 60;
+    for (int j = 0; j < n; ++j) {
+      const E x = views[i][j];
+      if (!IsFinite(x)) return ExpandDeterminant(views, n);
+      for (const double part : {std::real(x), std::imag(x)})
+        if (part != 0) {
+          lo = std::min(lo, std::ilogb(part));
+          hi = std::max(hi, std::ilogb(part));
+        }
+    }
+    if (lo <= hi) shift[static_cast<std::size_t>(i)] = std::min(hi - top, lo - (DBL_MIN_EXP - 1));
+  }
+  std::array<E, kExpansionOrder * kExpansionOrder> cells;
+  std::array<const E*, kExpansionOrder> rows;
+  long exponent = 0;
+  for (int i = 0; i < n; ++i) {
+    const int k = shift[static_cast<std::size_t>(i)];
+    E* row = cells.data() + static_cast<std::size_t>(i) * n;
+    for (int j = 0; j < n; ++j) row[j] = ScaleBy(views[i][j], -k);
+    rows[static_cast<std::size_t>(i)] = row;
+    exponent += k;
+  }
+  return {ExpandDeterminant(rows.data(), n), exponent};
+}
+
 // The threads an elimination of order n, its copy and its scans are
 // spread over: from about n = 250 (below, the inverse's panels are too
 // small to share).
@@ -418,8 +532,8 @@ int PivotRow(E** a, int n, int k) {
 // LU elimination with partial pivoting, in place; returns the determinant
 // (the product of the pivots, negated for an odd number of exchanges).
 template <class Ops, class E>
-E LuDeterminant(E** a, int n) {
-  E det = E(1.0);
+ScaledValue<E> LuDeterminant(E** a, int n) {
+  PivotProduct<E> det;
   bool negate = false;
   for (int k = 0; k < n; ++k) {
     const int p = PivotRow(a, n, k);
@@ -429,14 +543,14 @@ E LuDeterminant(E** a, int n) {
       negate = !negate;
     }
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     for (int i = k + 1; i < n; ++i) {
       const E f = Ops::Div(a[i][k], pivot);
       a[i][k] = f;
       SubtractMultiple<Ops>(a[i], a[k], f, k + 1, n);
     }
   }
-  return negate ? -det : det;
+  return det.Result(negate);
 }
 
 // Gauss-Jordan inversion with partial pivoting, in place; returns the
@@ -446,9 +560,9 @@ E LuDeterminant(E** a, int n) {
 // exchanges of the source become column exchanges of its inverse, undone
 // at the end in reverse order.
 template <class Ops, class E>
-E GaussJordan(E** a, int n) {
+ScaledValue<E> GaussJordan(E** a, int n) {
   std::vector<int> exchanged(static_cast<std::size_t>(n));
-  E det = E(1.0);
+  PivotProduct<E> det;
   bool negate = false, singular = false;
   const E one = E(1.0);
   for (int k = 0; k < n; ++k) {
@@ -460,7 +574,7 @@ E GaussJordan(E** a, int n) {
       negate = !negate;
     }
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     // Other rows first, with the pivot row as it is: a row equal to it
     // (factor 1) becomes exactly zero. Column k then takes -factor, the
     // column of the inverse.
@@ -476,7 +590,7 @@ E GaussJordan(E** a, int n) {
   }
   UndoColumnExchanges(a, n, n, exchanged);
   if (singular) return E(0.0);
-  return negate ? -det : det;
+  return det.Result(negate);
 }
 
 // Panels of this many columns in the blocked eliminations.
@@ -631,7 +745,7 @@ constexpr int kColumnPanelRows = 64;
 // columns [k0, k1), every row from k0 down. False when a column has no
 // nonzero pivot.
 template <class E>
-bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
+bool FactorLuPanel(E** a, int n, int k0, int k1, PivotProduct<E>& det, bool& negate) {
   if (n - k0 < kColumnPanelRows) {
     for (int k = k0; k < k1; ++k) {
       const int p = PivotRow(a, n, k);
@@ -641,7 +755,7 @@ bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
         negate = !negate;
       }
       const E pivot = a[k][k];
-      det = RawOps::Mul(det, pivot);
+      det.template Times<RawOps>(pivot);
       for (int i = k + 1; i < n; ++i) {
         const E f = RawOps::Div(a[i][k], pivot);
         a[i][k] = f;
@@ -663,7 +777,7 @@ bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
       negate = !negate;
     }
     const E pivot = f[t];
-    det = RawOps::Mul(det, pivot);
+    det.template Times<RawOps>(pivot);
     vx::kernels::Divide(f, pivot, t + 1, m);
     for (int j = t + 1; j < w; ++j) vx::kernels::SubtractMultiple(panel.Column(j), f, panel.Column(j)[t], t + 1, m);
   }
@@ -696,8 +810,8 @@ void LuProduct(E* const* a, int k0, int k1, int r0, int r1, int c0, int c1) {
 // False when a column has no nonzero pivot (the plain loop stops there
 // with other cells than these).
 template <class E>
-bool BlockedLu(E** a, int n, E& det) {
-  det = E(1.0);
+bool BlockedLu(E** a, int n, ScaledValue<E>& result) {
+  PivotProduct<E> det;
   bool negate = false;
   if (!FactorLuPanel(a, n, 0, std::min(n, kPanel), det, negate)) return false;
   std::vector<E*> rows(static_cast<std::size_t>(n));
@@ -713,7 +827,7 @@ bool BlockedLu(E** a, int n, E& det) {
         [&] { factored = FactorLuPanel(a, n, k1, k2, det, negate); });
     if (!factored) return false;
   }
-  if (negate) det = -det;
+  result = det.Result(negate);
   return true;
 }
 
@@ -734,7 +848,8 @@ struct JordanPanel {
 // Steps k0..k1-1 of GaussJordan over raw arithmetic on the panel's columns
 // [k0, k1) of every row, keeping the factors and pivots in `panel`.
 template <class E>
-void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std::vector<int>& exchanged, E& det,
+void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std::vector<int>& exchanged,
+                       PivotProduct<E>& det,
                        bool& negate, bool& singular) {
   const E one = E(1.0);
   if (n < kColumnPanelRows) {
@@ -749,7 +864,7 @@ void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std:
       }
       const E pivot = a[k][k];
       panel.pivots[static_cast<std::size_t>(k - k0)] = pivot;
-      det = RawOps::Mul(det, pivot);
+      det.template Times<RawOps>(pivot);
       E* rk = a[k];
       for (int i = 0; i < n; ++i) {
         if (i == k) continue;
@@ -782,7 +897,7 @@ void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std:
     }
     const E pivot = column[k];
     panel.pivots[static_cast<std::size_t>(t)] = pivot;
-    det = RawOps::Mul(det, pivot);
+    det.template Times<RawOps>(pivot);
     // Every other row i: f(i) = a(i, k) / pivot, a(i, j) -= f(i) a(k, j),
     // then a(i, k) = -f(i), which the step's own column needs no
     // subtraction for.
@@ -848,9 +963,9 @@ void JordanProduct(E* const* a, int k0, int k1, const JordanPanel<E>& panel, E* 
 // pointers; the two panels keep their factors apart. Every cell sees the
 // plain loop's operations in its order.
 template <class E>
-E BlockedGaussJordan(E** a, int n) {
+ScaledValue<E> BlockedGaussJordan(E** a, int n) {
   std::vector<int> exchanged(static_cast<std::size_t>(n));
-  E det = E(1.0);
+  PivotProduct<E> det;
   bool negate = false, singular = false;
   const int width = std::min(n, kPanel);
   JordanPanel<E> panels[2] = {JordanPanel<E>(n, width), JordanPanel<E>(n, width)};
@@ -876,7 +991,7 @@ E BlockedGaussJordan(E** a, int n) {
   // blocks of rows.
   ForRowBlocks(n, [&](int i0, int i1) { UndoColumnExchanges(a + i0, i1 - i0, n, exchanged); });
   if (singular) return E(0.0);
-  return negate ? -det : det;
+  return det.Result(negate);
 }
 
 // What a matrix of whole numbers whose floating-point result cannot rule
@@ -916,7 +1031,7 @@ bool ExactValues(const Matrix<E>& m) {
 // decided.
 template <class E>
 struct Decided {
-  E det;
+  ScaledValue<E> det;
   Exactness how;
 };
 
@@ -924,7 +1039,7 @@ template <class E>
 Decided<E> FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
-    E det;
+    ScaledValue<E> det;
     if (BlockedLu(w.Rows(), w.n, det)) {
       const Exactness how = Decide(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); });
       if (how == Exactness::Singular) return {E(0.0), how};
@@ -941,7 +1056,7 @@ Decided<E> FastDeterminant(const Matrix<E>& m) {
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
   Work<E> w(m);
-  const E det = LuDeterminant<RawOps>(w.Rows(), w.n);
+  const ScaledValue<E> det = LuDeterminant<RawOps>(w.Rows(), w.n);
   if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return {det, Exactness::Floating};
   Work<E> again(m);
   return {LuDeterminant<CheckedOps>(again.Rows(), again.n), Exactness::Floating};
@@ -955,8 +1070,8 @@ Matrix<E> ExactInverse(const Matrix<E>& m, long double tolerance) {
   Matrix<E> identity(n, n);
   for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
   Matrix<E> inverse = MatrixStorage::Unfilled<E>(n, n);
-  E det;
-  if (!vx::exact::WholeSolve<E>(m.table, n, identity.table, n, inverse.table, det) || Size(det) < tolerance)
+  long double det = 0;
+  if (!vx::exact::WholeSolve<E>(m.table, n, identity.table, n, inverse.table, det) || det < tolerance)
     throw AException(kSingular);
   return inverse;
 }
@@ -964,7 +1079,7 @@ Matrix<E> ExactInverse(const Matrix<E>& m, long double tolerance) {
 template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
-  E det = BlockedGaussJordan(w.Rows(), w.n);
+  const ScaledValue<E> det = BlockedGaussJordan(w.Rows(), w.n);
   // A determinant below the tolerance cannot rule 0 out either; above the
   // order of the exact values it is refused at once.
   const bool small = Size(det) < tolerance;
@@ -996,20 +1111,75 @@ Decided<E> NumericDeterminant(const Matrix<E>& m) {
       for (int j = 0; j < m.cols; ++j) row += PartsSize(views[i][j]);
       terms *= row;
     }
-    const E det = m.rows <= kExpansionOrder && terms <= 0x1p53 ? ExpandDeterminant(views, m.rows)
-                                                               : vx::exact::WholeDeterminant(views, m.rows);
-    return {det, det == E(0.0) ? Exactness::Singular : Exactness::Regular};
+    ScaledValue<E> det;
+    if (m.rows <= kExpansionOrder && terms <= 0x1p53) {
+      det = ExpandDeterminant(views, m.rows);
+    } else {
+      const auto [mantissa, exponent] = vx::exact::WholeDeterminantParts(views, m.rows);
+      det = {mantissa, exponent};
+    }
+    return {det, IsZero(det.mantissa) ? Exactness::Singular : Exactness::Regular};
   }
   if (m.rows > kExpansionOrder) return FastDeterminant(m);
   if (m.rows == 0) return {E(1.0), Exactness::Floating};
   const E* const* views = m.table;
-  const E det = ExpandDeterminant(views, m.rows);
-  const Exactness how = Decide(m, [&] { return vx::exact::ExpansionRulesOutZero(det, views, m.rows); });
+  const ScaledValue<E> det = ScaledExpansion(views, m.rows);
+  const Exactness how = Decide(m, [&] { return vx::exact::ExpansionRulesOutZero(det.Value(), views, m.rows); });
   switch (how) {
     case Exactness::Singular: return {E(0.0), how};
     case Exactness::Regular: return {vx::exact::WholeDeterminant(views, m.rows), how};
     default: return {det, how};
   }
+}
+
+// The square matrix m without row i and column j (formula cells copied).
+template <class T>
+Matrix<T> WithoutRowAndColumn(const Matrix<T>& m, int i, int j) {
+  Matrix<T> reduced(m.rows - 1, m.cols - 1);
+  for (int r = 0, s = 0; r < m.rows; ++r) {
+    if (r == i) continue;
+    for (int c = 0, t = 0; c < m.cols; ++c)
+      if (c != j) reduced.table[s][t++] = m.table[r][c];
+    ++s;
+  }
+  return reduced;
+}
+
+// The inverse of a real or complex matrix of order 1 ... kExpansionOrder
+// from its determinant det: the transposed cofactors times the reciprocal
+// of det, each cell C * (1 / det) rounded as the plain products are, but
+// with the exponents of det and the cofactors held apart, so that a cell is
+// right when det or a cofactor lies beyond the range of double and the
+// cell does not. Refused when det's size is below the tolerance.
+template <class E>
+Matrix<E> CofactorInverse(const Matrix<E>& m, const ScaledValue<E>& det, long double tolerance) {
+  if (Size(det) < tolerance) throw AException(kSingular);
+  const int n = m.rows;
+  if (!IsFinite(det.mantissa) || IsZero(det.mantissa)) {
+    // Cells that are not finite, or a zero determinant that only a
+    // tolerance of 0 lets through: the cofactors, then the reciprocal.
+    Matrix<E> adjugate(n, n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) adjugate.table[j][i] = m.Cofactor(i, j);
+    adjugate *= Div(Unit<E>(1), det.Value());
+    return adjugate;
+  }
+  Matrix<E> inverse = MatrixStorage::Unfilled<E>(n, n);
+  const int k = ExponentOf(det.mantissa);
+  const E reciprocal = Div(Unit<E>(1), ScaleBy(det.mantissa, -k));  // 1 / det times 2^(exponent + k)
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const ScaledValue<E> minor = NumericDeterminant(WithoutRowAndColumn(m, i, j)).det;
+      const E cofactor = Mul(Unit<E>((i + j) % 2 == 0 ? 1 : -1), minor.mantissa);
+      E& cell = inverse.table[j][i];
+      if (!IsFinite(cofactor) || IsZero(cofactor)) {
+        cell = Mul(cofactor, reciprocal);
+      } else {
+        const int kc = ExponentOf(cofactor);
+        cell = ScaleBack(Mul(ScaleBy(cofactor, -kc), reciprocal), minor.exponent + kc - det.exponent - k);
+      }
+    }
+  return inverse;
 }
 
 // ---------------------------------------------------------------- pivots of the elimination
@@ -1879,7 +2049,7 @@ template <class T>
 T Matrix<T>::Determinant() const {
   if (rows != cols) throw AException(kNotSquare);
   if constexpr (kIsFloating<T>) {
-    return NumericDeterminant(*this).det;
+    return NumericDeterminant(*this).det.Value();
   } else {
     if constexpr (kIsFormula<T>) {
       if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
@@ -1897,14 +2067,7 @@ T Matrix<T>::Minor(int i, int j) const {
   if (rows != cols) throw AException(kNotSquare);
   if constexpr (kIsFormula<T>)
     if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
-  Matrix reduced(rows - 1, cols - 1);
-  for (int r = 0, s = 0; r < rows; ++r) {
-    if (r == i) continue;
-    for (int c = 0, t = 0; c < cols; ++c)
-      if (c != j) reduced.table[s][t++] = table[r][c];
-    ++s;
-  }
-  return reduced.Determinant();
+  return WithoutRowAndColumn(*this, i, j).Determinant();
 }
 
 template <class T>
@@ -2026,7 +2189,7 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   const ResultBudget<T> budget;
   T det;
   if constexpr (kIsFloating<T>) {
-    det = NumericDeterminant(*this).det;
+    return CofactorInverse(*this, NumericDeterminant(*this).det, tol);
   } else {
     det = Determinant();
   }
@@ -2060,7 +2223,7 @@ std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vecto
   std::vector<E> x(static_cast<std::size_t>(n));
   std::vector<E*> solution(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) solution[static_cast<std::size_t>(i)] = &x[static_cast<std::size_t>(i)];
-  E det;
+  long double det = 0;
   if (!vx::exact::WholeSolve<E>(a.table, n, rhs.data(), 1, solution.data(), det)) return std::nullopt;
   return x;
 }
@@ -2076,7 +2239,7 @@ std::optional<ExactAdjugate<E>> ExactCofactors(const Matrix<E>& a) {
   for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
   ExactAdjugate<E> exact{MatrixStorage::Unfilled<E>(n, n), MatrixStorage::Unfilled<E>(n, n)};
   Matrix<E> adjugate = MatrixStorage::Unfilled<E>(n, n);
-  E det;
+  long double det = 0;
   if (!vx::exact::WholeSolve<E>(a.table, n, identity.table, n, exact.inverse.table, det, adjugate.table))
     return std::nullopt;
   exact.cofactors = adjugate.Transpose();
@@ -2085,6 +2248,44 @@ std::optional<ExactAdjugate<E>> ExactCofactors(const Matrix<E>& a) {
 
 template std::optional<ExactAdjugate<double>> ExactCofactors(const Matrix<double>&);
 template std::optional<ExactAdjugate<Complex>> ExactCofactors(const Matrix<Complex>&);
+
+template <class E>
+E ScaledValue<E>::Value() const {
+  return ScaleBack(mantissa, exponent);
+}
+
+template <class E>
+long double ScaledValue<E>::Size() const {
+  return std::ldexp(std::fabs(ToDouble(mantissa)), static_cast<int>(exponent));
+}
+
+template <class E>
+ScaledValue<E> DeterminantParts(const Matrix<E>& m) {
+  if (m.rows != m.cols) throw AException(kNotSquare);
+  return NumericDeterminant(m).det;
+}
+
+template <class E>
+E Quotient(const ScaledValue<E>& a, const ScaledValue<E>& b) {
+  const E x = a.mantissa, y = b.mantissa;
+  if (!IsFinite(x) || !IsFinite(y)) return Div(a.Value(), b.Value());
+  // A zero on either side: its sign, or the division by zero.
+  if (IsZero(x) || IsZero(y)) return Div(x, y);
+  // Both brought to the exponent 0, then the quotient's exponent shared
+  // between them, so that the one rounded division lands where the value
+  // lies (the exponents beyond +-2000 give the same overflow or underflow).
+  const int ka = ExponentOf(x), kb = ExponentOf(y);
+  const long d = std::clamp((a.exponent + ka) - (b.exponent + kb), -2000L, 2000L);
+  const int half = static_cast<int>(d / 2);
+  return Div(ScaleBy(x, static_cast<int>(d) - half - ka), ScaleBy(y, -half - kb));
+}
+
+template struct ScaledValue<double>;
+template struct ScaledValue<Complex>;
+template ScaledValue<double> DeterminantParts(const Matrix<double>&);
+template ScaledValue<Complex> DeterminantParts(const Matrix<Complex>&);
+template double Quotient(const ScaledValue<double>&, const ScaledValue<double>&);
+template Complex Quotient(const ScaledValue<Complex>&, const ScaledValue<Complex>&);
 
 // ---------------------------------------------------------------- sizes
 

@@ -181,6 +181,46 @@ class Matrix {
   friend struct MatrixStorage;
 };
 
+// A real or complex value held as mantissa * 2^exponent, so that it
+// neither overflows nor underflows where its value does: the determinant
+// of DeterminantParts. The mantissa is 0, a value that is not finite (with
+// the exponent 0), or any finite value; a value that never needed an
+// exponent has it 0 and is its own mantissa. Instantiated for double and
+// std::complex<double>.
+template <class E>
+struct ScaledValue {
+  ScaledValue(E value = E(0.0)) : mantissa(value) {}
+  ScaledValue(E m, long e) : mantissa(m), exponent(e) {}
+  // mantissa * 2^exponent, each part rounded once in the rounding mode in
+  // force: +-infinity only beyond the range of double (a part that
+  // overflows takes the infinity of its own sign), 0 only below it; the
+  // overflow fault is raised (FloatingPointFault) where the control word
+  // unmasks it, and only then.
+  E Value() const;
+  // The size mantissa * 2^exponent as a long double (the modulus of a
+  // complex value), which holds every such value: what a tolerance is
+  // compared with.
+  long double Size() const;
+
+  E mantissa;
+  long exponent = 0;
+};
+
+// The determinant of a square real or complex matrix as Determinant gives
+// it (Determinant() == DeterminantParts(m).Value()), with its exponent held
+// apart: its mantissa and exponent stay finite however far the value lies
+// beyond the range of double, as long as the cells are finite. The
+// determinant's message for a matrix that is not square.
+template <class E>
+ScaledValue<E> DeterminantParts(const Matrix<E>& m);
+
+// a / b, rounded once as the division of the two values would be when both
+// lie in the range of double: finite whenever the quotient is, however far
+// a and b lie beyond that range; checked against the control word as that
+// division is (a zero b divides by zero).
+template <class E>
+E Quotient(const ScaledValue<E>& a, const ScaledValue<E>& b);
+
 // Cramer's rule over a square real or complex matrix a: where its
 // determinant is computed exactly (see Matrix::Determinant) and b holds
 // whole numbers below 2^53 too, the solution of a x = b, exact and rounded

@@ -1,6 +1,7 @@
 // The blocked determinant, inverse and product of real and complex
-// matrices against the plain loops they replace: the same values bit for
-// bit, the same faults, over sizes on both sides of the panel and strip
+// matrices against the plain loops they replace (the product of the pivots
+// carried with an exponent of its own): the same values bit for bit, the
+// same faults, over sizes on both sides of the panel and strip
 // widths, with zero columns, equal rows, huge and non-finite cells, under
 // masked and unmasked faults and every rounding mode, with every kernel
 // the processor runs on one thread, two and all of them.
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <limits>
@@ -77,31 +79,69 @@ int Pivot(const Rows<E>& a, int n, int k) {
   return p;
 }
 
+// The product of the pivots: a mantissa with its larger part in [1, 2),
+// each pivot brought there too before their product is rounded, and an
+// exponent of its own. Pivots that are 0 or not finite are multiplied in
+// as they are.
+template <class E>
+struct Product {
+  E m = E(1.0);
+  long e = 0;
+  static int Exponent(E x) { return std::ilogb(std::max(std::fabs(std::real(x)), std::fabs(std::imag(x)))); }
+  static E Scaled(E x, int k) {
+    if constexpr (std::is_same_v<E, Complex>)
+      return Complex(std::ldexp(x.real(), k), std::ldexp(x.imag(), k));
+    else
+      return std::ldexp(x, k);
+  }
+  template <class Ops>
+  void Times(E p) {
+    if (!Finite(m) || !Finite(p) || Magnitude(m) == 0 || Magnitude(p) == 0) {
+      m = Ops::Mul(m, p);
+      return;
+    }
+    const int km = Exponent(m), kp = Exponent(p);
+    m = Ops::Mul(Scaled(m, -km), Scaled(p, -kp));
+    e += km + kp;
+  }
+  Product Negated() const { return {-m, e}; }
+  // The size, in the range of long double.
+  long double Size() const { return std::ldexp(static_cast<long double>(Magnitude(m)), static_cast<int>(e)); }
+  // The value, each part rounded once; "fault 2" where it overflows and the
+  // fault is unmasked.
+  E Value() const {
+    const E v = Finite(m) ? Scaled(m, static_cast<int>(e)) : m;
+    if (Finite(m) && !Finite(v) && (vx::GetExceptionMask() & vx::FpOverflow) == 0)
+      throw FloatingPointFault{FloatingPointFault::Overflow};
+    return v;
+  }
+};
+
 template <class Ops, class E>
-E Lu(Rows<E>& a) {
+Product<E> Lu(Rows<E>& a) {
   const int n = static_cast<int>(a.size());
-  E det = E(1.0);
+  Product<E> det;
   bool negate = false;
   for (int k = 0; k < n; ++k) {
     const int p = Pivot(a, n, k);
-    if (Magnitude(a[p][k]) == 0.0) return E(0.0);
+    if (Magnitude(a[p][k]) == 0.0) return {E(0.0), 0};
     if (p != k) std::swap(a[p], a[k]), negate = !negate;
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     for (int i = k + 1; i < n; ++i) {
       const E f = Ops::Div(a[i][k], pivot);
       a[i][k] = f;
       for (int j = k + 1; j < n; ++j) a[i][j] = Ops::Sub(a[i][j], Ops::Mul(f, a[k][j]));
     }
   }
-  return negate ? -det : det;
+  return negate ? det.Negated() : det;
 }
 
 template <class Ops, class E>
-E Jordan(Rows<E>& a) {
+Product<E> Jordan(Rows<E>& a) {
   const int n = static_cast<int>(a.size());
   std::vector<int> exchanged(static_cast<std::size_t>(n));
-  E det = E(1.0);
+  Product<E> det;
   bool negate = false, singular = false;
   for (int k = 0; k < n; ++k) {
     const int p = Pivot(a, n, k);
@@ -109,7 +149,7 @@ E Jordan(Rows<E>& a) {
     exchanged[static_cast<std::size_t>(k)] = p;
     if (p != k) std::swap(a[p], a[k]), negate = !negate;
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     for (int i = 0; i < n; ++i) {
       if (i == k) continue;
       const E f = Ops::Div(a[i][k], pivot);
@@ -121,8 +161,8 @@ E Jordan(Rows<E>& a) {
   }
   for (int k = n - 1; k >= 0; --k)
     for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
-  if (singular) return E(0.0);
-  return negate ? -det : det;
+  if (singular) return {E(0.0), 0};
+  return negate ? det.Negated() : det;
 }
 
 double CheckedAdd(double a, double b) { return vx::FAdd(a, b); }
@@ -166,19 +206,19 @@ std::string Outcome(F f) {
 template <class E>
 std::string PlainDeterminant(const Matrix<E>& m) {
   Rows<E> w = RowsOf(m);
-  const E det = Lu<Raw>(w);
-  if ((Finite(det) && AllFinite(w)) || !Unmasked()) return Text(det);
+  const Product<E> det = Lu<Raw>(w);
+  if ((Finite(det.m) && AllFinite(w)) || !Unmasked()) return Text(det.Value());
   w = RowsOf(m);
-  return Text(Lu<Checked>(w));
+  return Text(Lu<Checked>(w).Value());
 }
 
 template <class E>
 std::string PlainInverse(const Matrix<E>& m) {
   Rows<E> w = RowsOf(m);
-  const E det = Jordan<Raw>(w);
-  if (Magnitude(det) < ComparisonTolerance)
+  const Product<E> det = Jordan<Raw>(w);
+  if (det.Size() < ComparisonTolerance)
     throw AException("Обратная матрица не существует, т.к. определитель исходной равен нулю");
-  if (!(Finite(det) && AllFinite(w)) && Unmasked()) {
+  if (!(Finite(det.m) && AllFinite(w)) && Unmasked()) {
     w = RowsOf(m);
     Jordan<Checked>(w);
   }

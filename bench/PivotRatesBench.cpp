@@ -21,6 +21,7 @@
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <type_traits>
 
 #include "values/Matrix.h"
@@ -70,11 +71,23 @@ double ConditionRatio(const Matrix<E>& m) {
   return s(s.size() - 1) / s(0);
 }
 
+// The pivots of the diagonal form: the rows it subtracts multiples of (a
+// rejected candidate of decimal cells keeps its value, so the diagonal
+// does not tell). The step log takes the plain loop, whose decisions the
+// panels' are.
 template <class E>
-int Pivots(const Matrix<E>& form) {
-  int pivots = 0;
-  for (int i = 0; i < std::min(form.rows, form.cols); ++i) pivots += form.table[i][i] != E(0.0);
-  return pivots;
+class PivotColumns : public EliminationSteps<E> {
+ public:
+  void Exchanged(int, int) override {}
+  void Subtracted(int, int source, const E&) override { pivots.insert(source); }
+  std::set<int> pivots;
+};
+
+template <class E>
+int Pivots(const Matrix<E>& m) {
+  PivotColumns<E> columns;
+  (void)m.Eliminate(1e-255, false, &columns);
+  return static_cast<int>(columns.pivots.size());
 }
 
 // range(0): the order; range(1): the kind; range(2): the scaling.
@@ -98,7 +111,7 @@ void BM_RegularKept(benchmark::State& state) {
       if (!conditioned) continue;
       Scale(m, scaling, gen);
       ++tried;
-      kept += Pivots(m.Eliminate(1e-255, false)) == n;
+      kept += Pivots(m) == n;
     }
   }
   state.counters["kept"] = static_cast<double>(kept) / tried;
@@ -137,6 +150,8 @@ void BM_TypedRank(benchmark::State& state) {
           for (int k = 0; k < rank; ++k) {
             x.table[i][k] = E(static_cast<double>(static_cast<int>(gen() % 19) - 9) / divisor);
             y.table[k][i] = E(static_cast<double>(static_cast<int>(gen() % 19) - 9) / divisor);
+            if (x.table[i][k] == E(0.0)) x.table[i][k] = E(1.0);
+            if (y.table[k][i] == E(0.0)) y.table[k][i] = E(1.0);
           }
         m = x * y;
         if (family == 2) {
@@ -147,7 +162,7 @@ void BM_TypedRank(benchmark::State& state) {
         }
         if (state.range(2) != 0) Scale(m, gen() % 2 ? kRowsTwo : kColumnsTwo, gen);
       }
-      right += Pivots(m.Eliminate(1e-255, false)) == rank;
+      right += Pivots(m) == rank;
     }
   }
   state.counters["typed_rank"] = static_cast<double>(right) / count;

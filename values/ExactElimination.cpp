@@ -590,6 +590,11 @@ bool ExactElimination<E>::HasValues() const {
 }
 
 template <class E>
+void ExactElimination<E>::TakeValues() {
+  state_->values = true;
+}
+
+template <class E>
 E ExactElimination<E>::Value(int i, int j) {
   return state_->Value(i, j);
 }

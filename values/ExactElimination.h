@@ -63,6 +63,9 @@ class ExactElimination {
   std::optional<bool> IsZero(int i, int j);
   // Whether Value, Factor and Fill can be asked for.
   bool HasValues() const;
+  // From now on the zero tests are decided as with `values` (HasValues
+  // only).
+  void TakeValues();
   // The exact value of cell (i, j) now (during the forward pass), rounded
   // once.
   E Value(int i, int j);

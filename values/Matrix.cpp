@@ -1292,6 +1292,13 @@ class Pivots {
           cell = exact_->Value(i, k);
           return passes(cell);
         case Rule::Decided: {
+          // An elimination that has lost every digit on the way (it takes
+          // the first usable pivot, not the largest): up to the exact
+          // order it goes on, and ends, with its exact values.
+          if (!IsFinite(cell) && exact_->HasValues()) {
+            TakeExactValues();
+            return Usable(i, k, diagonal);
+          }
           if (Size(cell) > 2 * static_cast<long double>(e)) return passes(cell);
           const std::optional<bool> zero = exact_->IsZero(i, k);
           if (!zero) return false;
@@ -1390,13 +1397,22 @@ class Pivots {
   // The backward step at the pivot (d, d) is done.
   void BackStepped(int d) {
     if constexpr (kIsFloating<T>)
-      if (rule_ == Rule::Exact) exact_->BackStep(d);
+      if (exact_) exact_->BackStep(d);
   }
 
-  // The work gets its exact values where every value is exact.
+  // The work gets its exact values where every value is exact, and where a
+  // value of binary fractions up to the exact order is no longer finite.
   void Finish() {
-    if constexpr (kIsFloating<T>)
+    if constexpr (kIsFloating<T>) {
+      if (rule_ == Rule::Decided && exact_->HasValues())
+        for (int i = 0; i < w_.rows && rule_ == Rule::Decided; ++i)
+          for (int k = 0; k < w_.cols; ++k)
+            if (!IsFinite(w_.table[i][k])) {
+              TakeExactValues();
+              break;
+            }
       if (rule_ == Rule::Exact) exact_->Fill(w_.table);
+    }
   }
 
  private:
@@ -1410,6 +1426,14 @@ class Pivots {
     double terms = PartsSize(source_[origin_[static_cast<std::size_t>(i)]][k]);
     for (const int p : stepped_) terms += factors_.table[i][p] * PartsSize(w_.table[p][k]);
     return terms;
+  }
+
+  // From here on every value exact (Decided, up to the exact order).
+  void TakeExactValues() {
+    if constexpr (kIsFloating<T>) {
+      rule_ = Rule::Exact;
+      exact_->TakeValues();
+    }
   }
 
   // The exact zero test where every value is exact.

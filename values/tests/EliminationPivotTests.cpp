@@ -11,6 +11,7 @@
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -491,6 +492,24 @@ void ScaleRowsOrColumns(Matrix<E>& m, int scaling, std::mt19937_64& gen) {
   }
 }
 
+// The columns an elimination takes a pivot in: the rows it subtracts
+// multiples of (a rejected candidate of decimal cells keeps its value, so
+// the form's diagonal does not tell).
+template <class E>
+class PivotColumns : public EliminationSteps<E> {
+ public:
+  void Exchanged(int, int) override {}
+  void Subtracted(int, int source, const E&) override { pivots.insert(source); }
+  std::set<int> pivots;
+};
+
+template <class E>
+int PivotCount(const Matrix<E>& m) {
+  PivotColumns<E> columns;
+  (void)m.Eliminate(ComparisonTolerance, false, &columns);
+  return static_cast<int>(columns.pivots.size());
+}
+
 template <class E>
 void CheckRegularFamilies() {
   std::mt19937_64 gen(62);
@@ -502,15 +521,11 @@ void CheckRegularFamilies() {
         for (int i = 0; i < n; ++i)
           for (int j = 0; j < n; ++j) m.table[i][j] = Drawn<E>(kind, gen);
         ScaleRowsOrColumns(m, scaling, gen);
-        for (const bool triangular : {true, false}) {
-          const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
-          for (int i = 0; i < n; ++i)
-            if (form.table[i][i] == E(0.0)) {
-              ++failures;
-              ADD_FAILURE() << (triangular ? "triangular" : "diagonal") << " form of order " << n << ", kind "
-                            << kind << ", scaling " << scaling << ": no pivot at " << i;
-              break;
-            }
+        const int pivots = PivotCount(m);
+        if (pivots != n) {
+          ++failures;
+          ADD_FAILURE() << "order " << n << ", kind " << kind << ", scaling " << scaling << ": " << pivots
+                        << " pivots";
         }
       }
   EXPECT_EQ(failures, 0);

@@ -119,11 +119,12 @@ class Matrix {
 
   // Square matrices only: "Число столбцов матрицы не совпадает с числом
   // строк. Вычисление определителя невозможно". The 0 x 0 determinant is 1.
-  // A real or complex matrix of whole numbers below 2^53 in size that is
-  // singular has the determinant exactly 0 (values/ExactSingularity.h); a
-  // regular one up to order vx::exact::kExactOrder whose floating-point
-  // determinant cannot rule 0 out has it computed exactly and rounded once
-  // (values/ExactWhole.h), and so have its minors and cofactors.
+  // A real or complex matrix of whole numbers below 2^53 in size up to
+  // order vx::exact::kExactOrder has it computed exactly and rounded once
+  // (values/ExactWhole.h), and so have its minors and cofactors; above that
+  // order a singular one has the determinant exactly 0
+  // (values/ExactSingularity.h). Real and complex determinants carry their
+  // exponent apart on the way: infinite only beyond the range of double.
   // Formula matrices above 8 x 8 are refused (the result would not fit in
   // memory), with the determinant, minors, cofactors and the inverse.
   T Determinant() const;
@@ -139,12 +140,13 @@ class Matrix {
   // are not scaled; a column without a usable pivot is skipped. A diagonal
   // cell is a pivot when its size is at least the tolerance's magnitude, a
   // cell below it replaces it when its size is above; a real or complex
-  // cell must also exceed twice the bound of the rounding error the
-  // elimination has put into it, and for whole-number cells the exact
-  // elimination with the same pivots decides where that bound cannot (a
-  // cell it finds exactly 0 becomes 0). The last row's diagonal cell, which
-  // no forward step takes, is tested in the same way. `steps`, when given,
-  // is told of every row operation.
+  // cell must also not be 0, or numerically 0, by the rule of the source's
+  // cells (Pivots in Matrix.cpp): exactly for whole numbers and binary
+  // fractions (up to vx::exact::kExactOrder rows and columns a matrix of
+  // whole numbers has every cell of its form exact, rounded once), by the
+  // sizes of the terms that formed a candidate for other cells. The last
+  // row's diagonal cell, which no forward step takes, is tested in the same
+  // way. `steps`, when given, is told of every row operation.
   Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".
@@ -154,9 +156,8 @@ class Matrix {
   // the tolerance, and for a singular real or complex matrix of whole
   // numbers; integer matrices whose determinant is not +-1: "Обратная
   // матрица не является целочисленной, т.к. определитель исходной не равен
-  // ±1". The inverse of a regular whole-number matrix whose determinant is
-  // computed exactly (see Determinant) is computed exactly too, each cell
-  // rounded once.
+  // ±1". The inverse of a regular whole-number matrix up to order
+  // vx::exact::kExactOrder is computed exactly, each cell rounded once.
   Matrix Inverse(double tolerance) const;
 
   int rows = 0;

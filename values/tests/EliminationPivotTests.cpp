@@ -536,6 +536,24 @@ TEST_F(EliminationPivotTest, RegularMatricesOfFractionsKeepEveryPivot) {
   CheckRegularFamilies<Complex>();
 }
 
+// Decimal fractions as typed: the stored [[1.1, 1.2, 1.3], [1.4, 1.5,
+// 1.6], [1.7, 1.8, 1.9]] is regular, but its third pivot is a rounding
+// residue of the typed matrix's 0 and counts as 0; scaled by powers of ten
+// alike. A regular one of the same look keeps its three pivots.
+TEST_F(EliminationPivotTest, DecimalsAsTyped) {
+  for (const double scale : {1.0, 1e-150, 1e150}) {
+    Matrix<double> singular = Mat<double>({{1.1, 1.2, 1.3}, {1.4, 1.5, 1.6}, {1.7, 1.8, 1.9}});
+    Matrix<double> regular = Mat<double>({{1.1, 1.2, 1.3}, {1.4, 1.5, 1.6}, {1.7, 1.8, 2.9}});
+    for (int j = 0; j < 3; ++j) singular.table[1][j] *= scale, regular.table[1][j] *= scale;
+    EXPECT_EQ(PivotCount(singular), 2) << scale;
+    EXPECT_EQ(PivotCount(regular), 3) << scale;
+    Matrix<Complex> complexSingular(3, 3);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) complexSingular.table[i][j] = Complex(singular.table[i][j], singular.table[i][j] / 10);
+    EXPECT_EQ(PivotCount(complexSingular), 2) << scale;
+  }
+}
+
 // Rank-deficient products of factors with whole or quarter cells, rows or
 // columns scaled by powers of two up to 2^+-500, orders 2 to 40: exactly
 // the exact elimination's pivots.

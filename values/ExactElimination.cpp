@@ -18,8 +18,6 @@
 
 namespace vx::exact {
 
-using boost::multiprecision::cpp_int;
-
 namespace {
 
 using Complex = std::complex<double>;
@@ -96,11 +94,11 @@ U64 ResiduePart(Gaussian a, int k) { return k == 0 ? a.re : a.im; }
 
 // A Gaussian integer (real values keep im at 0).
 struct Whole {
-  cpp_int re, im;
+  SignedLimbs re, im;
 };
 Whole operator*(const Whole& a, const Whole& b) {
-  if (a.im == 0 && b.im == 0) return {a.re * b.re, 0};
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+  if (a.im.limbs.empty() && b.im.limbs.empty()) return {a.re * b.re, {}};
+  return {a.re * b.re + -(a.im * b.im), a.re * b.im + a.im * b.re};
 }
 
 // num / den times 2^scale, rounded once (complex: part by part of
@@ -108,11 +106,11 @@ Whole operator*(const Whole& a, const Whole& b) {
 template <class E>
 E RoundedRatio(const Whole& num, const Whole& den, long scale) {
   if constexpr (kIsComplex<E>) {
-    if (den.im == 0)
+    if (den.im.limbs.empty())
       return Complex(RoundedQuotient(num.re, den.re, scale), RoundedQuotient(num.im, den.re, scale));
-    const cpp_int norm = den.re * den.re + den.im * den.im;
+    const SignedLimbs norm = den.re * den.re + den.im * den.im;
     return Complex(RoundedQuotient(num.re * den.re + num.im * den.im, norm, scale),
-                   RoundedQuotient(num.im * den.re - num.re * den.im, norm, scale));
+                   RoundedQuotient(num.im * den.re + -(num.re * den.im), norm, scale));
   } else {
     return RoundedQuotient(num.re, den.re, scale);
   }
@@ -428,7 +426,7 @@ struct ExactElimination<E>::State {
         residues[k] = ResiduePart(value(valuers[k]), p);
         zero = zero && residues[k] == 0;
       }
-      (p == 0 ? w.re : w.im) = zero ? cpp_int(0) : remainders->Value(residues.data());
+      if (!zero) remainders->Rebuild(residues.data(), p == 0 ? w.re : w.im);
     }
     return w;
   }

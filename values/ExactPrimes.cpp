@@ -27,7 +27,7 @@ constexpr std::uint16_t kPrimeOffsets[] = {
     9005, 9033, 9513, 9593, 9753, 9777, 9821, 9905, 9977, 10197, 10233, 10361, 10373, 10425, 10433, 10457};
 
 // limbs := limbs * w + add.
-void MultiplyAdd(std::vector<U64>& limbs, U64 w, U64 add) {
+void MultiplyAdd(Limbs& limbs, U64 w, U64 add) {
   U64 carry = add;
   for (U64& limb : limbs) {
     const U128 t = static_cast<U128>(limb) * w + carry;
@@ -38,7 +38,7 @@ void MultiplyAdd(std::vector<U64>& limbs, U64 w, U64 add) {
 }
 
 // Compares two limb runs without leading zeros.
-int Compare(const std::vector<U64>& a, const std::vector<U64>& b) {
+int Compare(const Limbs& a, const Limbs& b) {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
   for (std::size_t k = a.size(); k-- > 0;)
     if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
@@ -53,7 +53,7 @@ struct Top {
   long exponent;
   bool exact;
 };
-Top TopOf(const std::vector<U64>& limbs) {
+Top TopOf(const Limbs& limbs) {
   const std::size_t n = limbs.size();
   const int zeros = __builtin_clzll(limbs[n - 1]);
   const long length = static_cast<long>(64 * n) - zeros;
@@ -69,6 +69,15 @@ Top TopOf(const std::vector<U64>& limbs) {
 
 double RoundedQuotient(const SignedLimbs& numerator, const SignedLimbs& denominator, long scale) {
   if (numerator.limbs.empty()) return 0.0;
+  // Both below 2^53: the division of their doubles is the quotient rounded
+  // once, and a normal result takes the power of two exactly.
+  if (numerator.limbs.size() == 1 && denominator.limbs.size() == 1 && numerator.limbs[0] < (U64{1} << 53) &&
+      denominator.limbs[0] < (U64{1} << 53)) {
+    const double n = static_cast<double>(numerator.limbs[0]), d = static_cast<double>(denominator.limbs[0]);
+    const double q = (numerator.negative != denominator.negative ? -n : n) / d;
+    const long e = std::ilogb(q) + scale;
+    if (scale == 0 || (e >= -1022 && e <= 1023)) return std::ldexp(q, static_cast<int>(scale));
+  }
   const Top a = TopOf(numerator.limbs), b = TopOf(denominator.limbs);
   // The quotient times 2^(64 - a.exponent + b.exponent) lies in [low, high].
   const bool wide = !a.exact && a.bits == ~U64{0};
@@ -115,6 +124,69 @@ U64 ExactPrime(std::size_t k) {
   return found[k - kTable];
 }
 
+namespace {
+
+// Sizes as limbs without leading zeros.
+void Trim(Limbs& limbs) {
+  while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
+}
+Limbs AddSizes(const Limbs& a, const Limbs& b) {
+  const Limbs& longer = a.size() >= b.size() ? a : b;
+  const Limbs& shorter = a.size() >= b.size() ? b : a;
+  Limbs sum(longer.size() + 1);
+  U64 carry = 0;
+  for (std::size_t l = 0; l < longer.size(); ++l) {
+    const U128 t = static_cast<U128>(longer[l]) + (l < shorter.size() ? shorter[l] : 0) + carry;
+    sum[l] = static_cast<U64>(t);
+    carry = static_cast<U64>(t >> 64);
+  }
+  sum[longer.size()] = carry;
+  Trim(sum);
+  return sum;
+}
+// a - b for a at least b.
+Limbs SubtractSizes(const Limbs& a, const Limbs& b) {
+  Limbs difference(a.size());
+  U64 borrow = 0;
+  for (std::size_t l = 0; l < a.size(); ++l) {
+    const U128 t = static_cast<U128>(a[l]) - (l < b.size() ? b[l] : 0) - borrow;
+    difference[l] = static_cast<U64>(t);
+    borrow = static_cast<U64>(t >> 64) & 1;
+  }
+  Trim(difference);
+  return difference;
+}
+
+}  // namespace
+
+SignedLimbs operator+(const SignedLimbs& a, const SignedLimbs& b) {
+  if (a.negative == b.negative) return {AddSizes(a.limbs, b.limbs), a.negative};
+  const int order = Compare(a.limbs, b.limbs);
+  if (order == 0) return {};
+  return order > 0 ? SignedLimbs{SubtractSizes(a.limbs, b.limbs), a.negative}
+                   : SignedLimbs{SubtractSizes(b.limbs, a.limbs), b.negative};
+}
+
+SignedLimbs operator-(const SignedLimbs& a) {
+  return {a.limbs, !a.limbs.empty() && !a.negative};
+}
+
+SignedLimbs operator*(const SignedLimbs& a, const SignedLimbs& b) {
+  if (a.limbs.empty() || b.limbs.empty()) return {};
+  Limbs product(a.limbs.size() + b.limbs.size(), 0);
+  for (std::size_t i = 0; i < a.limbs.size(); ++i) {
+    U64 carry = 0;
+    for (std::size_t j = 0; j < b.limbs.size(); ++j) {
+      const U128 t = static_cast<U128>(a.limbs[i]) * b.limbs[j] + product[i + j] + carry;
+      product[i + j] = static_cast<U64>(t);
+      carry = static_cast<U64>(t >> 64);
+    }
+    product[i + b.limbs.size()] = carry;
+  }
+  Trim(product);
+  return {std::move(product), a.negative != b.negative};
+}
+
 cpp_int ToCppInt(const SignedLimbs& x) {
   cpp_int value;
   if (x.limbs.empty()) return value;
@@ -159,7 +231,7 @@ void Remainders::Rebuild(const U64* residues, SignedLimbs& value) const {
     if (j % 14 == 13)
       for (std::size_t i = j + 1; i < k; ++i) sums_[i] = moduli_[i].Narrowed(sums_[i]);
   }
-  std::vector<U64>& limbs = value.limbs;
+  Limbs& limbs = value.limbs;
   limbs.clear();
   for (std::size_t j = k; j-- > 0;) {
     if (limbs.empty()) {
@@ -172,7 +244,7 @@ void Remainders::Rebuild(const U64* residues, SignedLimbs& value) const {
   if (value.negative) {
     // M - value.
     U64 borrow = 0;
-    std::vector<U64> difference(product_.size());
+    Limbs difference(product_.size());
     for (std::size_t l = 0; l < product_.size(); ++l) {
       const U64 v = l < limbs.size() ? limbs[l] : 0;
       const U128 t = static_cast<U128>(product_[l]) - v - borrow;

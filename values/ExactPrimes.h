@@ -2,6 +2,18 @@
 // The primes of the exact values, and integers rebuilt from their residues
 // modulo some of them (Chinese remaindering). Internal to the values
 // library.
+// GCC 12 sees copies of the in-place limbs past their end where the size
+// rules them out (a false -Wstringop-overread / -Wstringop-overflow in
+// Boost's copies).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+#include <boost/container/small_vector.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstddef>
 #include <vector>
@@ -17,13 +29,20 @@ namespace vx::exact {
 U64 ExactPrime(std::size_t k);
 constexpr double kExactPrimeBits = 61.99;
 
-// An integer as its size's 64-bit limbs, least significant first (none
-// for 0), and its sign.
+// The 64-bit limbs of a size, least significant first (none for 0); the
+// first few in place.
+using Limbs = boost::container::small_vector<U64, 4>;
+
+// An integer as its size's limbs and its sign.
 struct SignedLimbs {
-  std::vector<U64> limbs;
+  Limbs limbs;
   bool negative = false;
 };
 boost::multiprecision::cpp_int ToCppInt(const SignedLimbs& x);
+// Sums, differences and products, exactly.
+SignedLimbs operator+(const SignedLimbs& a, const SignedLimbs& b);
+SignedLimbs operator-(const SignedLimbs& a);
+SignedLimbs operator*(const SignedLimbs& a, const SignedLimbs& b);
 
 // numerator / denominator times 2^scale rounded once in the rounding mode
 // in force, as vx::exact::RoundedQuotient (values/WholeQuotient.h): from
@@ -50,7 +69,7 @@ class Remainders {
   // (p_1 ... p_i)^-1 modulo p_(i+1), and weights_[i k + j] = p_1 ... p_j
   // modulo p_(i+1) (j < i).
   std::vector<U64> inverses_, weights_;
-  std::vector<U64> product_, half_;  // M and floor(M / 2) as limbs
+  Limbs product_, half_;  // M and floor(M / 2)
   mutable std::vector<U128> sums_;
   mutable std::vector<U64> digits_;
 };

@@ -1257,7 +1257,10 @@ class Pivots {
       if (rule_ == Rule::Decided || rule_ == Rule::Bounded) bounds_ = Matrix<double>(work.rows, work.cols);
       if (rule_ == Rule::Measured) {
         source_ = cells;
-        factors_ = Matrix<double>(work.rows, work.cols);
+        // Only the cells of the steps made are ever read: no need to clear.
+        const int width = std::min(work.rows, work.cols);
+        factorCells_.reset(new double[static_cast<std::size_t>(work.rows) * width]);
+        for (int i = 0; i < work.rows; ++i) factors_.push_back(factorCells_.get() + static_cast<std::size_t>(i) * width);
         for (int i = 0; i < work.rows; ++i) origin_.push_back(i);
       }
       if (rule_ == Rule::Exact || rule_ == Rule::Decided)
@@ -1274,7 +1277,7 @@ class Pivots {
   // only each step's factors (Record).
   bool Plain() const { return rule_ == Rule::Measured; }
   void Record(int j, int i, const T& f) {
-    if constexpr (kIsFloating<T>) factors_.table[j][i] = PartsSize(f);
+    if constexpr (kIsFloating<T>) factors_[static_cast<std::size_t>(j)][i] = PartsSize(f);
   }
 
   // Whether cell (i, k) of the work may be a pivot: the diagonal cell
@@ -1329,8 +1332,8 @@ class Pivots {
   void Exchanged(int i, int k) {
     if constexpr (kIsFloating<T>) {
       if (bounds_.table) bounds_.SwapRows(i, k);
-      if (factors_.table) {
-        factors_.SwapRows(i, k);
+      if (!factors_.empty()) {
+        std::swap(factors_[static_cast<std::size_t>(i)], factors_[static_cast<std::size_t>(k)]);
         std::swap(origin_[static_cast<std::size_t>(i)], origin_[static_cast<std::size_t>(k)]);
       }
       if (exact_) exact_->Exchange(i, k);
@@ -1425,7 +1428,8 @@ class Pivots {
   // times the pivot row's cell (p, k), which is final from that step on.
   double Terms(int i, int k) const {
     double terms = PartsSize(source_[origin_[static_cast<std::size_t>(i)]][k]);
-    for (const int p : stepped_) terms += factors_.table[i][p] * PartsSize(w_.table[p][k]);
+    const double* factors = factors_[static_cast<std::size_t>(i)];
+    for (const int p : stepped_) terms += factors[p] * PartsSize(w_.table[p][k]);
     return terms;
   }
 
@@ -1453,7 +1457,8 @@ class Pivots {
   // the step's column (left of the diagonal), and the source's rows as the
   // work has them.
   const T* const* source_ = nullptr;
-  Matrix<double> factors_;
+  std::unique_ptr<double[]> factorCells_;
+  std::vector<double*> factors_;
   std::vector<int> origin_;
   double unused_ = 0;
   std::optional<std::conditional_t<kIsFloating<T>, vx::exact::ExactElimination<T>, NoExact>> exact_;

@@ -146,10 +146,24 @@ void BM_WholeInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The diagonal form (Eliminate: the Parts' elimination, no partial
+// The diagonal form (Eliminate: the program's elimination, no partial
 // pivoting) of whole-number matrices: regular ones (range 1 = 0), and ones
 // of rank n - 2 (range 1 = 1), two rows sums of others, whose rounding
 // residues are decided exactly.
+// Times the diagonal form of m, counting the diagonal's cells other than
+// 0 (a rejected candidate of decimal cells keeps its value, so they are
+// the pivots only where the cells are exact).
+void DiagonalForm(benchmark::State& state, const DMat& m) {
+  const DMat diagonal = m.Eliminate(1e-255, false);
+  int pivots = 0;
+  for (int i = 0; i < m.rows; ++i) pivots += diagonal.table[i][i] != 0.0;
+  state.counters["nonzero_diagonal"] = pivots;
+  for (auto _ : state) {
+    DMat form = m.Eliminate(1e-255, false);
+    benchmark::DoNotOptimize(form.table);
+  }
+}
+
 void BM_WholeDiagonalForm(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   DMat m = RandomWhole(n, 8);
@@ -158,14 +172,7 @@ void BM_WholeDiagonalForm(benchmark::State& state) {
       m.table[n - 1][j] = m.table[0][j] + m.table[1][j];
       m.table[n - 2][j] = m.table[2][j] - m.table[3][j];
     }
-  const DMat diagonal = m.Eliminate(1e-255, false);
-  int pivots = 0;
-  for (int i = 0; i < n; ++i) pivots += diagonal.table[i][i] != 0.0;
-  state.counters["nonzero_diagonal"] = pivots;
-  for (auto _ : state) {
-    DMat form = m.Eliminate(1e-255, false);
-    benchmark::DoNotOptimize(form.table);
-  }
+  DiagonalForm(state, m);
 }
 BENCHMARK(BM_WholeDiagonalForm)
     ->Args({200, 0})
@@ -180,17 +187,9 @@ BENCHMARK(BM_WholeDiagonalForm)
 // exactly).
 void BM_FractionDiagonalForm(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const DMat m = state.range(1) == 0
-                     ? RandomMatrix<double>(n, 12, std::uniform_real_distribution<double>(-1, 1))
-                     : RandomMatrix<double>(n, 12, std::uniform_int_distribution<int>(-9, 9)) + 0.5;
-  const DMat diagonal = m.Eliminate(1e-255, false);
-  int pivots = 0;
-  for (int i = 0; i < n; ++i) pivots += diagonal.table[i][i] != 0.0;
-  state.counters["nonzero_diagonal"] = pivots;
-  for (auto _ : state) {
-    DMat form = m.Eliminate(1e-255, false);
-    benchmark::DoNotOptimize(form.table);
-  }
+  DiagonalForm(state, state.range(1) == 0
+                          ? RandomMatrix<double>(n, 12, std::uniform_real_distribution<double>(-1, 1))
+                          : RandomMatrix<double>(n, 12, std::uniform_int_distribution<int>(-9, 9)) + 0.5);
 }
 BENCHMARK(BM_FractionDiagonalForm)
     ->Args({200, 0})

@@ -21,45 +21,16 @@
 #include <complex>
 #include <cstdint>
 #include <random>
-#include <set>
 #include <type_traits>
 
 #include "values/Matrix.h"
+#include "values/tests/PivotFamilies.h"
 
 namespace {
 
 using Complex = std::complex<double>;
 
-enum Kind { kHalves, kUniform, kDecimals };
-enum Scaling { kNone, kRowsTwo, kColumnsTwo, kRowsTen, kColumnsTen };
-
-template <class E>
-E Draw(Kind kind, std::mt19937_64& gen) {
-  auto part = [&]() -> double {
-    switch (kind) {
-      case kHalves: return static_cast<double>(static_cast<int>(gen() % 19) - 9) + 0.5;
-      case kUniform: return std::uniform_real_distribution<double>(-1, 1)(gen);
-      default: return static_cast<double>(static_cast<int>(gen() % 1999) - 999) / 1000;
-    }
-  };
-  if constexpr (std::is_same_v<E, Complex>) {
-    const double re = part();
-    return Complex(re, part());
-  } else {
-    return part();
-  }
-}
-
-template <class E>
-void Scale(Matrix<E>& m, Scaling scaling, std::mt19937_64& gen) {
-  if (scaling == kNone) return;
-  const bool rows = scaling == kRowsTwo || scaling == kRowsTen, two = scaling == kRowsTwo || scaling == kColumnsTwo;
-  for (int k = 0; k < m.rows; ++k) {
-    const double factor = two ? std::ldexp(1.0, static_cast<int>(gen() % 1001) - 500)
-                              : std::pow(10.0, static_cast<int>(gen() % 301) - 150);
-    for (int l = 0; l < m.cols; ++l) (rows ? m.table[k][l] : m.table[l][k]) *= factor;
-  }
-}
+using namespace pivots;
 
 template <class E>
 double ConditionRatio(const Matrix<E>& m) {
@@ -71,23 +42,9 @@ double ConditionRatio(const Matrix<E>& m) {
   return s(s.size() - 1) / s(0);
 }
 
-// The pivots of the diagonal form: the rows it subtracts multiples of (a
-// rejected candidate of decimal cells keeps its value, so the diagonal
-// does not tell). The step log takes the plain loop, whose decisions the
-// panels' are.
-template <class E>
-class PivotColumns : public EliminationSteps<E> {
- public:
-  void Exchanged(int, int) override {}
-  void Subtracted(int, int source, const E&) override { pivots.insert(source); }
-  std::set<int> pivots;
-};
-
 template <class E>
 int Pivots(const Matrix<E>& m) {
-  PivotColumns<E> columns;
-  (void)m.Eliminate(1e-255, false, &columns);
-  return static_cast<int>(columns.pivots.size());
+  return Count(m, 1e-255);
 }
 
 // range(0): the order; range(1): the kind; range(2): the scaling.
@@ -102,9 +59,7 @@ void BM_RegularKept(benchmark::State& state) {
     std::mt19937_64 gen(static_cast<std::uint64_t>(n * 100 + state.range(1) * 10 + state.range(2)));
     tried = kept = 0;
     while (tried < count) {
-      Matrix<E> m(n, n);
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) m.table[i][j] = Draw<E>(kind, gen);
+      Matrix<E> m = Square<E>(n, kind, gen);
       state.PauseTiming();
       const bool conditioned = ConditionRatio(m) >= 1e-6;
       state.ResumeTiming();

@@ -11,7 +11,6 @@
 #include <complex>
 #include <cstdint>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "values/Matrix.h"
 #include "values/tests/ExactReference.h"
 #include "values/tests/MatrixTestSupport.h"
+#include "values/tests/PivotFamilies.h"
 
 namespace {
 
@@ -246,17 +246,7 @@ bool FollowsExactForm(const Matrix<E>& m, bool triangular, std::string& why) {
 // Seeded random square matrices of cells -9 ... 9 (complex: both parts).
 template <class E>
 Matrix<E> RandomWhole(int n, std::mt19937_64& gen) {
-  auto draw = [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); };
-  Matrix<E> m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      const double re = draw();
-      if constexpr (std::is_same_v<E, Complex>)
-        m.table[i][j] = Complex(re, draw());
-      else
-        m.table[i][j] = re;
-    }
-  return m;
+  return SquareOfCells<E>(n, [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); });
 }
 
 // Such a matrix whose rank is short by one or two: rows that are sums or
@@ -462,52 +452,11 @@ TEST_F(EliminationPivotTest, TheBoundCarriesThePivotRowsError) {
 // cells k + 0.5, uniform in (-1, 1) and three-digit decimals, unscaled or
 // with their rows or columns scaled by powers of two up to 2^+-500 or of
 // ten up to 10^+-150 (the unscaled ones are well conditioned: smallest
-// singular value above 1e-6 of the largest, by MatrixBench's check of the
+// singular value above 1e-6 of the largest, by bench/PivotRatesBench's check of the
 // same draws).
 template <class E>
-E Drawn(int kind, std::mt19937_64& gen) {
-  auto part = [&]() -> double {
-    switch (kind) {
-      case 0: return static_cast<double>(static_cast<int>(gen() % 19) - 9) + 0.5;
-      case 1: return std::uniform_real_distribution<double>(-1, 1)(gen);
-      default: return static_cast<double>(static_cast<int>(gen() % 1999) - 999) / 1000;
-    }
-  };
-  if constexpr (std::is_same_v<E, Complex>) {
-    const double re = part();
-    return Complex(re, part());
-  } else {
-    return part();
-  }
-}
-
-template <class E>
-void ScaleRowsOrColumns(Matrix<E>& m, int scaling, std::mt19937_64& gen) {
-  if (scaling == 0) return;
-  const bool rows = scaling % 2 == 1, two = scaling <= 2;
-  for (int k = 0; k < m.rows; ++k) {
-    const double factor = two ? std::ldexp(1.0, static_cast<int>(gen() % 1001) - 500)
-                              : std::pow(10.0, static_cast<int>(gen() % 301) - 150);
-    for (int l = 0; l < m.cols; ++l) (rows ? m.table[k][l] : m.table[l][k]) *= E(factor);
-  }
-}
-
-// The columns an elimination takes a pivot in: the rows it subtracts
-// multiples of (a rejected candidate of decimal cells keeps its value, so
-// the form's diagonal does not tell).
-template <class E>
-class PivotColumns : public EliminationSteps<E> {
- public:
-  void Exchanged(int, int) override {}
-  void Subtracted(int, int source, const E&) override { pivots.insert(source); }
-  std::set<int> pivots;
-};
-
-template <class E>
 int PivotCount(const Matrix<E>& m) {
-  PivotColumns<E> columns;
-  (void)m.Eliminate(ComparisonTolerance, false, &columns);
-  return static_cast<int>(columns.pivots.size());
+  return pivots::Count(m, ComparisonTolerance);
 }
 
 template <class E>
@@ -517,10 +466,8 @@ void CheckRegularFamilies() {
   for (const int n : {2, 3, 5, 9, 14, 16, 22, 31, 40})
     for (int kind = 0; kind < 3; ++kind)
       for (int scaling = 0; scaling < 5; ++scaling) {
-        Matrix<E> m(n, n);
-        for (int i = 0; i < n; ++i)
-          for (int j = 0; j < n; ++j) m.table[i][j] = Drawn<E>(kind, gen);
-        ScaleRowsOrColumns(m, scaling, gen);
+        Matrix<E> m = pivots::Square<E>(n, static_cast<pivots::Kind>(kind), gen);
+        pivots::Scale(m, static_cast<pivots::Scaling>(scaling), gen);
         const int pivots = PivotCount(m);
         if (pivots != n) {
           ++failures;
@@ -572,7 +519,7 @@ void CheckExactRankDeficient() {
           y.table[k][i] = E(static_cast<double>(static_cast<int>(gen() % 19) - 9) / divisor);
         }
       Matrix<E> m = x * y;
-      ScaleRowsOrColumns(m, 1 + static_cast<int>(gen() % 2), gen);
+      pivots::Scale(m, static_cast<pivots::Scaling>(1 + gen() % 2), gen);
       for (const bool triangular : {true, false}) {
         const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
         // Over fractions up to order 14; beyond, the factors' first rank

@@ -77,6 +77,22 @@ Matrix<E> RandomCells(int rows, int cols, std::mt19937_64& gen, Draw draw) {
   return m;
 }
 
+// An n x n matrix of cells draw() (complex: both parts, the real one
+// drawn first).
+template <class E, class Draw>
+Matrix<E> SquareOfCells(int n, Draw draw) {
+  Matrix<E> m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double re = draw();
+      if constexpr (std::is_same_v<E, std::complex<double>>)
+        m.table[i][j] = std::complex<double>(re, draw());
+      else
+        m.table[i][j] = re;
+    }
+  return m;
+}
+
 // The nearest double of a rational that is an integer below 2^53 in size,
 // where it is exact (other values: the library's conversion, near enough
 // for tolerance tests).

@@ -134,20 +134,10 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 template <class E>
 Matrix<E> Drawn(int n, std::uint64_t seed, int bits) {
   std::uint64_t state = seed;
-  auto draw = [&] {
+  return SquareOfCells<E>(n, [&] {
     return static_cast<double>(static_cast<std::int64_t>(SplitMix(state) >> (64 - bits)) -
                                (std::int64_t{1} << (bits - 1)));
-  };
-  Matrix<E> m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      const double re = draw();
-      if constexpr (std::is_same_v<E, Complex>)
-        m.table[i][j] = Complex(re, draw());
-      else
-        m.table[i][j] = re;
-    }
-  return m;
+  });
 }
 
 TEST_F(ExactValuesTest, SeededMatricesOfOrdersTwoToTwenty) {

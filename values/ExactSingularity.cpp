@@ -53,15 +53,12 @@ double Gamma(double k) {
   return ku / (1 - ku) * kSlack;
 }
 
-// The larger part's size (within a factor sqrt(2) of the modulus), the
-// square of the modulus, and the sum of the parts' sizes (at least the
-// modulus).
+// The larger part's size (within a factor sqrt(2) of the modulus) and the
+// square of the modulus.
 double Larger(double x) { return std::fabs(x); }
 double Larger(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
 double Square(double x) { return x * x; }
 double Square(Complex z) { return z.real() * z.real() + z.imag() * z.imag(); }
-double Parts(double x) { return std::fabs(x); }
-double Parts(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
 // The sizes of a run of cells: the sum of the squares of their moduli,
 // the largest and the smallest part size other than 0. In range when every
@@ -255,22 +252,6 @@ bool WholeNumbers(const E* const* rows, int count, int n) {
 }
 
 template <class E>
-bool ExpansionRulesOutZero(E det, const E* const* rows, int n) {
-  // Every term of the expansion meets at most m roundings at the level of
-  // m rows (its product with the minor, then up to m - 1 sums), so the
-  // error is at most gamma(n(n+1)/2 - 1) times the sum of the terms'
-  // sizes, which the product of the rows' sums bounds.
-  double terms = 1;
-  for (int i = 0; i < n; ++i) {
-    double row = 0;
-    for (int j = 0; j < n; ++j) row += Parts(rows[i][j]);
-    terms *= row;
-  }
-  const double bound = Gamma<E>(n * (n + 1) / 2 - 1) * terms * kSlack;
-  return Larger(det) > bound;
-}
-
-template <class E>
 bool FactorsRuleOutZero(const E* const* a, int n) {
   // ||L|| and ||U|| (Frobenius), every factor in range, no zero pivot.
   Extent lower, upper;
@@ -356,7 +337,6 @@ bool SingularModPrimes(const E* const* rows, int n) {
 
 #define VX_EXACT(E)                                                   \
   template bool WholeNumbers(const E* const*, int, int);              \
-  template bool ExpansionRulesOutZero(E, const E* const*, int);       \
   template bool FactorsRuleOutZero(const E* const*, int);             \
   template bool InverseRulesOutZero(const E* const*, const E* const*, int); \
   template bool SingularModPrimes(const E* const*, int);

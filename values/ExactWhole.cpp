@@ -233,14 +233,6 @@ double RoundedQuotient(const cpp_int& numerator, const cpp_int& denominator, lon
   return negative ? -size : size;
 }
 
-template <class E>
-E WholeDeterminant(const E* const* rows, int n) {
-  std::vector<SignedLimbs> det;
-  std::vector<std::vector<SignedLimbs>> none;
-  if (!ExactParts<E>(rows, n, nullptr, 0, det, none)) return E(0.0);
-  return RoundedValue<E>(det);
-}
-
 // The power of two of the larger part's highest bit (parts not both 0).
 long TopBit(const std::vector<SignedLimbs>& parts) {
   long top = -1;
@@ -303,7 +295,6 @@ bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x,
 }
 
 #define VX_EXACT_WHOLE(E)                                                                  \
-  template E WholeDeterminant(const E* const*, int);                                       \
   template std::pair<E, long> WholeDeterminantParts(const E* const*, int);                 \
   template bool WholeSolve(const E* const*, int, const E* const*, int, E* const*, long double&, E* const*);
 VX_EXACT_WHOLE(double)

@@ -21,11 +21,9 @@ namespace vx::exact {
 // above it they are computed in floating point.
 inline constexpr int kExactOrder = 60;
 
-// The determinant of the n x n rows, exactly, rounded once.
-template <class E>
-E WholeDeterminant(const E* const* rows, int n);
-// The same as mantissa times 2^exponent, each part rounded once to 53 bits
-// however far the value lies beyond the range of double (0 as 0 2^0).
+// The determinant of the n x n rows, exactly, as mantissa times
+// 2^exponent, each part rounded once to 53 bits however far the value lies
+// beyond the range of double (0 as 0 2^0).
 template <class E>
 std::pair<E, long> WholeDeterminantParts(const E* const* rows, int n);
 

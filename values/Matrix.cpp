@@ -994,29 +994,19 @@ ScaledValue<E> BlockedGaussJordan(E** a, int n) {
   return det.Result(negate);
 }
 
-// What a matrix of whole numbers whose floating-point result cannot rule
-// out a zero determinant (`rulesOutZero`, step 1 of
-// values/ExactSingularity.h) is: decided exactly by its residues. Other
-// matrices keep their floating-point result. The first row is looked at
-// first: matrices of other cells mostly show it there, and regular ones of
-// whole numbers mostly need no more than step 1.
-enum class Exactness { Floating, Singular, Regular };
-
+// Whether a matrix of whole numbers whose floating-point result cannot
+// rule out a zero determinant (`rulesOutZero`, step 1 of
+// values/ExactSingularity.h) is singular, decided exactly by its residues;
+// other matrices keep their floating-point result. The first row is looked
+// at first: matrices of other cells mostly show it there, and regular ones
+// of whole numbers mostly need no more than step 1.
 template <class E, class RulesOutZero>
-Exactness Decide(const Matrix<E>& m, RulesOutZero rulesOutZero) {
+bool ExactlySingular(const Matrix<E>& m, RulesOutZero rulesOutZero) {
   const E* const* rows = m.table;
   const int n = m.rows;
   if (!vx::exact::WholeNumbers(rows, 1, n) || rulesOutZero() || !vx::exact::WholeNumbers(rows, n, n))
-    return Exactness::Floating;
-  return vx::exact::SingularModPrimes(rows, n) ? Exactness::Singular : Exactness::Regular;
-}
-
-// A regular matrix of whole numbers whose floating-point determinant could
-// not rule 0 out has no correct digit there: up to vx::exact::kExactOrder
-// its values are computed exactly.
-template <class E>
-bool Exact(const Matrix<E>& m, Exactness decided) {
-  return decided == Exactness::Regular && m.rows <= vx::exact::kExactOrder;
+    return false;
+  return vx::exact::SingularModPrimes(rows, n);
 }
 
 // A square matrix of whole numbers up to vx::exact::kExactOrder: every
@@ -1027,39 +1017,25 @@ bool ExactValues(const Matrix<E>& m) {
          vx::exact::WholeNumbers(m.table, 1, m.cols) && vx::exact::WholeNumbers(m.table, m.rows, m.cols);
 }
 
-// The determinant of a square real or complex matrix, and how it was
-// decided.
+// The determinant of a square real or complex matrix above
+// kExpansionOrder, other than whole numbers up to the exact order.
 template <class E>
-struct Decided {
-  ScaledValue<E> det;
-  Exactness how;
-};
-
-template <class E>
-Decided<E> FastDeterminant(const Matrix<E>& m) {
+ScaledValue<E> FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
     ScaledValue<E> det;
     if (BlockedLu(w.Rows(), w.n, det)) {
-      const Exactness how = Decide(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); });
-      if (how == Exactness::Singular) return {E(0.0), how};
-      if (IsFinite(det) && w.AllFinite())
-        return {Exact(m, how) ? vx::exact::WholeDeterminant(m.table, m.rows) : det, how};
-    } else if (m.rows <= vx::exact::kExactOrder) {
-      // A column without a pivot: the determinant is 0 or, for whole
-      // numbers, decided exactly.
-      const Exactness how = Decide(m, [] { return false; });
-      if (how != Exactness::Floating)
-        return {how == Exactness::Regular ? vx::exact::WholeDeterminant(m.table, m.rows) : E(0.0), how};
+      if (ExactlySingular(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); })) return E(0.0);
+      if (IsFinite(det) && w.AllFinite()) return det;
     }
   }
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
   Work<E> w(m);
   const ScaledValue<E> det = LuDeterminant<RawOps>(w.Rows(), w.n);
-  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return {det, Exactness::Floating};
+  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return det;
   Work<E> again(m);
-  return {LuDeterminant<CheckedOps>(again.Rows(), again.n), Exactness::Floating};
+  return LuDeterminant<CheckedOps>(again.Rows(), again.n);
 }
 
 // The inverse of a regular whole-number matrix, exactly, every cell rounded
@@ -1076,19 +1052,15 @@ Matrix<E> ExactInverse(const Matrix<E>& m, long double tolerance) {
   return inverse;
 }
 
+// The inverse of a square real or complex matrix above kExpansionOrder,
+// other than whole numbers up to the exact order.
 template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
   const ScaledValue<E> det = BlockedGaussJordan(w.Rows(), w.n);
-  // A determinant below the tolerance cannot rule 0 out either; above the
-  // order of the exact values it is refused at once.
-  const bool small = Size(det) < tolerance;
-  if (small && m.rows > vx::exact::kExactOrder) throw AException(kSingular);
-  const Exactness how =
-      Decide(m, [&] { return !small && vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); });
-  if (how == Exactness::Singular) throw AException(kSingular);
-  if (Exact(m, how)) return ExactInverse(m, tolerance);
-  if (small) throw AException(kSingular);
+  if (Size(det) < tolerance ||
+      ExactlySingular(m, [&] { return vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); }))
+    throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
@@ -1097,39 +1069,28 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
 }
 
-// The determinant of a square real or complex matrix and how it was
-// decided: the cofactor expansion up to kExpansionOrder, elimination above.
+// The determinant of a square real or complex matrix: exact for whole
+// numbers up to the exact order (the expansion where it cannot round), the
+// cofactor expansion up to kExpansionOrder, elimination above.
 template <class E>
-Decided<E> NumericDeterminant(const Matrix<E>& m) {
+ScaledValue<E> NumericDeterminant(const Matrix<E>& m) {
+  const E* const* views = m.table;
   if (ExactValues(m)) {
     // The expansion is exact when the product of the rows' sums of parts'
     // sizes, which bounds every product and sum it forms, is below 2^53.
-    const E* const* views = m.table;
     double terms = 1;
     for (int i = 0; i < m.rows && terms <= 0x1p53; ++i) {
       double row = 0;
       for (int j = 0; j < m.cols; ++j) row += PartsSize(views[i][j]);
       terms *= row;
     }
-    ScaledValue<E> det;
-    if (m.rows <= kExpansionOrder && terms <= 0x1p53) {
-      det = ExpandDeterminant(views, m.rows);
-    } else {
-      const auto [mantissa, exponent] = vx::exact::WholeDeterminantParts(views, m.rows);
-      det = {mantissa, exponent};
-    }
-    return {det, IsZero(det.mantissa) ? Exactness::Singular : Exactness::Regular};
+    if (m.rows <= kExpansionOrder && terms <= 0x1p53) return ExpandDeterminant(views, m.rows);
+    const auto [mantissa, exponent] = vx::exact::WholeDeterminantParts(views, m.rows);
+    return {mantissa, exponent};
   }
   if (m.rows > kExpansionOrder) return FastDeterminant(m);
-  if (m.rows == 0) return {E(1.0), Exactness::Floating};
-  const E* const* views = m.table;
-  const ScaledValue<E> det = ScaledExpansion(views, m.rows);
-  const Exactness how = Decide(m, [&] { return vx::exact::ExpansionRulesOutZero(det.Value(), views, m.rows); });
-  switch (how) {
-    case Exactness::Singular: return {E(0.0), how};
-    case Exactness::Regular: return {vx::exact::WholeDeterminant(views, m.rows), how};
-    default: return {det, how};
-  }
+  if (m.rows == 0) return E(1.0);
+  return ScaledExpansion(views, m.rows);
 }
 
 // The square matrix m without row i and column j (formula cells copied).
@@ -1169,7 +1130,7 @@ Matrix<E> CofactorInverse(const Matrix<E>& m, const ScaledValue<E>& det, long do
   const E reciprocal = Div(Unit<E>(1), ScaleBy(det.mantissa, -k));  // 1 / det times 2^(exponent + k)
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const ScaledValue<E> minor = NumericDeterminant(WithoutRowAndColumn(m, i, j)).det;
+      const ScaledValue<E> minor = NumericDeterminant(WithoutRowAndColumn(m, i, j));
       const E cofactor = Mul(Unit<E>((i + j) % 2 == 0 ? 1 : -1), minor.mantissa);
       E& cell = inverse.table[j][i];
       if (!IsFinite(cofactor) || IsZero(cofactor)) {
@@ -2079,7 +2040,7 @@ template <class T>
 T Matrix<T>::Determinant() const {
   if (rows != cols) throw AException(kNotSquare);
   if constexpr (kIsFloating<T>) {
-    return NumericDeterminant(*this).det.Value();
+    return NumericDeterminant(*this).Value();
   } else {
     if constexpr (kIsFormula<T>) {
       if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
@@ -2219,7 +2180,7 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   const ResultBudget<T> budget;
   T det;
   if constexpr (kIsFloating<T>) {
-    return CofactorInverse(*this, NumericDeterminant(*this).det, tol);
+    return CofactorInverse(*this, NumericDeterminant(*this), tol);
   } else {
     det = Determinant();
   }
@@ -2292,7 +2253,7 @@ long double ScaledValue<E>::Size() const {
 template <class E>
 ScaledValue<E> DeterminantParts(const Matrix<E>& m) {
   if (m.rows != m.cols) throw AException(kNotSquare);
-  return NumericDeterminant(m).det;
+  return NumericDeterminant(m);
 }
 
 template <class E>

@@ -232,15 +232,14 @@ TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesAreComputedExactly) 
   // The residues tell that the 9 x 9 is regular.
   EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real9.table), 9));
   // A 3 x 3 of cells near 2^50 whose third row is the sum of the others
-  // plus 1 in its first cell: the expansion cannot tell either. Its
-  // determinant is 277298568799913781840847044432, 0x1.bfffffffffebcp+97
-  // rounded (python3).
+  // plus 1 in its first cell, whose floating-point expansion cannot tell
+  // either. Its determinant is 277298568799913781840847044432,
+  // 0x1.bfffffffffebcp+97 rounded (python3).
   const Matrix<double> m = Mat<double>({{0x1p50 + 3, 0x1p49 + 5, 0x1p48 + 7},
                                         {0x1p50 - 11, 0x1p47 + 13, 0x1p49 - 17},
                                         {0x1p51 - 7, 0x1p49 + 0x1p47 + 18, 0x1p49 + 0x1p48 - 10}});
   const double det = m.Determinant();
   EXPECT_EQ(det, 0x1.bfffffffffebcp+97);
-  EXPECT_FALSE(vx::exact::ExpansionRulesOutZero(det, static_cast<const double* const*>(m.table), 3));
   ExpectExactValues(m, "3 x 3");
 }
 

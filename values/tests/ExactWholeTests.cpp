@@ -235,36 +235,8 @@ Matrix<E> Unimodular(int n, int bits, std::mt19937_64& gen, std::vector<std::vec
   }
 }
 
-// A minor or cofactor `got` of the exact value `want`: exact, or the
-// floating-point value of a cofactor expansion whose rounding bound rules 0
-// out (then within that bound of the exact value; the bound is taken with
-// the unit 2^-47, above the program's, for real and complex cells).
-template <class E>
-bool Accurate(const Matrix<E>& m, int i, int j, E got, E want) {
-  if (got == want) return true;
-  Matrix<E> minor(m.rows - 1, m.cols - 1);
-  for (int r = 0, s = 0; r < m.rows; ++r) {
-    if (r == i) continue;
-    for (int c = 0, t = 0; c < m.cols; ++c)
-      if (c != j) minor.table[s][t++] = m.table[r][c];
-    ++s;
-  }
-  const int order = minor.rows;
-  if (order > 6 || !vx::exact::ExpansionRulesOutZero(got, static_cast<const E* const*>(minor.table), order))
-    return false;
-  double bound = (order * (order + 1) / 2) * 0x1p-47;
-  for (int r = 0; r < order; ++r) {
-    double sum = 0;
-    for (int c = 0; c < order; ++c)
-      sum += std::fabs(std::real(minor.table[r][c])) + std::fabs(std::imag(minor.table[r][c]));
-    bound *= sum;
-  }
-  return std::abs(got - want) <= bound;
-}
-
-// The determinant, the inverse and the solution of a system with whole b
-// exactly; every cofactor and minor exact, or accurate where its
-// floating-point value rules 0 out.
+// The determinant, the inverse, every cofactor and minor and the solution
+// of a system with whole b exactly.
 template <class E>
 void ExpectExact(const Matrix<E>& m, const std::vector<std::vector<ExactCell>>& inverse, std::mt19937_64& gen,
                  const std::string& what) {
@@ -281,9 +253,8 @@ void ExpectExact(const Matrix<E>& m, const std::vector<std::vector<ExactCell>>& 
       wrong += x.table[i][j] != ValueOf<E>(inverse[i][j]);
       // The cofactor (i, j) is det times the inverse's cell (j, i).
       const ExactCell cofactor = det * inverse[j][i];
-      const E minor = ValueOf<E>((i + j) % 2 ? ExactCell{} - cofactor : cofactor);
-      wrong += !Accurate(m, i, j, m.Cofactor(i, j), ValueOf<E>(cofactor));
-      wrong += !Accurate(m, i, j, m.Minor(i, j), minor);
+      wrong += m.Cofactor(i, j) != Rounded<E>(cofactor);
+      wrong += m.Minor(i, j) != Rounded<E>((i + j) % 2 ? ExactCell{} - cofactor : cofactor);
     }
   EXPECT_EQ(wrong, 0) << what;
   // b = A s for s of cells -1, 0, 1 whose b stays below 2^53.

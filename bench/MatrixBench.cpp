@@ -64,6 +64,20 @@ void BM_RealDeterminant(benchmark::State& state) {
 }
 BENCHMARK(BM_RealDeterminant)->Arg(10)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// The same cells times 8: a determinant of about 8^n times the one above,
+// beyond the range of double from order 350 or so, whose product of
+// pivots leaves it on the way (Eigen's LU tells that its size is beyond).
+void BM_OverflowingDeterminant(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomReal(n, 1) * 8.0;
+  const Eigen::MatrixXd lu = ToEigen(m).partialPivLu().matrixLU();
+  double bits = 0;
+  for (int i = 0; i < n; ++i) bits += std::log2(std::fabs(lu(i, i)));
+  if (!(bits > 1100) || !std::isinf(m.Determinant())) Disagree("overflowing determinant", n, m.Determinant(), bits);
+  for (auto _ : state) benchmark::DoNotOptimize(m.Determinant());
+}
+BENCHMARK(BM_OverflowingDeterminant)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 void BM_EigenDeterminant(benchmark::State& state) {
   const Eigen::MatrixXd m = ToEigen(RandomReal(static_cast<int>(state.range(0)), 1));
   for (auto _ : state) benchmark::DoNotOptimize(m.partialPivLu().determinant());
@@ -132,10 +146,24 @@ void BM_WholeInverse(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeInverse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The diagonal form (Eliminate: the Parts' elimination, no partial
+// The diagonal form (Eliminate: the program's elimination, no partial
 // pivoting) of whole-number matrices: regular ones (range 1 = 0), and ones
 // of rank n - 2 (range 1 = 1), two rows sums of others, whose rounding
 // residues are decided exactly.
+// Times the diagonal form of m, counting the diagonal's cells other than
+// 0 (a rejected candidate of decimal cells keeps its value, so they are
+// the pivots only where the cells are exact).
+void DiagonalForm(benchmark::State& state, const DMat& m) {
+  const DMat diagonal = m.Eliminate(1e-255, false);
+  int pivots = 0;
+  for (int i = 0; i < m.rows; ++i) pivots += diagonal.table[i][i] != 0.0;
+  state.counters["nonzero_diagonal"] = pivots;
+  for (auto _ : state) {
+    DMat form = m.Eliminate(1e-255, false);
+    benchmark::DoNotOptimize(form.table);
+  }
+}
+
 void BM_WholeDiagonalForm(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   DMat m = RandomWhole(n, 8);
@@ -144,16 +172,26 @@ void BM_WholeDiagonalForm(benchmark::State& state) {
       m.table[n - 1][j] = m.table[0][j] + m.table[1][j];
       m.table[n - 2][j] = m.table[2][j] - m.table[3][j];
     }
-  const DMat diagonal = m.Eliminate(1e-255, false);
-  int pivots = 0;
-  for (int i = 0; i < n; ++i) pivots += diagonal.table[i][i] != 0.0;
-  state.counters["nonzero_diagonal"] = pivots;
-  for (auto _ : state) {
-    DMat form = m.Eliminate(1e-255, false);
-    benchmark::DoNotOptimize(form.table);
-  }
+  DiagonalForm(state, m);
 }
 BENCHMARK(BM_WholeDiagonalForm)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The diagonal form of regular matrices of fractions: cells uniform in
+// (-1, 1) (range 1 = 0: decimal fractions as stored) or k + 0.5 with k in
+// -9 ... 9 (range 1 = 1: binary fractions, whose pivots are decided
+// exactly).
+void BM_FractionDiagonalForm(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  DiagonalForm(state, state.range(1) == 0
+                          ? RandomMatrix<double>(n, 12, std::uniform_real_distribution<double>(-1, 1))
+                          : RandomMatrix<double>(n, 12, std::uniform_int_distribution<int>(-9, 9)) + 0.5);
+}
+BENCHMARK(BM_FractionDiagonalForm)
     ->Args({200, 0})
     ->Args({200, 1})
     ->Args({500, 0})
@@ -194,6 +232,32 @@ void BM_ExactInverse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExactInverse)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// Every value of a whole-number matrix up to order 60 exact: random cells
+// of up to 52 bits (range 1: 0 determinant, 1 inverse, 2 triangular form,
+// 3 diagonal form).
+void BM_ExactValues(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const DMat m = RandomMatrix<double>(n, 11, std::uniform_int_distribution<std::int64_t>(-(std::int64_t{1} << 52),
+                                                                                      std::int64_t{1} << 52));
+  for (auto _ : state) {
+    switch (state.range(1)) {
+      case 0: benchmark::DoNotOptimize(m.Determinant()); break;
+      case 1: {
+        DMat inverse = m.Inverse(1e-255);
+        benchmark::DoNotOptimize(inverse.table);
+        break;
+      }
+      default: {
+        DMat form = m.Eliminate(1e-255, state.range(1) == 2);
+        benchmark::DoNotOptimize(form.table);
+      }
+    }
+  }
+}
+BENCHMARK(BM_ExactValues)
+    ->ArgsProduct({{20, 60}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_IntegerDeterminant(benchmark::State& state) {
   const IMat m = RandomInteger(static_cast<int>(state.range(0)), 5);

@@ -95,20 +95,32 @@ bool NoUniqueSolution(const T& determinant) {
   const long double size = std::fabs(ToDouble(determinant));
   return size == 0 || size < std::fabs(static_cast<long double>(ComparisonTolerance));
 }
+// The same for a real or complex determinant with its exponent held apart,
+// whose size is taken whole.
+template <class E>
+bool NoUniqueSolution(const ScaledValue<E>& determinant) {
+  const long double size = determinant.Size();
+  return size == 0 || size < std::fabs(static_cast<long double>(ComparisonTolerance));
+}
 
-// The text of x = dj / d by the element type.
-std::string QuotientText(double dj, double d, const CellFormat& format) {
-  return CellText(vx::FDiv(dj, d), format);
+// x = dj / d by the element type: real and complex determinants with
+// their exponents apart, the truncating integer quotient, the formula
+// dj / d.
+double CramerQuotient(const ScaledValue<double>& dj, const ScaledValue<double>& d) { return Quotient(dj, d); }
+std::complex<double> CramerQuotient(const ScaledValue<std::complex<double>>& dj,
+                                    const ScaledValue<std::complex<double>>& d) {
+  return Quotient(dj, d);
 }
-std::string QuotientText(int dj, int d, const CellFormat& format) {
-  return CellText(vx::CheckedDiv(dj, d), format);
+int CramerQuotient(int dj, int d) { return vx::CheckedDiv(dj, d); }
+Formula CramerQuotient(const Formula& dj, const Formula& d) { return dj / d; }
+
+// The text of a value of the solution: a formula simplified when the
+// settings say so.
+template <class T>
+std::string SolutionText(const T& x, const CellFormat& format) {
+  return CellText(x, format);
 }
-std::string QuotientText(const std::complex<double>& dj, const std::complex<double>& d,
-                         const CellFormat& format) {
-  return CellText(vx::CDiv(dj, d), format);
-}
-std::string QuotientText(const Formula& dj, const Formula& d, const CellFormat&) {
-  const Formula quotient = dj / d;
+std::string SolutionText(const Formula& quotient, const CellFormat&) {
   if (Form2 && Form2->SimplifyMatrixElements) {
     return FormulaToAnsiString(*SimplifyBySettings(quotient));
   }
@@ -118,38 +130,59 @@ std::string QuotientText(const Formula& dj, const Formula& d, const CellFormat&)
 }  // namespace
 
 template <class T>
-void SolveByCramer(const Matrix<T>& A, std::vector<T>& b, forms::StringGrid& results) {
+std::vector<T> SolveByCramer(const Matrix<T>& A, std::vector<T>& b, forms::StringGrid& results) {
+  constexpr bool kNumeric = std::is_same_v<T, double> || std::is_same_v<T, std::complex<double>>;
   results.hide();
-  const T D = A.Determinant();
+  // Real and complex determinants keep their exponents apart, so that a
+  // quotient is finite whenever its value is, however large or small the
+  // two determinants.
+  using Determinant = std::conditional_t<kNumeric, ScaledValue<T>, T>;
+  const Determinant D = [&] {
+    if constexpr (kNumeric)
+      return DeterminantParts(A);
+    else
+      return A.Determinant();
+  }();
   if (A.rows == 0 || NoUniqueSolution(D)) throw AException(kNoSolution);
   const int n = A.rows;
   results.SetColCount(1);
   results.SetRowCount(n);
   results.show();
   const CellFormat format = CurrentCellFormat();
-  if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::complex<double>>) {
+  std::vector<T> x;
+  x.reserve(static_cast<std::size_t>(n));
+  if constexpr (kNumeric) {
     // Whole numbers whose determinant had to be computed exactly: the
     // solution too, each value rounded once.
-    if (const std::optional<std::vector<T>> exact = ExactSolution(A, b)) {
+    if (std::optional<std::vector<T>> exact = ExactSolution(A, b)) {
       for (int j = 0; j < n; ++j) results.SetCell(0, j, CellText((*exact)[static_cast<std::size_t>(j)], format));
-      return;
+      return std::move(*exact);
     }
   }
   // Column j of a copy takes b in turn; A itself never changes.
   Matrix<T> work(A);
   for (int j = 0; j < n; ++j) {
     for (int r = 0; r < n; ++r) work.table[r][j] = b[static_cast<std::size_t>(r)];
-    const T Dj = work.Determinant();
+    const Determinant Dj = [&] {
+      if constexpr (kNumeric)
+        return DeterminantParts(work);
+      else
+        return work.Determinant();
+    }();
     for (int r = 0; r < n; ++r) work.table[r][j] = A.table[r][j];
-    results.SetCell(0, j, QuotientText(Dj, D, format));
+    T quotient = CramerQuotient(Dj, D);
+    results.SetCell(0, j, SolutionText(quotient, format));
+    // A formula quotient holds two determinants' trees: none is kept.
+    if constexpr (!std::is_same_v<T, Formula>) x.push_back(std::move(quotient));
   }
+  return x;
 }
 
-template void SolveByCramer(const Matrix<double>&, std::vector<double>&, forms::StringGrid&);
-template void SolveByCramer(const Matrix<int>&, std::vector<int>&, forms::StringGrid&);
-template void SolveByCramer(const Matrix<std::complex<double>>&, std::vector<std::complex<double>>&,
-                            forms::StringGrid&);
-template void SolveByCramer(const Matrix<Formula>&, std::vector<Formula>&, forms::StringGrid&);
+template std::vector<double> SolveByCramer(const Matrix<double>&, std::vector<double>&, forms::StringGrid&);
+template std::vector<int> SolveByCramer(const Matrix<int>&, std::vector<int>&, forms::StringGrid&);
+template std::vector<std::complex<double>> SolveByCramer(const Matrix<std::complex<double>>&,
+                                                         std::vector<std::complex<double>>&, forms::StringGrid&);
+template std::vector<Formula> SolveByCramer(const Matrix<Formula>&, std::vector<Formula>&, forms::StringGrid&);
 
 TForm18::TForm18(QWidget* Owner) : forms::Form(Owner) {
   SetCaption("Системы линейных уравнений");

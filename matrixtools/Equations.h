@@ -141,6 +141,10 @@ extern TForm18* Form18;
 // имеет решений или имеет их бесконечное число" for no rows or a
 // determinant whose size is below the comparison tolerance's absolute value
 // (or exactly zero). Formula quotients are simplified when the settings say
-// so. Instantiated for double, int, std::complex<double> and Formula.
+// so. Real and complex determinants are taken with their exponents apart
+// (DeterminantParts), so that a value of x is infinite only when it lies
+// beyond the range of double. Returns the values of x whose texts it wrote
+// (none for formulas, whose quotients are only printed).
+// Instantiated for double, int, std::complex<double> and Formula.
 template <class T>
-void SolveByCramer(const Matrix<T>& A, std::vector<T>& b, forms::StringGrid& results);
+std::vector<T> SolveByCramer(const Matrix<T>& A, std::vector<T>& b, forms::StringGrid& results);

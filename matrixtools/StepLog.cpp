@@ -64,14 +64,20 @@ Matrix<T> InverseWithSteps(const Matrix<T>& a, double tolerance, Stack<std::stri
   }
   const int n = a.rows;
   Matrix<T> c(n, a.cols);
+  // Whole numbers up to the exact order: the cofactors and the inverse
+  // exactly, each value rounded once.
+  std::optional<ExactAdjugate<T>> exact;
+  if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::complex<double>>) exact = ExactCofactors(a);
   std::optional<Matrix<T>> inverse;
   if constexpr (!formula)
-    if (n > kExpansionOrder) inverse.emplace(a.Inverse(tolerance));
+    if (!exact && n > kExpansionOrder) inverse.emplace(a.Inverse(tolerance));
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < a.cols; ++j) {
       if constexpr (!formula) {
         // The cofactor is det times the inverse's transposed cell.
-        c.table[i][j] = inverse ? det * inverse->table[j][i] : a.Cofactor(i, j);
+        c.table[i][j] = exact     ? exact->cofactors.table[i][j]
+                        : inverse ? det * inverse->table[j][i]
+                                  : a.Cofactor(i, j);
       } else {
         c.table[i][j] = a.Cofactor(i, j);
       }
@@ -81,6 +87,7 @@ Matrix<T> InverseWithSteps(const Matrix<T>& a, double tolerance, Stack<std::stri
   log.Push("Транспонируем матрицу");
   c = c.Transpose();
   log.Push("Умножаем полученную матрицу A на 1/det(A)");
+  if (exact) return std::move(exact->inverse);
   if constexpr (formula) {
     c *= Formula("1") / det;
   } else if constexpr (std::is_same_v<T, int>) {

@@ -53,15 +53,12 @@ double Gamma(double k) {
   return ku / (1 - ku) * kSlack;
 }
 
-// The larger part's size (within a factor sqrt(2) of the modulus), the
-// square of the modulus, and the sum of the parts' sizes (at least the
-// modulus).
+// The larger part's size (within a factor sqrt(2) of the modulus) and the
+// square of the modulus.
 double Larger(double x) { return std::fabs(x); }
 double Larger(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
 double Square(double x) { return x * x; }
 double Square(Complex z) { return z.real() * z.real() + z.imag() * z.imag(); }
-double Parts(double x) { return std::fabs(x); }
-double Parts(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
 // The sizes of a run of cells: the sum of the squares of their moduli,
 // the largest and the smallest part size other than 0. In range when every
@@ -189,28 +186,6 @@ bool SingularModulo(const Modulus& f, U64 root, const E* const* rows, int n) {
   return ForwardElimination(f, a, n, steps) == 0;
 }
 
-// Miller-Rabin for an odd n in (2^61, 2^62): with these twelve bases it
-// decides every n below 3.3 10^24.
-bool IsPrime(U64 n) {
-  for (const U64 q : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u})
-    if (n % q == 0) return false;
-  const Modulus f(n);
-  U64 d = n - 1;
-  int twos = 0;
-  for (; d % 2 == 0; d /= 2) ++twos;
-  const U64 one = 1, minusOne = n - 1;
-  for (const U64 base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
-    U64 x = f.Pow(base, d);
-    bool witness = x != one && x != minusOne;
-    for (int r = 1; r < twos && witness; ++r) {
-      x = f.Mul(x, x);
-      witness = x != minusOne;
-    }
-    if (witness) return false;
-  }
-  return true;
-}
-
 // Three different primes in (2^61, 2^62), each the first prime with the
 // given remainder modulo 4 from a draw on, drawn from the process's seed
 // mixed with salt.
@@ -274,22 +249,6 @@ bool WholeNumbers(const E* const* rows, int count, int n) {
       }
     }
   return true;
-}
-
-template <class E>
-bool ExpansionRulesOutZero(E det, const E* const* rows, int n) {
-  // Every term of the expansion meets at most m roundings at the level of
-  // m rows (its product with the minor, then up to m - 1 sums), so the
-  // error is at most gamma(n(n+1)/2 - 1) times the sum of the terms'
-  // sizes, which the product of the rows' sums bounds.
-  double terms = 1;
-  for (int i = 0; i < n; ++i) {
-    double row = 0;
-    for (int j = 0; j < n; ++j) row += Parts(rows[i][j]);
-    terms *= row;
-  }
-  const double bound = Gamma<E>(n * (n + 1) / 2 - 1) * terms * kSlack;
-  return Larger(det) > bound;
 }
 
 template <class E>
@@ -378,7 +337,6 @@ bool SingularModPrimes(const E* const* rows, int n) {
 
 #define VX_EXACT(E)                                                   \
   template bool WholeNumbers(const E* const*, int, int);              \
-  template bool ExpansionRulesOutZero(E, const E* const*, int);       \
   template bool FactorsRuleOutZero(const E* const*, int);             \
   template bool InverseRulesOutZero(const E* const*, const E* const*, int); \
   template bool SingularModPrimes(const E* const*, int);

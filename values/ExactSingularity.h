@@ -47,13 +47,6 @@ const std::array<std::uint64_t, 3>& GaussianPrimes();
 template <class E>
 bool WholeNumbers(const E* const* rows, int count, int n);
 
-// Step 1 for a determinant computed by the cofactor expansion (each sum
-// and product rounded once): true when its size exceeds the expansion's
-// error bound, gamma(n(n+1)/2 - 1) times the product of the rows' sums
-// of cell sizes.
-template <class E>
-bool ExpansionRulesOutZero(E det, const E* const* rows, int n);
-
 // Step 1 for the factors of elimination with partial pivoting (rows
 // exchanged; below the diagonal the multipliers of the unit lower factor,
 // on and above it the upper factor). The factors make a matrix F that

@@ -12,6 +12,7 @@
 
 #include "platform/FloatControl.h"
 #include "values/ExactSingularity.h"
+#include "values/ExactPrimes.h"
 #include "values/Residues.h"
 #include "values/WholeQuotient.h"
 
@@ -43,27 +44,6 @@ constexpr int PartCount(U64) { return 1; }
 constexpr int PartCount(Gaussian) { return 2; }
 U64 Part(U64 a, int) { return a; }
 U64 Part(Gaussian a, int k) { return k == 0 ? a.re : a.im; }
-
-// ---------------------------------------------------------------- the primes of the exact values
-//
-// The largest primes 3 modulo 4 below 2^62, as 2^62 - offset. The exact
-// values of order n <= kExactOrder and cells below 2^53 need at most about
-// 3450 bits (Hadamard's bound, one more column for the right-hand sides),
-// 56 of these primes; at most as many divide a determinant of that size
-// and cannot serve a solution, so that 128 always suffice.
-constexpr std::uint16_t kPrimeOffsets[] = {
-    57,   117,  153,  273,  317,  581,  633,  765,  773,  777,   813,   981,   993,   1001,  1017,  1197,
-    1241, 1293, 1353, 1433, 1553, 1581, 1617, 1673, 1697, 1701,  1881,  2073,  2141,  2217,  2285,  2397,
-    2421, 2541, 2661, 2753, 2777, 2793, 2861, 3041, 3221, 3257,  3317,  3377,  3521,  3537,  3545,  3705,
-    3797, 3873, 3933, 4301, 4377, 4485, 4557, 4641, 4661, 4781,  4821,  4857,  4881,  4917,  4941,  4997,
-    5133, 5153, 5265, 5393, 5445, 5465, 5637, 5645, 5693, 5805,  5817,  5885,  6057,  6077,  6225,  6237,
-    6273, 6281, 6333, 6425, 6525, 6573, 6597, 6617, 6665, 6905,  7113,  7521,  7541,  7601,  7637,  7757,
-    7821, 7841, 7845, 8121, 8253, 8261, 8321, 8325, 8373, 8393,  8457,  8585,  8601,  8613,  8645,  8997,
-    9005, 9033, 9513, 9593, 9753, 9777, 9821, 9905, 9977, 10197, 10233, 10361, 10373, 10425, 10433, 10457};
-// Every one of them is above 2^61.99.
-constexpr double kPrimeBits = 61.99;
-
-U64 TablePrime(std::size_t k) { return (U64{1} << 62) - kPrimeOffsets[k]; }
 
 // An upper bound, in bits, of the size of every determinant of n columns
 // taken from the columns of a and of b (Hadamard: the product of the
@@ -144,117 +124,81 @@ R Reduce(const Modulus& f, R* const* cellRows, int n, int width) {
   return det;
 }
 
-// Integers from their residues modulo the primes p_1 ... p_k (Garner's
-// mixed radix digits, then Horner's rule), in the range (-M/2, M/2] of
-// their product M.
-class Remainders {
- public:
-  explicit Remainders(std::vector<U64> primes) : primes_(std::move(primes)), product_(1) {
-    for (const U64 p : primes_) {
-      moduli_.emplace_back(p);
-      product_ *= p;
-    }
-    half_ = product_ >> 1;
-    // C_i = (p_1 ... p_(i-1))^-1 modulo p_i.
-    for (std::size_t i = 0; i < primes_.size(); ++i) {
-      const Modulus& f = moduli_[i];
-      U64 prefix = 1;
-      for (std::size_t j = 0; j < i; ++j) prefix = f.Mul(prefix, f.Reduced(primes_[j]));
-      inverses_.push_back(f.Inverse(prefix));
-    }
-  }
-  // residues[i] is the value modulo primes_[i].
-  cpp_int Value(const std::vector<U64>& residues) const {
-    const std::size_t k = primes_.size();
-    std::vector<U64> digits(k);
-    for (std::size_t i = 0; i < k; ++i) {
-      const Modulus& f = moduli_[i];
-      // The value of the digits so far, modulo p_i.
-      U64 t = 0;
-      for (std::size_t j = i; j-- > 0;) t = f.Add(f.Mul(t, f.Reduced(primes_[j])), f.Reduced(digits[j]));
-      digits[i] = f.Mul(f.Sub(residues[i], t), inverses_[i]);
-    }
-    cpp_int value = 0;
-    for (std::size_t j = k; j-- > 0;) {
-      value *= primes_[j];
-      value += digits[j];
-    }
-    if (value > half_) value -= product_;
-    return value;
-  }
-
- private:
-  std::vector<U64> primes_;
-  std::vector<Modulus> moduli_;
-  std::vector<U64> inverses_;
-  cpp_int product_, half_;
-};
-
 // The exact det A and N = adj(A) B, part by part (real: one part; complex:
 // real and imaginary). m = 0 asks for the determinant alone. False when A is
 // singular (or, with m = 0, never).
 template <class E>
-bool ExactParts(const E* const* a, int n, const E* const* b, int m, std::vector<cpp_int>& det,
-                std::vector<std::vector<cpp_int>>& solution) {
+bool ExactParts(const E* const* a, int n, const E* const* b, int m, std::vector<SignedLimbs>& det,
+                std::vector<std::vector<SignedLimbs>>& solution) {
   using R = ResidueType<E>;
   const int parts = PartCount(R{});
   const double needed = HadamardBits(a, n, b, m) + 2;  // the sign, and room
+  const std::size_t count = static_cast<std::size_t>(std::ceil(needed / kExactPrimeBits));
+  // A determinant other than 0 has at most this many prime factors among
+  // the primes, each above 2^61.99: more primes dividing it prove it 0.
+  const std::size_t divisors = static_cast<std::size_t>(HadamardBits(a, n, b, 0) / kExactPrimeBits);
   std::vector<U64> primes;
-  // Per value (det, then N row by row) and part, its residues prime by prime.
+  // Per value (det, then N row by row) and part, its residues prime by
+  // prime, `count` of them.
   const std::size_t values = 1 + static_cast<std::size_t>(n) * m;
-  std::vector<std::vector<U64>> residues(values * parts);
-  double bits = 0;
-  for (std::size_t k = 0; k < std::size(kPrimeOffsets) && bits < needed; ++k) {
-    const Modulus f(TablePrime(k));
+  std::vector<U64> residues(values * parts * count);
+  std::size_t divided = 0;
+  for (std::size_t k = 0; primes.size() < count; ++k) {
+    const Modulus f(ExactPrime(k));
     Augmented<E> rows(f, a, n, b, m);
     const R d = Reduce(f, rows.rows.data(), n, rows.width);
     // A prime that divides the determinant cannot give adj(A) B.
-    if (m > 0 && Vanishes(d)) continue;
+    if (m > 0 && Vanishes(d)) {
+      if (++divided > divisors) return false;  // singular
+      continue;
+    }
+    const std::size_t at = primes.size();
     primes.push_back(f.Prime());
-    bits += kPrimeBits;
     for (int p = 0; p < parts; ++p) {
-      residues[static_cast<std::size_t>(p)].push_back(Part(d, p));
+      residues[static_cast<std::size_t>(p) * count + at] = Part(d, p);
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < m; ++j)
-          residues[(1 + static_cast<std::size_t>(i) * m + j) * parts + p].push_back(
-              Part(rows.rows[i][n + j], p));
+          residues[((1 + static_cast<std::size_t>(i) * m + j) * parts + p) * count + at] =
+              Part(rows.rows[i][n + j], p);
     }
   }
-  if (bits < needed) return false;  // every prime divided it: singular
   const Remainders remainders(primes);
   det.resize(parts);
-  for (int p = 0; p < parts; ++p) det[p] = remainders.Value(residues[p]);
-  if (std::all_of(det.begin(), det.end(), [](const cpp_int& x) { return x == 0; })) return false;
-  solution.assign(static_cast<std::size_t>(n) * m, std::vector<cpp_int>(parts));
+  for (int p = 0; p < parts; ++p) remainders.Rebuild(&residues[static_cast<std::size_t>(p) * count], det[p]);
+  if (std::all_of(det.begin(), det.end(), [](const SignedLimbs& x) { return x.limbs.empty(); })) return false;
+  solution.assign(static_cast<std::size_t>(n) * m, std::vector<SignedLimbs>(parts));
   for (std::size_t v = 1; v < values; ++v)
-    for (int p = 0; p < parts; ++p) solution[v - 1][p] = remainders.Value(residues[v * parts + p]);
+    for (int p = 0; p < parts; ++p) remainders.Rebuild(&residues[(v * parts + p) * count], solution[v - 1][p]);
   return true;
 }
 
 // A whole value of the parts, rounded once.
-double Rounded(const cpp_int& x) { return RoundedQuotient(x, 1); }
+const SignedLimbs kOne{{1}, false};
+double Rounded(const SignedLimbs& x) { return RoundedQuotient(x, kOne, 0); }
 template <class E>
-E RoundedValue(const std::vector<cpp_int>& parts) {
+E RoundedValue(const std::vector<SignedLimbs>& parts) {
   if constexpr (kIsComplex<E>)
     return Complex(Rounded(parts[0]), Rounded(parts[1]));
   else
     return Rounded(parts[0]);
 }
+double Rounded(const cpp_int& x) { return RoundedQuotient(x, 1, 0); }
 
 }  // namespace
 
-double RoundedQuotient(const cpp_int& numerator, const cpp_int& denominator) {
+double RoundedQuotient(const cpp_int& numerator, const cpp_int& denominator, long scale) {
   if (numerator == 0) return 0.0;
   const bool negative = (numerator < 0) != (denominator < 0);
   const cpp_int num = abs(numerator), den = abs(denominator);
   // q = floor(num 2^s / den) with 55 or 56 bits; the quotient is
-  // (q + r / den') 2^-s, r its remainder.
-  const long shift = 55 + static_cast<long>(msb(den)) - static_cast<long>(msb(num));
+  // (q + r / den') 2^(scale - s), r its remainder.
+  const long s = 55 + static_cast<long>(msb(den)) - static_cast<long>(msb(num));
   cpp_int q, r;
-  if (shift >= 0)
-    divide_qr(cpp_int(num << static_cast<unsigned>(shift)), den, q, r);
+  if (s >= 0)
+    divide_qr(cpp_int(num << static_cast<unsigned>(s)), den, q, r);
   else
-    divide_qr(num, cpp_int(den << static_cast<unsigned>(-shift)), q, r);
+    divide_qr(num, cpp_int(den << static_cast<unsigned>(-s)), q, r);
+  const long shift = s - scale;
   const long top = static_cast<long>(msb(q));
   const long exponent = top - shift;  // the quotient lies in [2^exponent, 2^(exponent + 1))
   const double overflow = std::copysign(DBL_MAX, negative ? -1.0 : 1.0);
@@ -289,161 +233,70 @@ double RoundedQuotient(const cpp_int& numerator, const cpp_int& denominator) {
   return negative ? -size : size;
 }
 
-template <class E>
-E WholeDeterminant(const E* const* rows, int n) {
-  std::vector<cpp_int> det;
-  std::vector<std::vector<cpp_int>> none;
-  if (!ExactParts<E>(rows, n, nullptr, 0, det, none)) return E(0.0);
-  return RoundedValue<E>(det);
+// The power of two of the larger part's highest bit (parts not both 0).
+long TopBit(const std::vector<SignedLimbs>& parts) {
+  long top = -1;
+  for (const SignedLimbs& x : parts)
+    if (!x.limbs.empty())
+      top = std::max(top, static_cast<long>(64 * x.limbs.size()) - 1 - __builtin_clzll(x.limbs.back()));
+  return top;
 }
 
 template <class E>
-bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, E& det) {
-  std::vector<cpp_int> d;
-  std::vector<std::vector<cpp_int>> solution;
+std::pair<E, long> WholeDeterminantParts(const E* const* rows, int n) {
+  std::vector<SignedLimbs> det;
+  std::vector<std::vector<SignedLimbs>> none;
+  if (!ExactParts<E>(rows, n, nullptr, 0, det, none)) return {E(0.0), 0};
+  const long exponent = TopBit(det);
+  auto part = [&](const SignedLimbs& x) { return RoundedQuotient(x, kOne, -exponent); };
+  if constexpr (kIsComplex<E>)
+    return {Complex(part(det[0]), part(det[1])), exponent};
+  else
+    return {part(det[0]), exponent};
+}
+
+template <class E>
+bool WholeSolve(const E* const* a, int n, const E* const* b, int m, E* const* x, long double& detSize,
+                E* const* adjugate) {
+  std::vector<SignedLimbs> d;
+  std::vector<std::vector<SignedLimbs>> solution;
   if (!ExactParts<E>(a, n, b, m, d, solution)) return false;
-  det = RoundedValue<E>(d);
+  // |det| = |mantissa| 2^exponent, the mantissa's parts rounded (a size
+  // for tolerance tests).
+  const long exponent = TopBit(d);
+  long double squares = 0;
+  for (const SignedLimbs& part : d) {
+    const long double p = RoundedQuotient(part, kOne, -exponent);
+    squares += p * p;
+  }
+  detSize = std::ldexp(std::sqrt(squares), static_cast<int>(exponent));
   if constexpr (kIsComplex<E>) {
-    // N / d = N conj(d) / |d|^2, part by part.
-    const cpp_int norm = d[0] * d[0] + d[1] * d[1];
+    const cpp_int dr = ToCppInt(d[0]), di = ToCppInt(d[1]), norm = dr * dr + di * di;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < m; ++j) {
-        const std::vector<cpp_int>& v = solution[static_cast<std::size_t>(i) * m + j];
-        x[i][j] = Complex(RoundedQuotient(v[0] * d[0] + v[1] * d[1], norm),
-                          RoundedQuotient(v[1] * d[0] - v[0] * d[1], norm));
+        const std::vector<SignedLimbs>& v = solution[static_cast<std::size_t>(i) * m + j];
+        if (adjugate) adjugate[i][j] = RoundedValue<E>(v);
+        // N / d = N conj(d) / |d|^2, part by part; d = 1, -1, i or -i
+        // divides exactly.
+        const cpp_int vr = ToCppInt(v[0]), vi = ToCppInt(v[1]);
+        const cpp_int re = vr * dr + vi * di, im = vi * dr - vr * di;
+        x[i][j] = norm == 1 ? Complex(Rounded(re), Rounded(im))
+                            : Complex(RoundedQuotient(re, norm, 0), RoundedQuotient(im, norm, 0));
       }
   } else {
     for (int i = 0; i < n; ++i)
-      for (int j = 0; j < m; ++j)
-        x[i][j] = RoundedQuotient(solution[static_cast<std::size_t>(i) * m + j][0], d[0]);
+      for (int j = 0; j < m; ++j) {
+        const SignedLimbs& v = solution[static_cast<std::size_t>(i) * m + j][0];
+        if (adjugate) adjugate[i][j] = Rounded(v);
+        x[i][j] = RoundedQuotient(v, d[0], 0);
+      }
   }
   return true;
 }
 
-// ---------------------------------------------------------------- the residues of an elimination
-
-template <class E>
-struct EliminationResidues<E>::State {
-  using R = ResidueType<E>;
-  // The cells modulo one prime, rows through pointers as the elimination's
-  // (exchanged as it exchanged them), with the steps that each row has had:
-  // a row is taken through the steps made before it when it is looked at,
-  // a pivot row before its step is followed.
-  struct Copy {
-    explicit Copy(U64 p) : f(p), sums(f) {}
-    Modulus f;
-    std::vector<R> cells;
-    std::vector<R*> rows;
-    std::vector<std::size_t> done;  // per row, how many of `pivots` it has had
-    std::vector<PivotStep<R>> pivots;
-    std::size_t followed = 0;  // of the recorded exchanges and steps
-    bool usable = true;
-    RowSums<R> sums;
-  };
-
-  State(const E* const* s, int r, int c) : source(s), rows(r), cols(c) {
-    for (const U64 p : Primes()) {
-      Copy& copy = copies.emplace_back(p);
-      // The complex residues form a field only for primes 3 modulo 4.
-      copy.usable = !kIsComplex<E> || p % 4 == 3;
-    }
-  }
-
-  // The copy brought up to the exchanges and steps made so far (the
-  // source's residues first, when it has none yet), each step's pivot row
-  // taken through the steps before it.
-  void Follow(Copy& copy) {
-    if (copy.rows.empty() && rows > 0) {
-      copy.cells.resize(static_cast<std::size_t>(rows) * cols);
-      copy.rows.resize(static_cast<std::size_t>(rows));
-      copy.done.assign(static_cast<std::size_t>(rows), 0);
-      for (int i = 0; i < rows; ++i) {
-        R* row = copy.rows[static_cast<std::size_t>(i)] = copy.cells.data() + static_cast<std::size_t>(i) * cols;
-        for (int j = 0; j < cols; ++j) row[j] = ResidueOf(copy.f, source[i][j]);
-      }
-    }
-    for (; copy.followed < steps.size() && copy.usable; ++copy.followed) {
-      const auto [i, k] = steps[copy.followed];
-      if (k >= 0) {
-        std::swap(copy.rows[static_cast<std::size_t>(i)], copy.rows[static_cast<std::size_t>(k)]);
-        std::swap(copy.done[static_cast<std::size_t>(i)], copy.done[static_cast<std::size_t>(k)]);
-        continue;
-      }
-      Update(copy, i);
-      const R pivot = copy.rows[static_cast<std::size_t>(i)][i];
-      // The pivot is not 0; a prime that divides it cannot follow the
-      // elimination from here on.
-      if (Vanishes(pivot)) {
-        copy.usable = false;
-        return;
-      }
-      copy.pivots.push_back({i, copy.rows[static_cast<std::size_t>(i)], Reciprocal(copy.f, pivot)});
-    }
-  }
-
-  // Row i taken through the steps made above it: the steps at columns
-  // before i.
-  void Update(Copy& copy, int i) {
-    const auto above = std::partition_point(copy.pivots.begin(), copy.pivots.end(),
-                                            [i](const PivotStep<R>& step) { return step.column < i; });
-    const std::size_t count = static_cast<std::size_t>(above - copy.pivots.begin());
-    std::size_t& done = copy.done[static_cast<std::size_t>(i)];
-    if (done >= count) return;
-    ApplySteps(copy.f, copy.rows[static_cast<std::size_t>(i)], cols, copy.pivots.data() + done, count - done,
-               copy.sums);
-    done = count;
-  }
-
-  // A residue other than 0 modulo one prime proves the cell not 0: the
-  // primes are brought up to date one by one, the next only while the cell
-  // is 0 modulo those before (so that a regular matrix mostly needs one).
-  std::optional<bool> IsZero(int i, int j) {
-    bool any = false;
-    for (Copy& copy : copies) {
-      if (!copy.usable) continue;
-      Follow(copy);
-      if (!copy.usable) continue;
-      any = true;
-      Update(copy, i);
-      if (!Vanishes(copy.rows[static_cast<std::size_t>(i)][j])) return false;
-    }
-    if (!any) return std::nullopt;
-    return true;
-  }
-
-  const E* const* source;
-  int rows, cols;
-  // The exchanges (i, k) and forward steps (i, -1) made so far.
-  std::vector<std::pair<int, int>> steps;
-  std::vector<Copy> copies;
-};
-
-template <class E>
-EliminationResidues<E>::EliminationResidues(const E* const* source, int rows, int cols)
-    : state_(std::make_unique<State>(source, rows, cols)) {}
-
-template <class E>
-EliminationResidues<E>::~EliminationResidues() = default;
-
-template <class E>
-void EliminationResidues<E>::Exchange(int i, int k) {
-  state_->steps.emplace_back(i, k);
-}
-
-template <class E>
-void EliminationResidues<E>::Step(int i) {
-  state_->steps.emplace_back(i, -1);
-}
-
-template <class E>
-std::optional<bool> EliminationResidues<E>::IsZero(int i, int j) {
-  return state_->IsZero(i, j);
-}
-
-#define VX_EXACT_WHOLE(E)                                                              \
-  template E WholeDeterminant(const E* const*, int);                                   \
-  template bool WholeSolve(const E* const*, int, const E* const*, int, E* const*, E&); \
-  template class EliminationResidues<E>;
+#define VX_EXACT_WHOLE(E)                                                                  \
+  template std::pair<E, long> WholeDeterminantParts(const E* const*, int);                 \
+  template bool WholeSolve(const E* const*, int, const E* const*, int, E* const*, long double&, E* const*);
 VX_EXACT_WHOLE(double)
 VX_EXACT_WHOLE(Complex)
 #undef VX_EXACT_WHOLE

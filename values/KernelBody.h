@@ -208,5 +208,18 @@ int SubtractMultipleBounded(double* target, const double* source, double f, doub
   return k;
 }
 
-constexpr KernelSet kKernels = {kRealRows,         kRealCols, kComplexRows, kComplexCols, &Real, &Complex,
-                                &SubtractMultiple, &Divide,   &SubtractMultipleBounded};
+int SubtractMultipleFinite(double* target, const double* source, double f, int from, int to) {
+  const typename V::T fv = V::Set1(f);
+  int k = from;
+  for (; k + kLanes <= to; k += kLanes) {
+    const typename V::T product = V::Mul(fv, V::Load(source + k)), difference = V::Sub(V::Load(target + k), product);
+    if (!V::Finite(product, difference)) break;
+    V::Store(target + k, difference);
+  }
+  return k;
+}
+
+constexpr KernelSet kKernels = {kRealRows,         kRealCols, kComplexRows,
+                                kComplexCols,      &Real,     &Complex,
+                                &SubtractMultiple, &Divide,   &SubtractMultipleBounded,
+                                &SubtractMultipleFinite};

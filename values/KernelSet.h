@@ -41,6 +41,8 @@ struct KernelSet {
   int (*subtractMultipleBounded)(double* target, const double* source, double f, double* bound,
                                  const double* sourceBound, double size, double factor, double unit,
                                  int from, int to);
+  // SubtractMultipleFinite, whole vectors only: returns where it stopped.
+  int (*subtractMultipleFinite)(double* target, const double* source, double f, int from, int to);
 };
 
 extern const KernelSet kSse2Kernels;

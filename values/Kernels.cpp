@@ -328,6 +328,10 @@ int SubtractMultipleBounded(double* target, const double* source, double f, doub
       .subtractMultipleBounded(target, source, f, bound, sourceBound, size, factor, unit, from, to);
 }
 
+int SubtractMultipleFinite(double* target, const double* source, double f, int from, int to) {
+  return KernelsOf(g_isa.load(std::memory_order_relaxed)).subtractMultipleFinite(target, source, f, from, to);
+}
+
 template <class E>
 void Divide(E* target, E d, int from, int to) {
   if constexpr (std::is_same_v<E, double>) {

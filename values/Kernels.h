@@ -56,6 +56,10 @@ void SubtractMultiple(E* target, const E* source, E f, int from, int to);
 int SubtractMultipleBounded(double* target, const double* source, double f, double* bound,
                             const double* sourceBound, double size, double factor, double unit, int from,
                             int to);
+// target[k] := target[k] - f * source[k] for k in [from, to), as
+// SubtractMultiple, stopping as SubtractMultipleBounded does: returns the
+// k it stopped at.
+int SubtractMultipleFinite(double* target, const double* source, double f, int from, int to);
 // target[k] := target[k] / d for k in [from, to), each quotient rounded
 // (raw arithmetic).
 template <class E>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "platform/IntOps.h"
+#include "values/ExactElimination.h"
 #include "values/ExactSingularity.h"
 #include "values/ExactWhole.h"
 #include "values/Kernels.h"
@@ -314,6 +316,125 @@ bool IsFinite(double x) { return std::isfinite(x); }
 bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 double Magnitude(double x) { return std::fabs(x); }
 double Magnitude(Complex z) { return std::abs(z); }
+// The sum of the parts' sizes (at least the modulus), and the larger
+// part's size (at most the modulus).
+double PartsSize(double x) { return std::fabs(x); }
+double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+double LargerPart(double x) { return std::fabs(x); }
+double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+
+// ---------------------------------------------------------------- values with an exponent of their own
+//
+// A determinant is a product of many factors (pivots, or cells in the
+// expansion), which may leave the range of double on the way though the
+// value does not. It is carried as a mantissa and an exponent: scaling by
+// a power of two is exact, and commutes with every rounding, as long as
+// the values stay in the normal range; so a value that never leaves it
+// keeps its bits, and one that would have left it is now right.
+
+template <class E>
+bool IsFinite(const ScaledValue<E>& x) {
+  return IsFinite(x.mantissa);
+}
+template <class E>
+long double Size(const ScaledValue<E>& x) {
+  return x.Size();
+}
+
+// x 2^k, part by part: exact where the result is normal.
+double ScaleBy(double x, int k) { return std::scalbn(x, k); }
+Complex ScaleBy(Complex z, int k) { return {std::scalbn(z.real(), k), std::scalbn(z.imag(), k)}; }
+
+// The binary exponent of the larger part of a finite value other than 0.
+int ExponentOf(double x) { return std::ilogb(x); }
+int ExponentOf(Complex z) { return std::ilogb(std::max(std::fabs(z.real()), std::fabs(z.imag()))); }
+bool IsZero(double x) { return x == 0; }
+bool IsZero(Complex z) { return z.real() == 0 && z.imag() == 0; }
+
+// x 2^e rounded once in the rounding mode in force; a result beyond the
+// range of double overflows as a checked product does.
+double ScaleBack(double x, long e) {
+  if (e == 0 || x == 0 || !std::isfinite(x)) return x;
+  const int k = std::ilogb(x);
+  const long t = k + e;
+  if (t >= DBL_MIN_EXP - 1 && t < DBL_MAX_EXP) return std::scalbn(x, static_cast<int>(e));
+  // Outside the normal range: one checked product of two normal factors
+  // (the exponents beyond +-2000 give the same overflow or underflow).
+  const int target = static_cast<int>(std::clamp(t, -2000L, 2000L)), half = target / 2;
+  return vx::FMul(std::scalbn(std::scalbn(x, -k), target - half), std::scalbn(1.0, half));
+}
+Complex ScaleBack(Complex z, long e) { return {ScaleBack(z.real(), e), ScaleBack(z.imag(), e)}; }
+
+// Products whose factors' exponents add up to at most this in size stay in
+// the normal range.
+constexpr int kProductReach = 1000;
+
+// The running product of an elimination's pivots, with an exponent of its
+// own. While the product and the next pivot multiply within the normal
+// range they are multiplied as they are, so that a product that never
+// leaves the range is the plain one; otherwise both are first brought to
+// the exponent 0. Pivots that are 0 or not finite are multiplied in
+// directly (with Ops: the checked rerun raises the fault they raise).
+template <class E>
+class PivotProduct {
+ public:
+  template <class Ops>
+  void Times(E pivot) {
+    if (IsFinite(mantissa_) && IsFinite(pivot) && !IsZero(mantissa_) && !IsZero(pivot)) {
+      const int a = ExponentOf(mantissa_), b = ExponentOf(pivot);
+      if (a + b > kProductReach || a + b < -kProductReach) {
+        mantissa_ = ScaleBy(mantissa_, -a);
+        pivot = ScaleBy(pivot, -b);
+        exponent_ += a + b;
+      }
+    }
+    mantissa_ = Ops::Mul(mantissa_, pivot);
+  }
+  // The determinant: the product, negated for an odd number of exchanges.
+  ScaledValue<E> Result(bool negate) const { return {negate ? -mantissa_ : mantissa_, exponent_}; }
+
+ private:
+  E mantissa_ = E(1.0);
+  long exponent_ = 0;
+};
+
+// The expansion of a real or complex matrix of order 2 ... kExpansionOrder
+// with each row first scaled by a power of two, the result carrying their
+// product as its exponent: each row's largest part becomes about
+// 2^(1000 / n), so that no term or sum can overflow, unless that would take
+// the row's smallest part below the normal range (only a row whose parts'
+// sizes differ by more than about 2^(1022 - 1000 / n) is scaled less).
+// Cells that are not finite keep the plain expansion.
+template <class E>
+ScaledValue<E> ScaledExpansion(const E* const* views, int n) {
+  if (n <= 1) return ExpandDeterminant(views, n);
+  const int top = (kProductReach - 10) / n - 1;
+  std::array<int, kExpansionOrder> shift{};
+  for (int i = 0; i < n; ++i) {
+    int lo = DBL_MAX_EXP, hi = DBL_MIN_EXP - 60;
+    for (int j = 0; j < n; ++j) {
+      const E x = views[i][j];
+      if (!IsFinite(x)) return ExpandDeterminant(views, n);
+      for (const double part : {std::real(x), std::imag(x)})
+        if (part != 0) {
+          lo = std::min(lo, std::ilogb(part));
+          hi = std::max(hi, std::ilogb(part));
+        }
+    }
+    if (lo <= hi) shift[static_cast<std::size_t>(i)] = std::min(hi - top, lo - (DBL_MIN_EXP - 1));
+  }
+  std::array<E, kExpansionOrder * kExpansionOrder> cells;
+  std::array<const E*, kExpansionOrder> rows;
+  long exponent = 0;
+  for (int i = 0; i < n; ++i) {
+    const int k = shift[static_cast<std::size_t>(i)];
+    E* row = cells.data() + static_cast<std::size_t>(i) * n;
+    for (int j = 0; j < n; ++j) row[j] = ScaleBy(views[i][j], -k);
+    rows[static_cast<std::size_t>(i)] = row;
+    exponent += k;
+  }
+  return {ExpandDeterminant(rows.data(), n), exponent};
+}
 
 // The threads an elimination of order n, its copy and its scans are
 // spread over: from about n = 250 (below, the inverse's panels are too
@@ -411,8 +532,8 @@ int PivotRow(E** a, int n, int k) {
 // LU elimination with partial pivoting, in place; returns the determinant
 // (the product of the pivots, negated for an odd number of exchanges).
 template <class Ops, class E>
-E LuDeterminant(E** a, int n) {
-  E det = E(1.0);
+ScaledValue<E> LuDeterminant(E** a, int n) {
+  PivotProduct<E> det;
   bool negate = false;
   for (int k = 0; k < n; ++k) {
     const int p = PivotRow(a, n, k);
@@ -422,14 +543,14 @@ E LuDeterminant(E** a, int n) {
       negate = !negate;
     }
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     for (int i = k + 1; i < n; ++i) {
       const E f = Ops::Div(a[i][k], pivot);
       a[i][k] = f;
       SubtractMultiple<Ops>(a[i], a[k], f, k + 1, n);
     }
   }
-  return negate ? -det : det;
+  return det.Result(negate);
 }
 
 // Gauss-Jordan inversion with partial pivoting, in place; returns the
@@ -439,9 +560,9 @@ E LuDeterminant(E** a, int n) {
 // exchanges of the source become column exchanges of its inverse, undone
 // at the end in reverse order.
 template <class Ops, class E>
-E GaussJordan(E** a, int n) {
+ScaledValue<E> GaussJordan(E** a, int n) {
   std::vector<int> exchanged(static_cast<std::size_t>(n));
-  E det = E(1.0);
+  PivotProduct<E> det;
   bool negate = false, singular = false;
   const E one = E(1.0);
   for (int k = 0; k < n; ++k) {
@@ -453,7 +574,7 @@ E GaussJordan(E** a, int n) {
       negate = !negate;
     }
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     // Other rows first, with the pivot row as it is: a row equal to it
     // (factor 1) becomes exactly zero. Column k then takes -factor, the
     // column of the inverse.
@@ -469,7 +590,7 @@ E GaussJordan(E** a, int n) {
   }
   UndoColumnExchanges(a, n, n, exchanged);
   if (singular) return E(0.0);
-  return negate ? -det : det;
+  return det.Result(negate);
 }
 
 // Panels of this many columns in the blocked eliminations.
@@ -624,7 +745,7 @@ constexpr int kColumnPanelRows = 64;
 // columns [k0, k1), every row from k0 down. False when a column has no
 // nonzero pivot.
 template <class E>
-bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
+bool FactorLuPanel(E** a, int n, int k0, int k1, PivotProduct<E>& det, bool& negate) {
   if (n - k0 < kColumnPanelRows) {
     for (int k = k0; k < k1; ++k) {
       const int p = PivotRow(a, n, k);
@@ -634,7 +755,7 @@ bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
         negate = !negate;
       }
       const E pivot = a[k][k];
-      det = RawOps::Mul(det, pivot);
+      det.template Times<RawOps>(pivot);
       for (int i = k + 1; i < n; ++i) {
         const E f = RawOps::Div(a[i][k], pivot);
         a[i][k] = f;
@@ -656,7 +777,7 @@ bool FactorLuPanel(E** a, int n, int k0, int k1, E& det, bool& negate) {
       negate = !negate;
     }
     const E pivot = f[t];
-    det = RawOps::Mul(det, pivot);
+    det.template Times<RawOps>(pivot);
     vx::kernels::Divide(f, pivot, t + 1, m);
     for (int j = t + 1; j < w; ++j) vx::kernels::SubtractMultiple(panel.Column(j), f, panel.Column(j)[t], t + 1, m);
   }
@@ -689,8 +810,8 @@ void LuProduct(E* const* a, int k0, int k1, int r0, int r1, int c0, int c1) {
 // False when a column has no nonzero pivot (the plain loop stops there
 // with other cells than these).
 template <class E>
-bool BlockedLu(E** a, int n, E& det) {
-  det = E(1.0);
+bool BlockedLu(E** a, int n, ScaledValue<E>& result) {
+  PivotProduct<E> det;
   bool negate = false;
   if (!FactorLuPanel(a, n, 0, std::min(n, kPanel), det, negate)) return false;
   std::vector<E*> rows(static_cast<std::size_t>(n));
@@ -706,7 +827,7 @@ bool BlockedLu(E** a, int n, E& det) {
         [&] { factored = FactorLuPanel(a, n, k1, k2, det, negate); });
     if (!factored) return false;
   }
-  if (negate) det = -det;
+  result = det.Result(negate);
   return true;
 }
 
@@ -727,7 +848,8 @@ struct JordanPanel {
 // Steps k0..k1-1 of GaussJordan over raw arithmetic on the panel's columns
 // [k0, k1) of every row, keeping the factors and pivots in `panel`.
 template <class E>
-void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std::vector<int>& exchanged, E& det,
+void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std::vector<int>& exchanged,
+                       PivotProduct<E>& det,
                        bool& negate, bool& singular) {
   const E one = E(1.0);
   if (n < kColumnPanelRows) {
@@ -742,7 +864,7 @@ void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std:
       }
       const E pivot = a[k][k];
       panel.pivots[static_cast<std::size_t>(k - k0)] = pivot;
-      det = RawOps::Mul(det, pivot);
+      det.template Times<RawOps>(pivot);
       E* rk = a[k];
       for (int i = 0; i < n; ++i) {
         if (i == k) continue;
@@ -775,7 +897,7 @@ void FactorJordanPanel(E** a, int n, int k0, int k1, JordanPanel<E>& panel, std:
     }
     const E pivot = column[k];
     panel.pivots[static_cast<std::size_t>(t)] = pivot;
-    det = RawOps::Mul(det, pivot);
+    det.template Times<RawOps>(pivot);
     // Every other row i: f(i) = a(i, k) / pivot, a(i, j) -= f(i) a(k, j),
     // then a(i, k) = -f(i), which the step's own column needs no
     // subtraction for.
@@ -841,9 +963,9 @@ void JordanProduct(E* const* a, int k0, int k1, const JordanPanel<E>& panel, E* 
 // pointers; the two panels keep their factors apart. Every cell sees the
 // plain loop's operations in its order.
 template <class E>
-E BlockedGaussJordan(E** a, int n) {
+ScaledValue<E> BlockedGaussJordan(E** a, int n) {
   std::vector<int> exchanged(static_cast<std::size_t>(n));
-  E det = E(1.0);
+  PivotProduct<E> det;
   bool negate = false, singular = false;
   const int width = std::min(n, kPanel);
   JordanPanel<E> panels[2] = {JordanPanel<E>(n, width), JordanPanel<E>(n, width)};
@@ -869,67 +991,51 @@ E BlockedGaussJordan(E** a, int n) {
   // blocks of rows.
   ForRowBlocks(n, [&](int i0, int i1) { UndoColumnExchanges(a + i0, i1 - i0, n, exchanged); });
   if (singular) return E(0.0);
-  return negate ? -det : det;
+  return det.Result(negate);
 }
 
-// What a matrix of whole numbers whose floating-point result cannot rule
-// out a zero determinant (`rulesOutZero`, step 1 of
-// values/ExactSingularity.h) is: decided exactly by its residues. Other
-// matrices keep their floating-point result. The first row is looked at
-// first: matrices of other cells mostly show it there, and regular ones of
-// whole numbers mostly need no more than step 1.
-enum class Exactness { Floating, Singular, Regular };
-
+// Whether a matrix of whole numbers whose floating-point result cannot
+// rule out a zero determinant (`rulesOutZero`, step 1 of
+// values/ExactSingularity.h) is singular, decided exactly by its residues;
+// other matrices keep their floating-point result. The first row is looked
+// at first: matrices of other cells mostly show it there, and regular ones
+// of whole numbers mostly need no more than step 1.
 template <class E, class RulesOutZero>
-Exactness Decide(const Matrix<E>& m, RulesOutZero rulesOutZero) {
+bool ExactlySingular(const Matrix<E>& m, RulesOutZero rulesOutZero) {
   const E* const* rows = m.table;
   const int n = m.rows;
   if (!vx::exact::WholeNumbers(rows, 1, n) || rulesOutZero() || !vx::exact::WholeNumbers(rows, n, n))
-    return Exactness::Floating;
-  return vx::exact::SingularModPrimes(rows, n) ? Exactness::Singular : Exactness::Regular;
+    return false;
+  return vx::exact::SingularModPrimes(rows, n);
 }
 
-// A regular matrix of whole numbers whose floating-point determinant could
-// not rule 0 out has no correct digit there: up to vx::exact::kExactOrder
-// its values are computed exactly.
+// A square matrix of whole numbers up to vx::exact::kExactOrder: every
+// value of it is computed exactly and rounded once.
 template <class E>
-bool Exact(const Matrix<E>& m, Exactness decided) {
-  return decided == Exactness::Regular && m.rows <= vx::exact::kExactOrder;
+bool ExactValues(const Matrix<E>& m) {
+  return m.rows == m.cols && m.rows > 0 && m.rows <= vx::exact::kExactOrder &&
+         vx::exact::WholeNumbers(m.table, 1, m.cols) && vx::exact::WholeNumbers(m.table, m.rows, m.cols);
 }
 
-// The determinant of a square real or complex matrix, and how it was
-// decided.
+// The determinant of a square real or complex matrix above
+// kExpansionOrder, other than whole numbers up to the exact order.
 template <class E>
-struct Decided {
-  E det;
-  Exactness how;
-};
-
-template <class E>
-Decided<E> FastDeterminant(const Matrix<E>& m) {
+ScaledValue<E> FastDeterminant(const Matrix<E>& m) {
   {
     Work<E> w(m);
-    E det;
+    ScaledValue<E> det;
     if (BlockedLu(w.Rows(), w.n, det)) {
-      const Exactness how = Decide(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); });
-      if (how == Exactness::Singular) return {E(0.0), how};
-      if (IsFinite(det) && w.AllFinite())
-        return {Exact(m, how) ? vx::exact::WholeDeterminant(m.table, m.rows) : det, how};
-    } else if (m.rows <= vx::exact::kExactOrder) {
-      // A column without a pivot: the determinant is 0 or, for whole
-      // numbers, decided exactly.
-      const Exactness how = Decide(m, [] { return false; });
-      if (how != Exactness::Floating)
-        return {how == Exactness::Regular ? vx::exact::WholeDeterminant(m.table, m.rows) : E(0.0), how};
+      if (ExactlySingular(m, [&] { return vx::exact::FactorsRuleOutZero<E>(w.Rows(), w.n); })) return E(0.0);
+      if (IsFinite(det) && w.AllFinite()) return det;
     }
   }
   // A zero column, or a value that is not finite: the plain loop, and the
   // checked rerun where the control word may fault.
   Work<E> w(m);
-  const E det = LuDeterminant<RawOps>(w.Rows(), w.n);
-  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return {det, Exactness::Floating};
+  const ScaledValue<E> det = LuDeterminant<RawOps>(w.Rows(), w.n);
+  if ((IsFinite(det) && w.AllFinite()) || !FaultsUnmasked()) return det;
   Work<E> again(m);
-  return {LuDeterminant<CheckedOps>(again.Rows(), again.n), Exactness::Floating};
+  return LuDeterminant<CheckedOps>(again.Rows(), again.n);
 }
 
 // The inverse of a regular whole-number matrix, exactly, every cell rounded
@@ -940,25 +1046,21 @@ Matrix<E> ExactInverse(const Matrix<E>& m, long double tolerance) {
   Matrix<E> identity(n, n);
   for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
   Matrix<E> inverse = MatrixStorage::Unfilled<E>(n, n);
-  E det;
-  if (!vx::exact::WholeSolve<E>(m.table, n, identity.table, n, inverse.table, det) || Size(det) < tolerance)
+  long double det = 0;
+  if (!vx::exact::WholeSolve<E>(m.table, n, identity.table, n, inverse.table, det) || det < tolerance)
     throw AException(kSingular);
   return inverse;
 }
 
+// The inverse of a square real or complex matrix above kExpansionOrder,
+// other than whole numbers up to the exact order.
 template <class E>
 Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   Work<E> w(m);
-  E det = BlockedGaussJordan(w.Rows(), w.n);
-  // A determinant below the tolerance cannot rule 0 out either; above the
-  // order of the exact values it is refused at once.
-  const bool small = Size(det) < tolerance;
-  if (small && m.rows > vx::exact::kExactOrder) throw AException(kSingular);
-  const Exactness how =
-      Decide(m, [&] { return !small && vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); });
-  if (how == Exactness::Singular) throw AException(kSingular);
-  if (Exact(m, how)) return ExactInverse(m, tolerance);
-  if (small) throw AException(kSingular);
+  const ScaledValue<E> det = BlockedGaussJordan(w.Rows(), w.n);
+  if (Size(det) < tolerance ||
+      ExactlySingular(m, [&] { return vx::exact::InverseRulesOutZero<E>(m.table, w.Rows(), w.n); }))
+    throw AException(kSingular);
   if (!(IsFinite(det) && w.AllFinite()) && FaultsUnmasked()) {
     Work<E> again(m);
     GaussJordan<CheckedOps>(again.Rows(), again.n);
@@ -967,53 +1069,135 @@ Matrix<E> FastInverse(const Matrix<E>& m, long double tolerance) {
   return MatrixStorage::Adopt(w.n, w.cells, w.Rows());
 }
 
-// The determinant of a square real or complex matrix and how it was
-// decided: the cofactor expansion up to kExpansionOrder, elimination above.
+// The determinant of a square real or complex matrix: exact for whole
+// numbers up to the exact order (the expansion where it cannot round), the
+// cofactor expansion up to kExpansionOrder, elimination above.
 template <class E>
-Decided<E> NumericDeterminant(const Matrix<E>& m) {
-  if (m.rows > kExpansionOrder) return FastDeterminant(m);
-  if (m.rows == 0) return {E(1.0), Exactness::Floating};
+ScaledValue<E> NumericDeterminant(const Matrix<E>& m) {
   const E* const* views = m.table;
-  const E det = ExpandDeterminant(views, m.rows);
-  const Exactness how = Decide(m, [&] { return vx::exact::ExpansionRulesOutZero(det, views, m.rows); });
-  switch (how) {
-    case Exactness::Singular: return {E(0.0), how};
-    case Exactness::Regular: return {vx::exact::WholeDeterminant(views, m.rows), how};
-    default: return {det, how};
+  if (ExactValues(m)) {
+    // The expansion is exact when the product of the rows' sums of parts'
+    // sizes, which bounds every product and sum it forms, is below 2^53.
+    double terms = 1;
+    for (int i = 0; i < m.rows && terms <= 0x1p53; ++i) {
+      double row = 0;
+      for (int j = 0; j < m.cols; ++j) row += PartsSize(views[i][j]);
+      terms *= row;
+    }
+    if (m.rows <= kExpansionOrder && terms <= 0x1p53) return ExpandDeterminant(views, m.rows);
+    const auto [mantissa, exponent] = vx::exact::WholeDeterminantParts(views, m.rows);
+    return {mantissa, exponent};
   }
+  if (m.rows > kExpansionOrder) return FastDeterminant(m);
+  if (m.rows == 0) return E(1.0);
+  return ScaledExpansion(views, m.rows);
+}
+
+// The square matrix m without row i and column j (formula cells copied).
+template <class T>
+Matrix<T> WithoutRowAndColumn(const Matrix<T>& m, int i, int j) {
+  Matrix<T> reduced(m.rows - 1, m.cols - 1);
+  for (int r = 0, s = 0; r < m.rows; ++r) {
+    if (r == i) continue;
+    for (int c = 0, t = 0; c < m.cols; ++c)
+      if (c != j) reduced.table[s][t++] = m.table[r][c];
+    ++s;
+  }
+  return reduced;
+}
+
+// The inverse of a real or complex matrix of order 1 ... kExpansionOrder
+// from its determinant det: the transposed cofactors times the reciprocal
+// of det, each cell C * (1 / det) rounded as the plain products are, but
+// with the exponents of det and the cofactors held apart, so that a cell is
+// right when det or a cofactor lies beyond the range of double and the
+// cell does not. Refused when det's size is below the tolerance.
+template <class E>
+Matrix<E> CofactorInverse(const Matrix<E>& m, const ScaledValue<E>& det, long double tolerance) {
+  if (Size(det) < tolerance) throw AException(kSingular);
+  const int n = m.rows;
+  if (!IsFinite(det.mantissa) || IsZero(det.mantissa)) {
+    // Cells that are not finite, or a zero determinant that only a
+    // tolerance of 0 lets through: the cofactors, then the reciprocal.
+    Matrix<E> adjugate(n, n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) adjugate.table[j][i] = m.Cofactor(i, j);
+    adjugate *= Div(Unit<E>(1), det.Value());
+    return adjugate;
+  }
+  Matrix<E> inverse = MatrixStorage::Unfilled<E>(n, n);
+  const int k = ExponentOf(det.mantissa);
+  const E reciprocal = Div(Unit<E>(1), ScaleBy(det.mantissa, -k));  // 1 / det times 2^(exponent + k)
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const ScaledValue<E> minor = NumericDeterminant(WithoutRowAndColumn(m, i, j));
+      const E cofactor = Mul(Unit<E>((i + j) % 2 == 0 ? 1 : -1), minor.mantissa);
+      E& cell = inverse.table[j][i];
+      if (!IsFinite(cofactor) || IsZero(cofactor)) {
+        cell = Mul(cofactor, reciprocal);
+      } else {
+        const int kc = ExponentOf(cofactor);
+        cell = ScaleBack(Mul(ScaleBy(cofactor, -kc), reciprocal), minor.exponent + kc - det.exponent - k);
+      }
+    }
+  return inverse;
 }
 
 // ---------------------------------------------------------------- pivots of the elimination
 //
-// Eliminate bounds the rounding error it puts into each real or complex
-// cell as it goes. The source's cells are exact; the step W(j, k) -=
-// f W(i, k) with f = W(j, i) / W(i, i) adds to the bound e(j, k)
-//   |f| e(i, k) + e_f |W(i, k)| + u (|W(j, k)| + 2 |f W(i, k)|),
-// the pivot row's error carried over, the multiplier's error
-//   e_f = (e(j, i) + |f| e(i, i)) / |W(i, i)| + u |f|
-// (from its two cells and its own rounding) and the product's and the
-// difference's roundings. u is the relative error of one operation in any
-// rounding mode: 2^-52 for real cells, 8 * 2^-52 for complex ones (the
-// textbook product and the scaled division, as values/ExactSingularity.cpp
-// proves; sums round part by part). Sizes in the bound are sums of the
-// parts' sizes (at least the modulus), the pivot's divisor the larger
-// part's size (at most the modulus), so that the bound only grows.
-//
-// A candidate counts as zero when its size is not above the tolerance (the
+// A candidate pivot of Eliminate must pass the tolerance test (the
 // diagonal cell is usable from the tolerance on, a cell searched below it
-// must exceed it) or not above twice its bound: then it may be a rounding
-// residue of an exact 0. For a source of whole numbers the exact
-// elimination with the same pivots (its residues modulo primes,
-// values/ExactWhole.h) decides such a candidate, and one that is exactly 0
-// becomes 0. Integer and formula cells keep the tolerance alone.
+// must exceed it) and must not be 0, or numerically 0, by a rule that
+// depends on the source's cells (values/ExactElimination.h tells them
+// apart):
+// - whole numbers up to vx::exact::kExactOrder rows and columns: the
+//   elimination is exact; every decision reads the exact value of the
+//   candidate, and every cell of the form is its exact value rounded once
+//   (no floating-point step is taken at all);
+// - whole numbers beyond that, and binary fractions at every order: a
+//   candidate whose size is above twice the bound of the rounding error
+//   the elimination has put into it is not 0; otherwise the exact
+//   elimination with the same steps, followed modulo primes, decides. A
+//   candidate that is exactly 0 becomes 0. One that is not, but whose
+//   floating-point value lies within its bound of 0 (no digit left), takes
+//   its exact value rounded once up to kExactOrder rows and columns; above
+//   it keeps its value, and where that is 0 it cannot serve as a pivot.
+//   The bound: the step W(j, k) -= f W(i, k) with f = W(j, i) / W(i, i)
+//   adds to e(j, k)
+//     |f| e(i, k) + e_f |W(i, k)| + u (|W(j, k)| + 2 |f W(i, k)|),
+//   the pivot row's error carried over, the multiplier's error
+//     e_f = (e(j, i) + |f| e(i, i)) / |W(i, i)| + u |f|
+//   and the product's and the difference's roundings;
+// - other finite cells (decimal fractions as stored): a candidate is
+//   numerically 0 when its size is at most c s u T, T the sum of the sizes
+//   of the terms that formed it (its source cell and each f W(i, k)
+//   subtracted from it), s the number of those subtractions (at least 1).
+//   Unlike a bound carried through the elimination, T follows only the
+//   cell's own terms, so it neither grows with the multipliers of the
+//   first usable rows the elimination takes nor depends on a scaling of
+//   rows and columns;
+// - a source with a cell that is not finite: the bound alone.
+// u is the relative error of one operation in any rounding mode: 2^-52 for
+// real cells, 8 * 2^-52 for complex ones (the textbook product and the
+// scaled division, as values/ExactSingularity.cpp proves; sums round part
+// by part). Sizes in the bound and the measure are sums of the parts'
+// sizes (at least the modulus), the pivot's divisor the larger part's size
+// (at most the modulus), so that the bound only grows. Integer and formula
+// cells keep the tolerance alone.
 
 template <class T>
 constexpr double kOperationUnit = std::is_same_v<T, Complex> ? 0x1p-49 : 0x1p-52;
+// c of the measure, chosen by measurement (bench/PivotRatesBench, 50
+// matrices of each order and kind): no true pivot of a well-conditioned
+// regular matrix lost at orders 2 to 200 for c from 256 to 1024, while the
+// residues of decimal rank-deficient matrices of orders 2 to 60 are taken
+// as 0 in 96 % of every order and kind at 256, in 98 % from 512 on.
+constexpr double kMeasureConstant = 512;
 
-double PartsSize(double x) { return std::fabs(x); }
-double PartsSize(Complex z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
-double LargerPart(double x) { return std::fabs(x); }
-double LargerPart(Complex z) { return std::max(std::fabs(z.real()), std::fabs(z.imag())); }
+template <class T>
+bool IsZeroCell(const T& x) {
+  return x == T(0.0);
+}
 
 // The pivot tests and row steps of one elimination on `work`, a copy of
 // `source`.
@@ -1023,52 +1207,137 @@ class Pivots {
   Pivots(const Matrix<T>& source, Matrix<T>& work, double tolerance)
       : w_(work), tolerance_(std::fabs(static_cast<long double>(tolerance))) {
     if constexpr (kIsFloating<T>) {
-      bounds_ = Matrix<double>(work.rows, work.cols);
+      using vx::exact::Cells;
       const T* const* cells = source.table;
-      if (vx::exact::WholeNumbers(cells, source.rows, source.cols))
-        residues_.emplace(cells, source.rows, source.cols);
+      const Cells kind = vx::exact::CellsOf(cells, source.rows, source.cols);
+      const bool values = kind == Cells::Whole && std::max(source.rows, source.cols) <= vx::exact::kExactOrder;
+      rule_ = values                                              ? Rule::Exact
+              : kind == Cells::Whole || kind == Cells::Dyadic ? Rule::Decided
+              : kind == Cells::Inexact                        ? Rule::Measured
+                                                              : Rule::Bounded;
+      if (rule_ == Rule::Decided || rule_ == Rule::Bounded) bounds_ = Matrix<double>(work.rows, work.cols);
+      if (rule_ == Rule::Measured) {
+        source_ = cells;
+        // Only the cells of the steps made are ever read: no need to clear.
+        const int width = std::min(work.rows, work.cols);
+        factorCells_.reset(new double[static_cast<std::size_t>(work.rows) * width]);
+        for (int i = 0; i < work.rows; ++i) factors_.push_back(factorCells_.get() + static_cast<std::size_t>(i) * width);
+        for (int i = 0; i < work.rows; ++i) origin_.push_back(i);
+      }
+      if (rule_ == Rule::Exact || rule_ == Rule::Decided)
+        exact_.emplace(cells, source.rows, source.cols, kind, rule_ == Rule::Exact);
     }
+  }
+
+  // Whether every value is computed exactly (whole numbers up to
+  // vx::exact::kExactOrder): the row steps then change nothing in the
+  // work, which Finish fills.
+  bool Exact() const { return rule_ == Rule::Exact; }
+  // Whether the row steps keep no bound per cell (decimal fractions): the
+  // forward pass may then take them in panels (BlockedForward), telling
+  // only each step's factors (Record).
+  bool Plain() const { return rule_ == Rule::Measured; }
+  void Record(int j, int i, const T& f) {
+    if constexpr (kIsFloating<T>) factors_[static_cast<std::size_t>(j)][i] = PartsSize(f);
   }
 
   // Whether cell (i, k) of the work may be a pivot: the diagonal cell
   // (`diagonal`) or a cell below it.
   bool Usable(int i, int k, bool diagonal) {
-    const long double size = Size(w_.table[i][k]);
-    if (diagonal ? !(size >= tolerance_) : !(size > tolerance_)) return false;
+    T& cell = w_.table[i][k];
+    auto passes = [&](const T& x) {
+      const long double size = Size(x);
+      return diagonal ? size >= tolerance_ : size > tolerance_;
+    };
     if constexpr (kIsFloating<T>) {
-      if (size > 2 * static_cast<long double>(bounds_.table[i][k])) return true;
-      const std::optional<bool> zero = residues_ ? residues_->IsZero(i, k) : std::nullopt;
-      if (!zero) return false;
-      if (*zero) {
-        SetZero(w_.table[i][k]);
-        bounds_.table[i][k] = 0;
+      double& e = bounds_.table ? bounds_.table[i][k] : unused_;
+      switch (rule_) {
+        case Rule::Exact:
+          if (Zero(i, k)) return false;
+          cell = exact_->Value(i, k);
+          return passes(cell);
+        case Rule::Decided: {
+          // An elimination that has lost every digit on the way (it takes
+          // the first usable pivot, not the largest): up to the exact
+          // order it goes on, and ends, with its exact values.
+          if (!IsFinite(cell) && exact_->HasValues()) {
+            TakeExactValues();
+            return Usable(i, k, diagonal);
+          }
+          if (Size(cell) > 2 * static_cast<long double>(e)) return passes(cell);
+          const std::optional<bool> zero = exact_->IsZero(i, k);
+          if (!zero) return false;
+          if (*zero) {
+            SetZero(cell);
+            e = 0;
+            return false;
+          }
+          if (PartsSize(cell) <= e && exact_->HasValues()) {
+            cell = exact_->Value(i, k);
+            e = 0;
+          }
+          return !IsZeroCell(cell) && passes(cell);
+        }
+        case Rule::Measured:
+          return passes(cell) && PartsSize(cell) > kMeasureConstant *
+                                                       std::max(static_cast<int>(stepped_.size()), 1) *
+                                                       kOperationUnit<T> * Terms(i, k);
+        default:
+          return passes(cell) && Size(cell) > 2 * static_cast<long double>(e);
       }
-      return !*zero;
     } else {
-      return true;
+      return passes(cell);
     }
   }
 
   void Exchanged(int i, int k) {
     if constexpr (kIsFloating<T>) {
-      bounds_.SwapRows(i, k);
-      if (residues_) residues_->Exchange(i, k);
+      if (bounds_.table) bounds_.SwapRows(i, k);
+      if (!factors_.empty()) {
+        std::swap(factors_[static_cast<std::size_t>(i)], factors_[static_cast<std::size_t>(k)]);
+        std::swap(origin_[static_cast<std::size_t>(i)], origin_[static_cast<std::size_t>(k)]);
+      }
+      if (exact_) exact_->Exchange(i, k);
     }
   }
 
-  // Row j := row j - f * row i from column i on, the pivot (i, i).
+  // The factor of the row operation at the pivot (i, i) on row j (forward
+  // j > i, backward j < i).
+  T Factor(int j, int i) {
+    if constexpr (kIsFloating<T>)
+      if (rule_ == Rule::Exact) return exact_->Factor(j, i);
+    return Div(w_.table[j][i], w_.table[i][i]);
+  }
+
+  // Row j := row j - f * row i from column i on, the pivot (i, i). The
+  // backward pass (j < i) leaves the bounds as they are: its candidates
+  // are the forward pass's, decided already.
   void Subtract(int j, int i, const T& f) {
     T* row = w_.table[j];
     const T* pivotRow = w_.table[i];
     if constexpr (kIsFloating<T>) {
-      constexpr double u = kOperationUnit<T>;
-      double* e = bounds_.table[j];
-      const double* pivotErrors = bounds_.table[i];
-      const double size = PartsSize(f);
-      const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
+      if (rule_ == Rule::Exact) return;
+      if (j < i) {
+        int k = i;
+        if constexpr (std::is_same_v<T, double>) k = vx::kernels::SubtractMultipleFinite(row, pivotRow, f, i, w_.cols);
+        for (; k < w_.cols; ++k) row[k] = Sub(row[k], Mul(f, pivotRow[k]));
+        return;
+      }
       int k = i;
-      // Real rows at the vectors' width, as far as every value is finite;
-      // the checked loop takes the rest.
+      if (rule_ != Rule::Decided && rule_ != Rule::Bounded) {
+        // The factor is kept for the terms' sizes; real rows at the
+        // vectors' width, as far as every value is finite, the checked
+        // loop taking the rest.
+        Record(j, i, f);
+        if constexpr (std::is_same_v<T, double>) k = vx::kernels::SubtractMultipleFinite(row, pivotRow, f, i, w_.cols);
+        for (; k < w_.cols; ++k) row[k] = Sub(row[k], Mul(f, pivotRow[k]));
+        return;
+      }
+      const double size = PartsSize(f);
+      double* e = bounds_.table[j];
+      constexpr double u = kOperationUnit<T>;
+      const double* pivotErrors = bounds_.table[i];
+      const double factorError = (e[i] + size * pivotErrors[i]) / LargerPart(pivotRow[i]) + u * size;
       if constexpr (std::is_same_v<T, double>)
         k = vx::kernels::SubtractMultipleBounded(row, pivotRow, f, e, pivotErrors, size, factorError, u, i, w_.cols);
       for (; k < w_.cols; ++k) {
@@ -1084,17 +1353,137 @@ class Pivots {
 
   // The forward step at the pivot (i, i) is done.
   void Stepped(int i) {
+    if constexpr (kIsFloating<T>) {
+      stepped_.push_back(i);
+      if (exact_) exact_->Step(i);
+    }
+  }
+
+  // The backward step at the pivot (d, d) is done.
+  void BackStepped(int d) {
     if constexpr (kIsFloating<T>)
-      if (residues_) residues_->Step(i);
+      if (exact_) exact_->BackStep(d);
+  }
+
+  // The work gets its exact values where every value is exact, and where a
+  // value of binary fractions up to the exact order is no longer finite.
+  void Finish() {
+    if constexpr (kIsFloating<T>) {
+      if (rule_ == Rule::Decided && exact_->HasValues())
+        for (int i = 0; i < w_.rows && rule_ == Rule::Decided; ++i)
+          for (int k = 0; k < w_.cols; ++k)
+            if (!IsFinite(w_.table[i][k])) {
+              TakeExactValues();
+              break;
+            }
+      if (rule_ == Rule::Exact) exact_->Fill(w_.table);
+    }
   }
 
  private:
-  struct NoResidues {};
+  enum class Rule { Tolerance, Exact, Decided, Measured, Bounded };
+  struct NoExact {};
+
+  // The sum of the sizes of the terms that formed cell (i, k): its source
+  // cell and, for each forward step at a pivot (p, p) so far, the factor
+  // times the pivot row's cell (p, k), which is final from that step on.
+  double Terms(int i, int k) const {
+    double terms = PartsSize(source_[origin_[static_cast<std::size_t>(i)]][k]);
+    const double* factors = factors_[static_cast<std::size_t>(i)];
+    for (const int p : stepped_) terms += factors[p] * PartsSize(w_.table[p][k]);
+    return terms;
+  }
+
+  // From here on every value exact (Decided, up to the exact order).
+  void TakeExactValues() {
+    if constexpr (kIsFloating<T>) {
+      rule_ = Rule::Exact;
+      exact_->TakeValues();
+    }
+  }
+
+  // The exact zero test where every value is exact.
+  bool Zero(int i, int k) {
+    if constexpr (kIsFloating<T>) return exact_->IsZero(i, k).value_or(true);
+    return false;
+  }
+
   Matrix<T>& w_;
   long double tolerance_;
+  Rule rule_ = Rule::Tolerance;
+  std::vector<int> stepped_;  // the columns of the forward steps made
+  // The rounding error bounds of the work's cells (Decided, Bounded).
   Matrix<double> bounds_;
-  std::optional<std::conditional_t<kIsFloating<T>, vx::exact::EliminationResidues<T>, NoResidues>> residues_;
+  // Measured: the sizes of the factors of the forward steps, row j's at
+  // the step's column (left of the diagonal), and the source's rows as the
+  // work has them.
+  const T* const* source_ = nullptr;
+  std::unique_ptr<double[]> factorCells_;
+  std::vector<double*> factors_;
+  std::vector<int> origin_;
+  double unused_ = 0;
+  std::optional<std::conditional_t<kIsFloating<T>, vx::exact::ExactElimination<T>, NoExact>> exact_;
 };
+
+// The forward pass of an elimination whose steps keep no bound per cell
+// (Pivots::Plain), in panels of kPanel columns: within a panel the steps
+// are made column by column on the panel's columns, so that each pivot is
+// decided on its column as the plain loop leaves it; the columns right of
+// the panel then take the panel's steps at once, each cell its steps in
+// their order (MultiplyAccumulate), as the plain loop would. Raw
+// arithmetic throughout: false when a value is not finite and the control
+// word unmasks a fault, the caller then running the plain checked loop.
+template <class E>
+bool BlockedForward(Matrix<E>& w, Pivots<E>& pivots, std::vector<bool>& pivotAt) {
+  const int r = w.rows, c = w.cols, last = std::min(r - 1, c);
+  std::vector<E> factorCells(static_cast<std::size_t>(r) * kPanel);
+  std::vector<E*> factors(static_cast<std::size_t>(r));
+  for (int j = 0; j < r; ++j) factors[static_cast<std::size_t>(j)] = factorCells.data() + static_cast<std::size_t>(j) * kPanel;
+  std::vector<int> panelSteps;
+  std::vector<const E*> pivotRows;
+  for (int i0 = 0; i0 < last; i0 += kPanel) {
+    const int i1 = std::min(i0 + kPanel, last);
+    panelSteps.clear();
+    for (int i = i0; i < i1; ++i) {
+      if (!pivots.Usable(i, i, true)) {
+        int j = i + 1;
+        while (j < r && !pivots.Usable(j, i, false)) ++j;
+        if (j == r) continue;
+        w.SwapRows(i, j);
+        pivots.Exchanged(i, j);
+        std::swap(factors[static_cast<std::size_t>(i)], factors[static_cast<std::size_t>(j)]);
+      }
+      pivotAt[static_cast<std::size_t>(i)] = true;
+      const std::size_t t = panelSteps.size();
+      const E* pivotRow = w.table[i];
+      for (int j = i + 1; j < r; ++j) {
+        E* row = w.table[j];
+        const E f = RawOps::Div(row[i], pivotRow[i]);
+        factors[static_cast<std::size_t>(j)][t] = f;
+        pivots.Record(j, i, f);
+        SubtractMultiple<RawOps>(row, pivotRow, f, i, i1);
+      }
+      panelSteps.push_back(i);
+      pivots.Stepped(i);
+    }
+    if (panelSteps.empty() || i1 >= c) continue;
+    // Right of the panel: the panel's rows, each after the pivot rows
+    // above it, then every row below the panel.
+    for (int j = i0 + 1; j < std::min(i1, r); ++j)
+      for (std::size_t t = 0; t < panelSteps.size() && panelSteps[t] < j; ++t)
+        SubtractMultiple<RawOps>(w.table[j], w.table[panelSteps[t]], factors[static_cast<std::size_t>(j)][t], i1, c);
+    if (i1 >= r) continue;
+    pivotRows.clear();
+    for (const int p : panelSteps) pivotRows.push_back(w.table[p]);
+    vx::kernels::MultiplyAccumulate(true, false, r - i1, c - i1, static_cast<int>(panelSteps.size()), w.table + i1,
+                                    i1, factors.data() + i1, 0, pivotRows.data(), i1);
+  }
+  if (!FaultsUnmasked()) return true;
+  for (int i = 0; i < r; ++i)
+    for (int k = 0; k < c; ++k)
+      if (!IsFinite(w.table[i][k])) return false;
+  return true;
+}
 
 // ---------------------------------------------------------------- integers modulo 2^32
 //
@@ -1651,7 +2040,7 @@ template <class T>
 T Matrix<T>::Determinant() const {
   if (rows != cols) throw AException(kNotSquare);
   if constexpr (kIsFloating<T>) {
-    return NumericDeterminant(*this).det;
+    return NumericDeterminant(*this).Value();
   } else {
     if constexpr (kIsFormula<T>) {
       if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
@@ -1669,18 +2058,22 @@ T Matrix<T>::Minor(int i, int j) const {
   if (rows != cols) throw AException(kNotSquare);
   if constexpr (kIsFormula<T>)
     if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
-  Matrix reduced(rows - 1, cols - 1);
-  for (int r = 0, s = 0; r < rows; ++r) {
-    if (r == i) continue;
-    for (int c = 0, t = 0; c < cols; ++c)
-      if (c != j) reduced.table[s][t++] = table[r][c];
-    ++s;
-  }
-  return reduced.Determinant();
+  return WithoutRowAndColumn(*this, i, j).Determinant();
 }
 
 template <class T>
 T Matrix<T>::Cofactor(int i, int j) const {
+  if constexpr (kIsFloating<T>) {
+    // An exact minor's negative is rounded as such (not the rounded minor
+    // negated, which differs in the directed rounding modes): the minor of
+    // the matrix with another of its rows negated.
+    if ((i + j) % 2 != 0 && ExactValues(*this)) {
+      Matrix negated(*this);
+      const int other = i == 0 ? 1 : 0;
+      for (int c = 0; c < cols; ++c) negated.table[other][c] = -negated.table[other][c];
+      return negated.Minor(i, j);
+    }
+  }
   T minor = Minor(i, j);
   return Mul(Unit<T>((i + j) % 2 == 0 ? 1 : -1), std::move(minor));
 }
@@ -1691,12 +2084,58 @@ void Matrix<T>::SwapRows(int i, int j) {
   std::swap(table[i], table[j]);
 }
 
+namespace {
+
+// After the forward pass: the last row's diagonal cell, which no forward
+// step takes as a pivot, is tested as one, so that the triangular form
+// shows 0 where the exact elimination has 0; then the backward pass.
+template <class T>
+Matrix<T> EliminateBackward(Matrix<T>& w, Pivots<T>& pivots, std::vector<bool>& pivotAt, bool triangularOnly,
+                            EliminationSteps<T>* steps) {
+  const int r = w.rows, c = w.cols;
+  if (r > 0 && r - 1 < c) pivotAt[static_cast<std::size_t>(r - 1)] = pivots.Usable(r - 1, r - 1, true);
+  if (!triangularOnly) {
+    // Backward pass at the forward pass's pivots, which it leaves as they
+    // are. A diagonal cell that is no pivot is skipped: a row from above
+    // exchanged into it would carry cells left of the diagonal that this
+    // pass never clears.
+    for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
+      if (!pivotAt[static_cast<std::size_t>(d)]) continue;
+      for (int i = d - 1; i >= 0; --i) {
+        if (pivots.Exact() && !steps) continue;
+        const T f = pivots.Factor(i, d);
+        pivots.Subtract(i, d, f);
+        if (steps) steps->Subtracted(i, d, f);
+      }
+      pivots.BackStepped(d);
+    }
+  }
+  pivots.Finish();
+  return std::move(w);
+}
+
+}  // namespace
+
 template <class T>
 Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps) const {
   const ResultBudget<T> budget;
+  const int r = rows, c = cols;
+  // Large matrices of decimal fractions take the forward pass in panels;
+  // where that meets a value that is not finite and a fault may be raised,
+  // the plain loop runs again from the start.
+  if constexpr (kIsFloating<T>) {
+    if (!steps && r > 2 * kPanel && c > 2 * kPanel) {
+      Matrix w(*this);
+      Pivots<T> pivots(*this, w, tolerance);
+      std::vector<bool> pivotAt(static_cast<std::size_t>(std::min(r, c)), false);
+      if (pivots.Plain() && BlockedForward(w, pivots, pivotAt))
+        return EliminateBackward(w, pivots, pivotAt, triangularOnly, static_cast<EliminationSteps<T>*>(nullptr));
+    }
+  }
   Matrix w(*this);
   Pivots<T> pivots(*this, w, tolerance);
-  const int r = rows, c = cols;
+  // Whether column i has its pivot at (i, i).
+  std::vector<bool> pivotAt(static_cast<std::size_t>(std::max(std::min(r, c), 0)), false);
   for (int i = 0; i < r - 1 && i < c; ++i) {
     if (!pivots.Usable(i, i, true)) {
       int j = i + 1;
@@ -1706,30 +2145,16 @@ Matrix<T> Matrix<T>::Eliminate(double tolerance, bool triangularOnly, Eliminatio
       pivots.Exchanged(i, j);
       if (steps) steps->Exchanged(i, j);
     }
+    pivotAt[static_cast<std::size_t>(i)] = true;
     for (int j = i + 1; j < r; ++j) {
-      const T f = Div(w.table[j][i], w.table[i][i]);
+      if (pivots.Exact() && !steps) continue;
+      const T f = pivots.Factor(j, i);
       pivots.Subtract(j, i, f);
       if (steps) steps->Subtracted(j, i, f);
     }
     pivots.Stepped(i);
   }
-  // The last row's diagonal cell, which no forward step takes as a pivot,
-  // is tested as one, so that the triangular form shows 0 where the exact
-  // elimination has 0.
-  if (r > 0 && r - 1 < c) (void)pivots.Usable(r - 1, r - 1, true);
-  if (triangularOnly) return w;
-  // Backward pass. A diagonal cell that is no pivot is skipped: a row from
-  // above exchanged into it would carry cells left of the diagonal that
-  // this pass never clears.
-  for (int d = (r < c ? r : c) - 1; d >= 0; --d) {
-    if (!pivots.Usable(d, d, true)) continue;
-    for (int i = d - 1; i >= 0; --i) {
-      const T f = Div(w.table[i][d], w.table[d][d]);
-      pivots.Subtract(i, d, f);
-      if (steps) steps->Subtracted(i, d, f);
-    }
-  }
-  return w;
+  return EliminateBackward(w, pivots, pivotAt, triangularOnly, steps);
 }
 
 template <class T>
@@ -1749,14 +2174,13 @@ Matrix<T> Matrix<T>::Inverse(double tolerance) const {
   if constexpr (kIsFormula<T>) {
     if (rows > kFormulaOrder) throw AException(kTooLargeForFormulas);
   } else if constexpr (kIsFloating<T>) {
+    if (ExactValues(*this)) return ExactInverse(*this, tol);
     if (rows > kExpansionOrder) return FastInverse(*this, tol);
   }
   const ResultBudget<T> budget;
   T det;
   if constexpr (kIsFloating<T>) {
-    const Decided<T> decided = NumericDeterminant(*this);
-    if (Exact(*this, decided.how)) return ExactInverse(*this, tol);
-    det = decided.det;
+    return CofactorInverse(*this, NumericDeterminant(*this), tol);
   } else {
     det = Determinant();
   }
@@ -1786,17 +2210,73 @@ std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vecto
     return std::nullopt;
   std::vector<const E*> rhs(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) rhs[static_cast<std::size_t>(i)] = &b[static_cast<std::size_t>(i)];
-  if (!vx::exact::WholeNumbers(rhs.data(), n, 1) || !Exact(a, NumericDeterminant(a).how)) return std::nullopt;
+  if (!vx::exact::WholeNumbers(rhs.data(), n, 1) || !ExactValues(a)) return std::nullopt;
   std::vector<E> x(static_cast<std::size_t>(n));
   std::vector<E*> solution(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) solution[static_cast<std::size_t>(i)] = &x[static_cast<std::size_t>(i)];
-  E det;
+  long double det = 0;
   if (!vx::exact::WholeSolve<E>(a.table, n, rhs.data(), 1, solution.data(), det)) return std::nullopt;
   return x;
 }
 
 template std::optional<std::vector<double>> ExactSolution(const Matrix<double>&, const std::vector<double>&);
 template std::optional<std::vector<Complex>> ExactSolution(const Matrix<Complex>&, const std::vector<Complex>&);
+
+template <class E>
+std::optional<ExactAdjugate<E>> ExactCofactors(const Matrix<E>& a) {
+  if (!ExactValues(a)) return std::nullopt;
+  const int n = a.rows;
+  Matrix<E> identity(n, n);
+  for (int i = 0; i < n; ++i) identity.table[i][i] = E(1.0);
+  ExactAdjugate<E> exact{MatrixStorage::Unfilled<E>(n, n), MatrixStorage::Unfilled<E>(n, n)};
+  Matrix<E> adjugate = MatrixStorage::Unfilled<E>(n, n);
+  long double det = 0;
+  if (!vx::exact::WholeSolve<E>(a.table, n, identity.table, n, exact.inverse.table, det, adjugate.table))
+    return std::nullopt;
+  exact.cofactors = adjugate.Transpose();
+  return exact;
+}
+
+template std::optional<ExactAdjugate<double>> ExactCofactors(const Matrix<double>&);
+template std::optional<ExactAdjugate<Complex>> ExactCofactors(const Matrix<Complex>&);
+
+template <class E>
+E ScaledValue<E>::Value() const {
+  return ScaleBack(mantissa, exponent);
+}
+
+template <class E>
+long double ScaledValue<E>::Size() const {
+  return std::ldexp(std::fabs(ToDouble(mantissa)), static_cast<int>(exponent));
+}
+
+template <class E>
+ScaledValue<E> DeterminantParts(const Matrix<E>& m) {
+  if (m.rows != m.cols) throw AException(kNotSquare);
+  return NumericDeterminant(m);
+}
+
+template <class E>
+E Quotient(const ScaledValue<E>& a, const ScaledValue<E>& b) {
+  const E x = a.mantissa, y = b.mantissa;
+  if (!IsFinite(x) || !IsFinite(y)) return Div(a.Value(), b.Value());
+  // A zero on either side: its sign, or the division by zero.
+  if (IsZero(x) || IsZero(y)) return Div(x, y);
+  // Both brought to the exponent 0, then the quotient's exponent shared
+  // between them, so that the one rounded division lands where the value
+  // lies (the exponents beyond +-2000 give the same overflow or underflow).
+  const int ka = ExponentOf(x), kb = ExponentOf(y);
+  const long d = std::clamp((a.exponent + ka) - (b.exponent + kb), -2000L, 2000L);
+  const int half = static_cast<int>(d / 2);
+  return Div(ScaleBy(x, static_cast<int>(d) - half - ka), ScaleBy(y, -half - kb));
+}
+
+template struct ScaledValue<double>;
+template struct ScaledValue<Complex>;
+template ScaledValue<double> DeterminantParts(const Matrix<double>&);
+template ScaledValue<Complex> DeterminantParts(const Matrix<Complex>&);
+template double Quotient(const ScaledValue<double>&, const ScaledValue<double>&);
+template Complex Quotient(const ScaledValue<Complex>&, const ScaledValue<Complex>&);
 
 // ---------------------------------------------------------------- sizes
 

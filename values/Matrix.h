@@ -119,11 +119,12 @@ class Matrix {
 
   // Square matrices only: "Число столбцов матрицы не совпадает с числом
   // строк. Вычисление определителя невозможно". The 0 x 0 determinant is 1.
-  // A real or complex matrix of whole numbers below 2^53 in size that is
-  // singular has the determinant exactly 0 (values/ExactSingularity.h); a
-  // regular one up to order vx::exact::kExactOrder whose floating-point
-  // determinant cannot rule 0 out has it computed exactly and rounded once
-  // (values/ExactWhole.h), and so have its minors and cofactors.
+  // A real or complex matrix of whole numbers below 2^53 in size up to
+  // order vx::exact::kExactOrder has it computed exactly and rounded once
+  // (values/ExactWhole.h), and so have its minors and cofactors; above that
+  // order a singular one has the determinant exactly 0
+  // (values/ExactSingularity.h). Real and complex determinants carry their
+  // exponent apart on the way: infinite only beyond the range of double.
   // Formula matrices above 8 x 8 are refused (the result would not fit in
   // memory), with the determinant, minors, cofactors and the inverse.
   T Determinant() const;
@@ -139,12 +140,13 @@ class Matrix {
   // are not scaled; a column without a usable pivot is skipped. A diagonal
   // cell is a pivot when its size is at least the tolerance's magnitude, a
   // cell below it replaces it when its size is above; a real or complex
-  // cell must also exceed twice the bound of the rounding error the
-  // elimination has put into it, and for whole-number cells the exact
-  // elimination with the same pivots decides where that bound cannot (a
-  // cell it finds exactly 0 becomes 0). The last row's diagonal cell, which
-  // no forward step takes, is tested in the same way. `steps`, when given,
-  // is told of every row operation.
+  // cell must also not be 0, or numerically 0, by the rule of the source's
+  // cells (Pivots in Matrix.cpp): exactly for whole numbers and binary
+  // fractions (up to vx::exact::kExactOrder rows and columns a matrix of
+  // whole numbers has every cell of its form exact, rounded once), by the
+  // sizes of the terms that formed a candidate for other cells. The last
+  // row's diagonal cell, which no forward step takes, is tested in the same
+  // way. `steps`, when given, is told of every row operation.
   Matrix Eliminate(double tolerance, bool triangularOnly, EliminationSteps<T>* steps = nullptr) const;
   // Square matrices only: "Невозможно транспонировать матрицу, у которой
   // число строк не равно числу столбцов".
@@ -154,9 +156,8 @@ class Matrix {
   // the tolerance, and for a singular real or complex matrix of whole
   // numbers; integer matrices whose determinant is not +-1: "Обратная
   // матрица не является целочисленной, т.к. определитель исходной не равен
-  // ±1". The inverse of a regular whole-number matrix whose determinant is
-  // computed exactly (see Determinant) is computed exactly too, each cell
-  // rounded once.
+  // ±1". The inverse of a regular whole-number matrix up to order
+  // vx::exact::kExactOrder is computed exactly, each cell rounded once.
   Matrix Inverse(double tolerance) const;
 
   int rows = 0;
@@ -181,12 +182,62 @@ class Matrix {
   friend struct MatrixStorage;
 };
 
+// A real or complex value held as mantissa * 2^exponent, so that it
+// neither overflows nor underflows where its value does: the determinant
+// of DeterminantParts. The mantissa is 0, a value that is not finite (with
+// the exponent 0), or any finite value; a value that never needed an
+// exponent has it 0 and is its own mantissa. Instantiated for double and
+// std::complex<double>.
+template <class E>
+struct ScaledValue {
+  ScaledValue(E value = E(0.0)) : mantissa(value) {}
+  ScaledValue(E m, long e) : mantissa(m), exponent(e) {}
+  // mantissa * 2^exponent, each part rounded once in the rounding mode in
+  // force: +-infinity only beyond the range of double (a part that
+  // overflows takes the infinity of its own sign), 0 only below it; the
+  // overflow fault is raised (FloatingPointFault) where the control word
+  // unmasks it, and only then.
+  E Value() const;
+  // The size mantissa * 2^exponent as a long double (the modulus of a
+  // complex value), which holds every such value: what a tolerance is
+  // compared with.
+  long double Size() const;
+
+  E mantissa;
+  long exponent = 0;
+};
+
+// The determinant of a square real or complex matrix as Determinant gives
+// it (Determinant() == DeterminantParts(m).Value()), with its exponent held
+// apart: its mantissa and exponent stay finite however far the value lies
+// beyond the range of double, as long as the cells are finite. The
+// determinant's message for a matrix that is not square.
+template <class E>
+ScaledValue<E> DeterminantParts(const Matrix<E>& m);
+
+// a / b, rounded once as the division of the two values would be when both
+// lie in the range of double: finite whenever the quotient is, however far
+// a and b lie beyond that range; checked against the control word as that
+// division is (a zero b divides by zero).
+template <class E>
+E Quotient(const ScaledValue<E>& a, const ScaledValue<E>& b);
+
 // Cramer's rule over a square real or complex matrix a: where its
 // determinant is computed exactly (see Matrix::Determinant) and b holds
 // whole numbers below 2^53 too, the solution of a x = b, exact and rounded
 // once; nothing otherwise (the caller divides the determinants).
 template <class E>
 std::optional<std::vector<E>> ExactSolution(const Matrix<E>& a, const std::vector<E>& b);
+
+// The cofactors and the inverse of a square real or complex matrix of whole
+// numbers below 2^53 up to order vx::exact::kExactOrder, exactly, each cell
+// rounded once; nothing for any other matrix, or a singular one.
+template <class E>
+struct ExactAdjugate {
+  Matrix<E> cofactors, inverse;
+};
+template <class E>
+std::optional<ExactAdjugate<E>> ExactCofactors(const Matrix<E>& a);
 
 // The nodes of all the cells' trees.
 std::size_t FormulaNodes(const Matrix<Formula>& m);

@@ -31,7 +31,8 @@ class Modulus {
       : p_(p),
         m_(static_cast<U64>((U128{1} << 124) / p)),
         one_(Fixed(1)),
-        wrap_(Fixed(static_cast<U64>((U128{1} << 64) % p))) {}
+        wrap_(Fixed(static_cast<U64>((U128{1} << 64) % p))),
+        minusInverse_(MinusInverse(p)) {}
   U64 Prime() const { return p_; }
 
   // Barrett's product: with m = floor(2^124 / p), the quotient estimate q
@@ -77,10 +78,47 @@ class Modulus {
     }
     return result;
   }
-  // a^(p-2), the inverse of a residue other than 0.
-  U64 Inverse(U64 a) const { return Pow(a, p_ - 2); }
+  // The inverse of a residue other than 0, by the binary extended
+  // algorithm of Euclid (a few times faster than a^(p-2)): x1 a = u and
+  // x2 a = v throughout, u and v odd after each halving, until both are 1.
+  U64 Inverse(U64 a) const {
+    U64 u = a, v = p_, x1 = 1, x2 = 0;
+    int zeros = __builtin_ctzll(u);
+    u >>= zeros;
+    x1 = Halved(x1, zeros);
+    while (u != v) {
+      if (u > v) {
+        u -= v;
+        x1 = Sub(x1, x2);
+        zeros = __builtin_ctzll(u);
+        u >>= zeros;
+        x1 = Halved(x1, zeros);
+      } else {
+        v -= u;
+        x2 = Sub(x2, x1);
+        zeros = __builtin_ctzll(v);
+        v >>= zeros;
+        x2 = Halved(x2, zeros);
+      }
+    }
+    return x1;
+  }
 
  private:
+  // x 2^-z modulo p (z below 64): x plus the multiple of p that makes its
+  // low z bits 0, shifted right, is below 2p.
+  U64 Halved(U64 x, int z) const {
+    if (z == 0) return x;
+    const U64 m = (x * minusInverse_) & ((U64{1} << z) - 1);
+    return Reduced(static_cast<U64>((static_cast<U128>(m) * p_ + x) >> z));
+  }
+  // -p^-1 modulo 2^64 (Newton's iteration doubles the correct low bits).
+  static U64 MinusInverse(U64 p) {
+    U64 inverse = p;
+    for (int k = 0; k < 5; ++k) inverse *= 2 - p * inverse;
+    return U64{0} - inverse;
+  }
+
   // Shoup's product of a fixed w < p and any x < 2^64: with
   // w' = floor(w 2^64 / p), the quotient q = floor(w' x / 2^64) is the true
   // one or one less, so that w x - q p, taken modulo 2^64, lies in [0, 2p).
@@ -95,7 +133,30 @@ class Modulus {
 
   U64 p_, m_;
   Multiplier one_, wrap_;
+  U64 minusInverse_;
 };
+
+// Miller-Rabin for an odd n in (2^61, 2^62): with these twelve bases it
+// decides every n below 3.3 10^24.
+inline bool IsPrime(U64 n) {
+  for (const U64 q : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u})
+    if (n % q == 0) return false;
+  const Modulus f(n);
+  U64 d = n - 1;
+  int twos = 0;
+  for (; d % 2 == 0; d /= 2) ++twos;
+  const U64 one = 1, minusOne = n - 1;
+  for (const U64 base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
+    U64 x = f.Pow(base, d);
+    bool witness = x != one && x != minusOne;
+    for (int r = 1; r < twos && witness; ++r) {
+      x = f.Mul(x, x);
+      witness = x != minusOne;
+    }
+    if (witness) return false;
+  }
+  return true;
+}
 
 // The residue of a Gaussian integer a + b i modulo p: a field of p^2
 // elements when p is 3 modulo 4 (-1 then has no square root modulo p).

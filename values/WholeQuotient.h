@@ -10,8 +10,8 @@
 
 namespace vx::exact {
 
-// numerator / denominator; the denominator is not 0.
+// numerator / denominator times 2^scale; the denominator is not 0.
 double RoundedQuotient(const boost::multiprecision::cpp_int& numerator,
-                       const boost::multiprecision::cpp_int& denominator);
+                       const boost::multiprecision::cpp_int& denominator, long scale = 0);
 
 }  // namespace vx::exact

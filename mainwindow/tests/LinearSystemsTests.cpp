@@ -8,8 +8,16 @@
 // the comparisons' set-up from the page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -462,6 +470,97 @@ TEST_F(LinearSystemsTest, AWholeSystemWhoseProductsCancelIsSolvedExactly) {
   Solve({{"20365011074", "12586269025"}, {"12586269025", "7778742049"}}, {"1", "0"});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Results(), (std::vector<std::string>{"7778742049", "-12586269025"}));
+}
+
+// The texts of a matrix's cells, each the shortest that reads back as it.
+Grid CellTexts(int n, const std::function<double(int, int)>& cell) {
+  Grid g(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", cell(i, j));
+      g[static_cast<std::size_t>(i)].push_back(text);
+    }
+  return g;
+}
+
+// P L U Q of order 25 with unit triangular L and U (entries below 2^23.5)
+// and random permutations P and Q: cells below 2^50, determinant 1 or -1,
+// and a product of pivots that passes the range of double before it comes
+// back. With b its column 5 the solution is e5, whole numbers, which the
+// window shows exactly: no NAN where the two determinants were infinite.
+TEST_F(LinearSystemsTest, AWholeSystemWhoseDeterminantsOverflowOnTheWayShowsItsSolution) {
+  constexpr int n = 25, k = 5;
+  std::mt19937_64 gen(3);
+  std::uniform_int_distribution<std::int64_t> entry(-11863283, 11863283);  // 2^23.5
+  std::vector<std::int64_t> l(n * n), u(n * n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      l[i * n + j] = i == j ? 1 : (j < i ? entry(gen) : 0);
+      u[i * n + j] = i == j ? 1 : (j > i ? entry(gen) : 0);
+    }
+  std::vector<int> p(n), q(n);
+  std::iota(p.begin(), p.end(), 0);
+  std::iota(q.begin(), q.end(), 0);
+  std::shuffle(p.begin(), p.end(), gen);
+  std::shuffle(q.begin(), q.end(), gen);
+  const Grid a = CellTexts(n, [&](int i, int j) {
+    __int128 sum = 0;
+    for (int t = 0; t < n; ++t) sum += static_cast<__int128>(l[p[i] * n + t]) * u[t * n + q[j]];
+    EXPECT_LT(sum < 0 ? -sum : sum, static_cast<__int128>(1) << 50);
+    return static_cast<double>(static_cast<std::int64_t>(sum));
+  });
+  std::vector<std::string> b, x;
+  for (int i = 0; i < n; ++i) {
+    b.push_back(a[static_cast<std::size_t>(i)][k]);
+    x.push_back(i == k ? "1" : "0");
+  }
+  OpenEmpty(0);
+  Solve(a, b);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Results(), x);
+}
+
+// Rows of 1 / (i + 2j + 1) + [i = j] scaled by 2^664, 2^664, 2^-320 (three
+// times), 2^-300, 2^-17, 2^-9: D and every D_j pass 2^1328 on the way,
+// their quotients are ordinary numbers. Exact values: Python's fractions
+// (the stored cells, b = 1.5 e8, D_j / D rounded once); the texts carry 15
+// digits, the quotients agree to within 1e-10 (D and each D_j eliminated apart).
+TEST_F(LinearSystemsTest, QuotientsOfDeterminantsBeyondTheRangeAreOrdinaryNumbers) {
+  constexpr int kScales[] = {664, 664, -320, -320, -320, -300, -17, -9};
+  constexpr double kExact[] = {-13.958966174405122, -21.391838794780263, -23.41372648976215,
+                               -23.943186653881128, -23.86253054298481,  -23.493364685905508,
+                               -22.981125476917317, 745.6001610901485};
+  const Grid a = CellTexts(8, [&](int i, int j) {
+    return std::ldexp(1.0 / (i + 2 * j + 1) + (i == j ? 1.0 : 0.0), kScales[i]);
+  });
+  OpenEmpty(0);
+  Solve(a, {"0", "0", "0", "0", "0", "0", "0", "1,5"});
+  EXPECT_TRUE(Boxes().empty());
+  const std::vector<std::string> results = Results();
+  ASSERT_EQ(results.size(), 8u);
+  for (int j = 0; j < 8; ++j) {
+    std::string text = results[static_cast<std::size_t>(j)];
+    std::replace(text.begin(), text.end(), ',', '.');
+    EXPECT_NEAR(std::strtod(text.c_str(), nullptr) / kExact[j], 1, 1e-10) << j << ": " << text;
+  }
+}
+
+// A = [[3 F75, 3 F74], [F74, F73]] (determinant 3) and b = (-939172, 762337):
+// the exact solution, each value rounded once, is not D_j rounded and then
+// divided by 3 (both differ in the last bit). Exact values: Python's
+// fractions. The grid shows 15 digits of each; the values themselves are
+// what the solve gives back.
+TEST_F(LinearSystemsTest, TheExactSolutionIsWhatTheWindowGives) {
+  OpenEmpty(0);
+  const Grid a = {{"6334455233934150", "3914908634785971"}, {"1304969544928657", "806515533049393"}};
+  Solve(a, {"-939172", "762337"});
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Results(), (std::vector<std::string>{"-1,24731217004063E21", "2,01819348570713E21"}));
+  ASSERT_NE(Form18->RealMatrix, nullptr);
+  std::vector<double> b = {-939172, 762337};
+  EXPECT_EQ(SolveByCramer(*Form18->RealMatrix, b, *Form18->StringGrid3),
+            (std::vector<double>{-1.2473121700406325e+21, 2.0181934857071315e+21}));
 }
 
 // The 8 x 8 matrix of 1 ... 64 has rank 2: its determinant is exactly 0.

@@ -18,6 +18,7 @@
 #include "values/Matrix.h"
 #include "values/tests/ExactReference.h"
 #include "values/tests/MatrixTestSupport.h"
+#include "values/tests/PivotFamilies.h"
 
 namespace {
 
@@ -225,48 +226,15 @@ TEST_F(EliminationPivotTest, BadlyScaledPivotsAreKept) {
 
 // ---------------------------------------------------------------- against the exact elimination
 
-// Eliminate's steps over exact cells, where a pivot is any cell other than
-// 0: the forms the floating-point elimination must follow.
-template <class E>
-std::vector<std::vector<ExactCell>> ExactForm(const Matrix<E>& m, bool triangular) {
-  const int r = m.rows, c = m.cols;
-  std::vector<std::vector<ExactCell>> w = ToExact(m);
-  auto subtract = [&](int target, int pivot) {
-    const ExactCell f = w[target][pivot] / w[pivot][pivot];
-    for (int k = pivot; k < c; ++k) w[target][k] = w[target][k] - f * w[pivot][k];
-  };
-  for (int i = 0; i < r - 1 && i < c; ++i) {
-    if (w[i][i].Zero()) {
-      int j = i + 1;
-      while (j < r && w[j][i].Zero()) ++j;
-      if (j == r) continue;
-      std::swap(w[i], w[j]);
-    }
-    for (int j = i + 1; j < r; ++j) subtract(j, i);
-  }
-  if (!triangular)
-    for (int d = std::min(r, c) - 1; d >= 0; --d)
-      if (!w[d][d].Zero())
-        for (int i = d - 1; i >= 0; --i) subtract(i, d);
-  return w;
-}
-
-// The floating-point form takes the exact form's pivots, has 0 exactly on
-// the diagonal where the exact form has 0, and is near it in every cell.
+// The form of a whole-number matrix is the exact form, every cell rounded
+// once.
 template <class E>
 bool FollowsExactForm(const Matrix<E>& m, bool triangular, std::string& why) {
   const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
   const std::vector<std::vector<ExactCell>> exact = ExactForm(m, triangular);
-  double largest = 1;
-  for (const auto& row : exact)
-    for (const ExactCell& x : row)
-      largest = std::max(largest, std::abs(Complex(Approximately(x.re), Approximately(x.im))));
   for (int i = 0; i < m.rows; ++i)
     for (int j = 0; j < m.cols; ++j) {
-      const ExactCell& x = exact[i][j];
-      const Complex want(Approximately(x.re), Approximately(x.im)), got(form.table[i][j]);
-      const bool zeroDiagonal = i == j && x.Zero();
-      if ((zeroDiagonal && got != Complex(0.0)) || !(std::abs(got - want) <= 1e-9 * largest)) {
+      if (CellText(form.table[i][j]) != CellText(Rounded<E>(exact[i][j]))) {
         why = (triangular ? "triangular" : "diagonal") + std::string(" form of ") + MatrixText(m) + " is " +
               MatrixText(form) + ": cell (" + std::to_string(i) + "," + std::to_string(j) + ")";
         return false;
@@ -278,17 +246,7 @@ bool FollowsExactForm(const Matrix<E>& m, bool triangular, std::string& why) {
 // Seeded random square matrices of cells -9 ... 9 (complex: both parts).
 template <class E>
 Matrix<E> RandomWhole(int n, std::mt19937_64& gen) {
-  auto draw = [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); };
-  Matrix<E> m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      const double re = draw();
-      if constexpr (std::is_same_v<E, Complex>)
-        m.table[i][j] = Complex(re, draw());
-      else
-        m.table[i][j] = re;
-    }
-  return m;
+  return SquareOfCells<E>(n, [&] { return static_cast<double>(static_cast<int>(gen() % 19) - 9); });
 }
 
 // Such a matrix whose rank is short by one or two: rows that are sums or
@@ -405,5 +363,190 @@ void CheckRandomForms(int count) {
 
 TEST_F(EliminationPivotTest, RealFormsAreRowEquivalent) { CheckRandomForms<double>(20000); }
 TEST_F(EliminationPivotTest, ComplexFormsAreRowEquivalent) { CheckRandomForms<Complex>(60000); }
+
+// ---------------------------------------------------------------- cells that are not whole numbers
+
+// Cells k + 0.5 of order 14 (smallest / largest singular value 0.059): the
+// worst-case bound of the rounding error exceeds its true pivots, which the
+// exact elimination of these binary fractions keeps: the last pivot is
+// -93.84070043717134 (python3, fractions.Fraction through the same steps),
+// and so are the others, as near the forms over fractions as the growth of
+// this elimination (no exchanges for size) lets them be.
+const char* const kHalves14 =
+    "8.5 1.5 3.5 5.5 -1.5 3.5 -6.5 0.5 2.5 6.5 -2.5 -0.5 0.5 9.5 / 8.5 7.5 7.5 -3.5 4.5 -7.5 -0.5 1.5 0.5 -1.5 8.5 "
+    "9.5 0.5 -4.5 / -8.5 5.5 5.5 -2.5 -1.5 -2.5 -1.5 7.5 7.5 8.5 -3.5 -6.5 -7.5 -4.5 / 0.5 -5.5 3.5 -4.5 -4.5 -2.5 "
+    "-6.5 -8.5 -0.5 9.5 -4.5 -0.5 0.5 -0.5 / 4.5 -1.5 5.5 5.5 -3.5 -7.5 -5.5 2.5 8.5 2.5 -7.5 -6.5 -8.5 6.5 / -6.5 "
+    "0.5 -0.5 -7.5 -2.5 -8.5 -0.5 -8.5 -1.5 -1.5 8.5 7.5 4.5 2.5 / -4.5 -4.5 -3.5 -4.5 -1.5 5.5 -5.5 6.5 -5.5 7.5 "
+    "7.5 4.5 -2.5 4.5 / -1.5 5.5 -1.5 9.5 -2.5 -0.5 2.5 2.5 -7.5 -1.5 7.5 5.5 5.5 8.5 / 4.5 -2.5 1.5 0.5 -5.5 -0.5 "
+    "6.5 -1.5 6.5 5.5 -4.5 -1.5 1.5 6.5 / -5.5 5.5 0.5 -0.5 -3.5 1.5 4.5 3.5 1.5 6.5 9.5 -3.5 -0.5 -7.5 / -4.5 1.5 "
+    "3.5 -1.5 0.5 7.5 2.5 -3.5 2.5 5.5 -7.5 0.5 -0.5 -6.5 / -0.5 2.5 -0.5 -1.5 -6.5 9.5 3.5 9.5 7.5 9.5 -1.5 0.5 "
+    "-0.5 -1.5 / 2.5 -5.5 -4.5 5.5 8.5 9.5 -7.5 8.5 -0.5 1.5 0.5 6.5 8.5 9.5 / 2.5 8.5 -5.5 -8.5 7.5 0.5 -0.5 -0.5 "
+    "5.5 -5.5 -4.5 -0.5 -2.5 -6.5";
+
+template <class E>
+Matrix<E> Parsed(const char* text) {
+  std::vector<std::vector<double>> rows(1);
+  std::string token;
+  for (const char* p = text;; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (token == "/")
+        rows.emplace_back();
+      else if (!token.empty())
+        rows.back().push_back(std::stod(token));
+      token.clear();
+      if (*p == '\0') break;
+    } else {
+      token += *p;
+    }
+  }
+  return FromRows<E>(rows);
+}
+
+template <class E>
+void ExpectHalves14() {
+  const Matrix<E> m = Parsed<E>(kHalves14);
+  ASSERT_EQ(m.rows, 14);
+  for (const bool triangular : {true, false}) {
+    const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
+    const std::vector<std::vector<ExactCell>> exact = ExactForm(m, triangular);
+    double largest = 0;
+    for (const auto& row : exact)
+      for (const ExactCell& x : row) largest = std::max(largest, Magnitude(Rounded<E>(x)));
+    for (int i = 0; i < 14; ++i) {
+      ASSERT_NE(form.table[i][i], E(0.0)) << MatrixText(form);
+      for (int j = 0; j < 14; ++j)
+        EXPECT_LE(Magnitude(form.table[i][j] - Rounded<E>(exact[i][j])), 1e-11 * largest) << i << " " << j;
+    }
+    EXPECT_NEAR(Magnitude(form.table[13][13]), 93.84070043717134, 1e-9);
+  }
+}
+
+TEST_F(EliminationPivotTest, TruePivotsOfHalvesBeyondTheBound) {
+  ExpectHalves14<double>();
+  ExpectHalves14<Complex>();
+}
+
+// The rank-2 4 x 4 whose triangular form once ended with -2.51e-14 when
+// the bound left out the error carried from the pivot row: halved, its
+// cells are binary fractions whose zero tests the bound proves where it
+// can; rows scaled by powers of two alike.
+template <class E>
+void ExpectHalvedRankTwo() {
+  Matrix<E> m = FromRows<E>({{-30, 4, 10, 18}, {-38, 6, 17, 23}, {-18, 8, 32, 12}, {3, 8, 38, 0}});
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) m.table[i][j] *= E(std::ldexp(0.5, 3 * i - 5));
+  for (const bool triangular : {true, false}) {
+    const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
+    EXPECT_NE(form.table[1][1], E(0.0)) << MatrixText(form);
+    EXPECT_EQ(form.table[2][2], E(0.0)) << MatrixText(form);
+    EXPECT_EQ(form.table[3][3], E(0.0)) << MatrixText(form);
+  }
+}
+
+TEST_F(EliminationPivotTest, TheBoundCarriesThePivotRowsError) {
+  ExpectHalvedRankTwo<double>();
+  ExpectHalvedRankTwo<Complex>();
+}
+
+// Seeded regular matrices of orders 2 to 40 keep every pivot in both forms:
+// cells k + 0.5, uniform in (-1, 1) and three-digit decimals, unscaled or
+// with their rows or columns scaled by powers of two up to 2^+-500 or of
+// ten up to 10^+-150 (the unscaled ones are well conditioned: smallest
+// singular value above 1e-6 of the largest, by bench/PivotRatesBench's check of the
+// same draws).
+template <class E>
+int PivotCount(const Matrix<E>& m) {
+  return pivots::Count(m, ComparisonTolerance);
+}
+
+template <class E>
+void CheckRegularFamilies() {
+  std::mt19937_64 gen(62);
+  int failures = 0;
+  for (const int n : {2, 3, 5, 9, 14, 16, 22, 31, 40})
+    for (int kind = 0; kind < 3; ++kind)
+      for (int scaling = 0; scaling < 5; ++scaling) {
+        Matrix<E> m = pivots::Square<E>(n, static_cast<pivots::Kind>(kind), gen);
+        pivots::Scale(m, static_cast<pivots::Scaling>(scaling), gen);
+        const int pivots = PivotCount(m);
+        if (pivots != n) {
+          ++failures;
+          ADD_FAILURE() << "order " << n << ", kind " << kind << ", scaling " << scaling << ": " << pivots
+                        << " pivots";
+        }
+      }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(EliminationPivotTest, RegularMatricesOfFractionsKeepEveryPivot) {
+  CheckRegularFamilies<double>();
+  CheckRegularFamilies<Complex>();
+}
+
+// Decimal fractions as typed: the stored [[1.1, 1.2, 1.3], [1.4, 1.5,
+// 1.6], [1.7, 1.8, 1.9]] is regular, but its third pivot is a rounding
+// residue of the typed matrix's 0 and counts as 0; scaled by powers of ten
+// alike. A regular one of the same look keeps its three pivots.
+TEST_F(EliminationPivotTest, DecimalsAsTyped) {
+  for (const double scale : {1.0, 1e-150, 1e150}) {
+    Matrix<double> singular = Mat<double>({{1.1, 1.2, 1.3}, {1.4, 1.5, 1.6}, {1.7, 1.8, 1.9}});
+    Matrix<double> regular = Mat<double>({{1.1, 1.2, 1.3}, {1.4, 1.5, 1.6}, {1.7, 1.8, 2.9}});
+    for (int j = 0; j < 3; ++j) singular.table[1][j] *= scale, regular.table[1][j] *= scale;
+    EXPECT_EQ(PivotCount(singular), 2) << scale;
+    EXPECT_EQ(PivotCount(regular), 3) << scale;
+    Matrix<Complex> complexSingular(3, 3);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) complexSingular.table[i][j] = Complex(singular.table[i][j], singular.table[i][j] / 10);
+    EXPECT_EQ(PivotCount(complexSingular), 2) << scale;
+  }
+}
+
+// Rank-deficient products of factors with whole or quarter cells, rows or
+// columns scaled by powers of two up to 2^+-500, orders 2 to 40: exactly
+// the exact elimination's pivots.
+template <class E>
+void CheckExactRankDeficient() {
+  std::mt19937_64 gen(6262);
+  int failures = 0;
+  for (const int n : {2, 3, 5, 9, 14, 22, 31, 40})
+    for (int t = 0; t < 4; ++t) {
+      const int rank = std::max(1, n / 2 - t % 2);
+      const double divisor = t >= 2 ? 4 : 1;
+      Matrix<E> x(n, rank), y(rank, n);
+      for (int i = 0; i < n; ++i)
+        for (int k = 0; k < rank; ++k) {
+          x.table[i][k] = E(static_cast<double>(static_cast<int>(gen() % 19) - 9) / divisor);
+          y.table[k][i] = E(static_cast<double>(static_cast<int>(gen() % 19) - 9) / divisor);
+        }
+      Matrix<E> m = x * y;
+      pivots::Scale(m, static_cast<pivots::Scaling>(1 + gen() % 2), gen);
+      for (const bool triangular : {true, false}) {
+        const Matrix<E> form = m.Eliminate(ComparisonTolerance, triangular);
+        // Over fractions up to order 14; beyond, the factors' first rank
+        // columns, which are independent (but for a chance that these
+        // seeds do not meet), take the pivots.
+        std::vector<bool> pivot(static_cast<std::size_t>(n));
+        if (n <= 14) {
+          const std::vector<std::vector<ExactCell>> exact = ExactForm(m, triangular);
+          for (int i = 0; i < n; ++i) pivot[static_cast<std::size_t>(i)] = !exact[i][i].Zero();
+        } else {
+          for (int i = 0; i < n; ++i) pivot[static_cast<std::size_t>(i)] = i < rank;
+        }
+        for (int i = 0; i < n; ++i)
+          if ((form.table[i][i] != E(0.0)) != pivot[static_cast<std::size_t>(i)]) {
+            ++failures;
+            ADD_FAILURE() << (triangular ? "triangular" : "diagonal") << " form of order " << n << ", rank " << rank
+                          << ": diagonal cell " << i;
+            break;
+          }
+      }
+    }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(EliminationPivotTest, RankDeficientBinaryFractionsFollowTheExactElimination) {
+  CheckExactRankDeficient<double>();
+  CheckExactRankDeficient<Complex>();
+}
 
 }  // namespace

@@ -3,6 +3,8 @@
 // Gaussian rationals (Boost.Multiprecision), and the inverse and the
 // determinant by Gauss-Jordan elimination over them.
 #include <boost/multiprecision/cpp_int.hpp>
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "values/Matrix.h"
+#include "values/WholeQuotient.h"
 
 using boost::multiprecision::cpp_int;
 using boost::multiprecision::cpp_rational;
@@ -32,11 +35,22 @@ inline ExactCell operator/(const ExactCell& a, const ExactCell& b) {
   return {(a.re * b.re + a.im * b.im) / norm, (a.im * b.re - a.re * b.im) / norm};
 }
 
-// A whole-number cell, exactly.
+// A finite double, exactly.
+inline cpp_rational ExactOf(double x) {
+  if (x == 0) return 0;
+  int e = 0;
+  const double s = std::frexp(x, &e);
+  const cpp_rational m(static_cast<long long>(std::ldexp(s, 53)));
+  e -= 53;
+  return e >= 0 ? m * cpp_rational(pow(cpp_int(2), static_cast<unsigned>(e)))
+                : m / cpp_rational(pow(cpp_int(2), static_cast<unsigned>(-e)));
+}
+
+// A cell, exactly.
 template <class E>
 ExactCell ToExact(const E& x) {
   const std::complex<double> z(x);
-  return {cpp_rational(static_cast<long long>(z.real())), cpp_rational(static_cast<long long>(z.imag()))};
+  return {ExactOf(z.real()), ExactOf(z.imag())};
 }
 
 template <class E>
@@ -63,6 +77,22 @@ Matrix<E> RandomCells(int rows, int cols, std::mt19937_64& gen, Draw draw) {
   return m;
 }
 
+// An n x n matrix of cells draw() (complex: both parts, the real one
+// drawn first).
+template <class E, class Draw>
+Matrix<E> SquareOfCells(int n, Draw draw) {
+  Matrix<E> m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double re = draw();
+      if constexpr (std::is_same_v<E, std::complex<double>>)
+        m.table[i][j] = std::complex<double>(re, draw());
+      else
+        m.table[i][j] = re;
+    }
+  return m;
+}
+
 // The nearest double of a rational that is an integer below 2^53 in size,
 // where it is exact (other values: the library's conversion, near enough
 // for tolerance tests).
@@ -83,6 +113,16 @@ E ValueOf(const ExactCell& x) {
     return {Approximately(x.re), Approximately(x.im)};
   else
     return Approximately(x.re);
+}
+
+// An exact cell rounded once in the rounding mode in force.
+template <class E>
+E Rounded(const ExactCell& x) {
+  auto part = [](const cpp_rational& v) { return vx::exact::RoundedQuotient(numerator(v), denominator(v)); };
+  if constexpr (std::is_same_v<E, std::complex<double>>)
+    return {part(x.re), part(x.im)};
+  else
+    return part(x.re);
 }
 
 // det A and A^-1 by Gauss-Jordan elimination with the first pivot other
@@ -118,4 +158,30 @@ inline bool ExactInverse(std::vector<std::vector<ExactCell>> a, ExactCell& det,
     }
   }
   return true;
+}
+
+// Eliminate's steps over exact cells, where a pivot is any cell other than
+// 0: the forms the floating-point elimination must follow.
+template <class E>
+std::vector<std::vector<ExactCell>> ExactForm(const Matrix<E>& m, bool triangular) {
+  const int r = m.rows, c = m.cols;
+  std::vector<std::vector<ExactCell>> w = ToExact(m);
+  auto subtract = [&](int target, int pivot) {
+    const ExactCell f = w[target][pivot] / w[pivot][pivot];
+    for (int k = pivot; k < c; ++k) w[target][k] = w[target][k] - f * w[pivot][k];
+  };
+  for (int i = 0; i < r - 1 && i < c; ++i) {
+    if (w[i][i].Zero()) {
+      int j = i + 1;
+      while (j < r && w[j][i].Zero()) ++j;
+      if (j == r) continue;
+      std::swap(w[i], w[j]);
+    }
+    for (int j = i + 1; j < r; ++j) subtract(j, i);
+  }
+  if (!triangular)
+    for (int d = std::min(r, c) - 1; d >= 0; --d)
+      if (!w[d][d].Zero())
+        for (int i = d - 1; i >= 0; --i) subtract(i, d);
+  return w;
 }

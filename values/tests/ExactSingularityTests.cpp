@@ -152,53 +152,52 @@ void RandomSingular() {
 TEST_F(ExactSingularityTest, RandomSingularRealMatricesAreRefused) { RandomSingular<double>(); }
 TEST_F(ExactSingularityTest, RandomSingularComplexMatricesAreRefused) { RandomSingular<Complex>(); }
 
-// Regular matrices keep the determinant and the inverse they had before
-// whole-number matrices were decided exactly: the bits of the determinant
-// and a hash of the inverse's (Bits). Cells 0 whole, 1 fractions, 2 large.
+// So badly conditioned that the floating-point result may not rule a zero
+// determinant out, or well conditioned: the determinants and inverses of
+// whole-number matrices are computed exactly, rounded once (against
+// Gauss-Jordan elimination over fractions).
+template <class E>
+void ExpectExactValues(const Matrix<E>& m, const std::string& what) {
+  ExactCell det;
+  std::vector<std::vector<ExactCell>> inverse;
+  ASSERT_TRUE(ExactInverse(ToExact(m), det, inverse)) << what;
+  EXPECT_EQ(m.Determinant(), Rounded<E>(det)) << what;
+  const Matrix<E> x = m.Inverse(ComparisonTolerance);
+  for (int i = 0; i < m.rows; ++i)
+    for (int j = 0; j < m.cols; ++j)
+      EXPECT_EQ(x.table[i][j], Rounded<E>(inverse[i][j])) << what << " " << i << " " << j;
+}
+
+// Regular matrices of fractions keep the determinant and the inverse they
+// had before whole-number matrices were decided exactly: the bits of the
+// determinant and a hash of the inverse's (Bits). Whole-number ones (cells
+// 0 whole, 2 large) have their exact values.
 struct Kept {
-  int cells, n;
+  int n;
   Complex det;
   std::uint64_t inverse;
 };
 
 const Kept kKept[] = {
-    {0, 3, -0x1.74p+8, 0x4f84eb73a5cd931cull},
-    {0, 6, 0x1.035ecp+18, 0xfd117280ca5fb847ull},
-    {0, 7, -0x1.f47c000000001p+20, 0x8f3f2a9a1aa1ac67ull},
-    {0, 12, 0x1.b48205b817cp+44, 0x1a74251bde2cba0cull},
-    {0, 40, 0x1.c0432e165bfa5p+169, 0xbe044efe9698041dull},
-    {1, 3, 0x1.a279b71c9fb08p+5, 0x31b60bd07e4864bbull},
-    {1, 6, 0x1.a4df347b1c986p+21, 0xa1a04cab9a71c67eull},
-    {1, 7, -0x1.4af535dab844p+23, 0x585329b88933a081ull},
-    {1, 12, -0x1.28104df6572d9p+45, 0xb0855caa51452e3cull},
-    {1, 40, 0x1.3c87422385ddep+178, 0xf95e29aabeb3377bull},
-    {2, 3, -0x1.6f6ab874a529p+114, 0x84f3c82f5ba89c73ull},
-    {2, 6, 0x1.2e1d756b422e2p+239, 0x320cd08f9dfe463cull},
-    {2, 7, 0x1.6556a0de48bc3p+274, 0xcb634eeb3a14ab48ull},
-    {2, 12, -0x1.d1b232cb7d92fp+483, 0x995a2574ea6d9460ull},
+    {3, 0x1.a279b71c9fb08p+5, 0x31b60bd07e4864bbull},
+    {6, 0x1.a4df347b1c986p+21, 0xa1a04cab9a71c67eull},
+    {7, -0x1.4af535dab844p+23, 0x585329b88933a081ull},
+    {12, -0x1.28104df6572d9p+45, 0xb0855caa51452e3cull},
+    {40, 0x1.3c87422385ddep+178, 0xf95e29aabeb3377bull},
 };
 const Kept kKeptComplex[] = {
-    {0, 3, {0x1.3dp+8, 0x1.52p+8}, 0x20a19a73dcf50f2dull},
-    {0, 6, {0x1.bfa888p+21, -0x1.914d68p+21}, 0xb8385965c0cc969eull},
-    {0, 7, {-0x1.536a31ffffff2p+23, -0x1.2b545a4p+26}, 0xe19c783c59890067ull},
-    {0, 12, {-0x1.bfe144ee41d4ep+48, -0x1.3c89b2bcc7226p+49}, 0xde4fb8acb1899f08ull},
-    {0, 40, {-0x1.030afe93f7188p+192, -0x1.65ff3361abf73p+193}, 0xd763b73e553acfc7ull},
-    {1, 3, {0x1.16b8257eeeda6p+10, -0x1.a5a88013d9106p+8}, 0x49185d6d8dbd4c5cull},
-    {1, 6, {0x1.f3b13da842603p+21, -0x1.05a5b3802dca9p+23}, 0x19f2525a103f54dbull},
-    {1, 7, {-0x1.614da52e3a564p+26, 0x1.c9c18b3b861bp+21}, 0x63e4ab5cae8bbcbdull},
-    {1, 12, {-0x1.59a741977bec2p+48, 0x1.7b1e8fce6b477p+49}, 0xf6789c006689929full},
-    {1, 40, {-0x1.00dfc2536b323p+198, 0x1.83a2ab29fc424p+197}, 0x49664a8b620eb614ull},
-    {2, 3, {0x1.b92d8e6751a2p+118, 0x1.0a4483b0356ddp+120}, 0x615024e8f65839a3ull},
-    {2, 6, {0x1.52b1e7c38031ep+239, -0x1.4a52e46e92992p+240}, 0xad880bdf93e6e842ull},
-    {2, 7, {0x1.5f81ad589b002p+283, -0x1.6733f1b67f163p+282}, 0xf2dba18adbf531bfull},
-    {2, 12, {-0x1.8cd74f03ed1f6p+487, 0x1.d052e259a137fp+487}, 0x4eac6ac30fd99181ull},
+    {3, {0x1.16b8257eeeda6p+10, -0x1.a5a88013d9106p+8}, 0x49185d6d8dbd4c5cull},
+    {6, {0x1.f3b13da842603p+21, -0x1.05a5b3802dca9p+23}, 0x19f2525a103f54dbull},
+    {7, {-0x1.614da52e3a564p+26, 0x1.c9c18b3b861bp+21}, 0x63e4ab5cae8bbcbdull},
+    {12, {-0x1.59a741977bec2p+48, 0x1.7b1e8fce6b477p+49}, 0xf6789c006689929full},
+    {40, {-0x1.00dfc2536b323p+198, 0x1.83a2ab29fc424p+197}, 0x49664a8b620eb614ull},
 };
 
 template <class E>
 void ExpectKept(const Kept& k) {
-  const Matrix<E> m = Random<E>(k.n, static_cast<Cells>(k.cells), 1000 + static_cast<std::uint64_t>(k.n));
+  const Matrix<E> m = Random<E>(k.n, Cells::Fractions, 1000 + static_cast<std::uint64_t>(k.n));
   const E det = m.Determinant();
-  const std::string at = "cells " + std::to_string(k.cells) + " order " + std::to_string(k.n);
+  const std::string at = "order " + std::to_string(k.n);
   if constexpr (std::is_same_v<E, Complex>) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(det.real()), std::bit_cast<std::uint64_t>(k.det.real())) << at;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(det.imag()), std::bit_cast<std::uint64_t>(k.det.imag())) << at;
@@ -211,29 +210,20 @@ void ExpectKept(const Kept& k) {
 TEST_F(ExactSingularityTest, RegularMatricesKeepTheirValues) {
   for (const Kept& k : kKept) ExpectKept<double>(k);
   for (const Kept& k : kKeptComplex) ExpectKept<Complex>(k);
+  for (const Cells cells : {Cells::Whole, Cells::Large})
+    for (const int n : {3, 6, 7, 12}) {
+      const std::string at = "cells " + std::to_string(static_cast<int>(cells)) + " order " + std::to_string(n);
+      ExpectExactValues(Random<double>(n, cells, 1000 + static_cast<std::uint64_t>(n)), at);
+      ExpectExactValues(Random<Complex>(n, cells, 1000 + static_cast<std::uint64_t>(n)), at);
+    }
 }
 
-// So badly conditioned that the floating-point result may not rule a zero
-// determinant out. The real 4 x 4's expansion does, and it keeps its
-// determinant; its inverse's cofactor (2, 0) is exactly 0: its minor's rows
-// are two rows and their sum. For the others the residues prove the matrix
-// regular, and their determinants and inverses are computed exactly,
-// rounded once (against Gauss-Jordan elimination over fractions).
-template <class E>
-void ExpectExactValues(const Matrix<E>& m, const std::string& what) {
-  ExactCell det;
-  std::vector<std::vector<ExactCell>> inverse;
-  ASSERT_TRUE(ExactInverse(ToExact(m), det, inverse)) << what;
-  EXPECT_EQ(m.Determinant(), ValueOf<E>(det)) << what;
-  const Matrix<E> x = m.Inverse(ComparisonTolerance);
-  for (int i = 0; i < m.rows; ++i)
-    for (int j = 0; j < m.cols; ++j)
-      EXPECT_EQ(x.table[i][j], ValueOf<E>(inverse[i][j])) << what << " " << i << " " << j;
-}
-
+// For the real 4 x 4 the expansion rules a zero determinant out; its
+// inverse's cofactor (2, 0) is exactly 0: its minor's rows are two rows and
+// their sum. For the others only the residues prove the matrix regular.
 TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesAreComputedExactly) {
   const Matrix<double> real4 = NearlySingular<double>(4, 2004), real9 = NearlySingular<double>(9, 2009);
-  EXPECT_EQ(real4.Determinant(), -0x1.685ap+118);
+  ExpectExactValues(real4, "real 4");
   ExpectExactValues(real9, "real 9");
   ExpectExactValues(NearlySingular<Complex>(4, 2004), "complex 4");
   ExpectExactValues(NearlySingular<Complex>(9, 2009), "complex 9");
@@ -242,15 +232,14 @@ TEST_F(ExactSingularityTest, BadlyConditionedRegularMatricesAreComputedExactly) 
   // The residues tell that the 9 x 9 is regular.
   EXPECT_FALSE(vx::exact::SingularModPrimes(static_cast<const double* const*>(real9.table), 9));
   // A 3 x 3 of cells near 2^50 whose third row is the sum of the others
-  // plus 1 in its first cell: the expansion cannot tell either. Its
-  // determinant is 277298568799913781840847044432, 0x1.bfffffffffebcp+97
-  // rounded (python3).
+  // plus 1 in its first cell, whose floating-point expansion cannot tell
+  // either. Its determinant is 277298568799913781840847044432,
+  // 0x1.bfffffffffebcp+97 rounded (python3).
   const Matrix<double> m = Mat<double>({{0x1p50 + 3, 0x1p49 + 5, 0x1p48 + 7},
                                         {0x1p50 - 11, 0x1p47 + 13, 0x1p49 - 17},
                                         {0x1p51 - 7, 0x1p49 + 0x1p47 + 18, 0x1p49 + 0x1p48 - 10}});
   const double det = m.Determinant();
   EXPECT_EQ(det, 0x1.bfffffffffebcp+97);
-  EXPECT_FALSE(vx::exact::ExpansionRulesOutZero(det, static_cast<const double* const*>(m.table), 3));
   ExpectExactValues(m, "3 x 3");
 }
 

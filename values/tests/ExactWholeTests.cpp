@@ -134,8 +134,9 @@ void ExpectFibonacci() {
   ASSERT_TRUE(x);
   EXPECT_EQ(*x, (std::vector<E>{E(f49), E(-f50)}));
   EXPECT_FALSE(ExactSolution(m, std::vector<E>{E(0.5), E(0.0)}));
-  // A matrix whose determinant the floating-point values decide has none.
-  EXPECT_FALSE(ExactSolution(FromRows<E>({{2, 1}, {1, 3}}), std::vector<E>{E(5.0), E(10.0)}));
+  // Every whole-number system has its exact solution.
+  EXPECT_EQ(ExactSolution(FromRows<E>({{2, 1}, {1, 3}}), std::vector<E>{E(5.0), E(10.0)}),
+            (std::vector<E>{E(1.0), E(3.0)}));
 }
 
 TEST_F(ExactWholeTest, TheFibonacciSystem) {
@@ -234,36 +235,8 @@ Matrix<E> Unimodular(int n, int bits, std::mt19937_64& gen, std::vector<std::vec
   }
 }
 
-// A minor or cofactor `got` of the exact value `want`: exact, or the
-// floating-point value of a cofactor expansion whose rounding bound rules 0
-// out (then within that bound of the exact value; the bound is taken with
-// the unit 2^-47, above the program's, for real and complex cells).
-template <class E>
-bool Accurate(const Matrix<E>& m, int i, int j, E got, E want) {
-  if (got == want) return true;
-  Matrix<E> minor(m.rows - 1, m.cols - 1);
-  for (int r = 0, s = 0; r < m.rows; ++r) {
-    if (r == i) continue;
-    for (int c = 0, t = 0; c < m.cols; ++c)
-      if (c != j) minor.table[s][t++] = m.table[r][c];
-    ++s;
-  }
-  const int order = minor.rows;
-  if (order > 6 || !vx::exact::ExpansionRulesOutZero(got, static_cast<const E* const*>(minor.table), order))
-    return false;
-  double bound = (order * (order + 1) / 2) * 0x1p-47;
-  for (int r = 0; r < order; ++r) {
-    double sum = 0;
-    for (int c = 0; c < order; ++c)
-      sum += std::fabs(std::real(minor.table[r][c])) + std::fabs(std::imag(minor.table[r][c]));
-    bound *= sum;
-  }
-  return std::abs(got - want) <= bound;
-}
-
-// The determinant, the inverse and the solution of a system with whole b
-// exactly; every cofactor and minor exact, or accurate where its
-// floating-point value rules 0 out.
+// The determinant, the inverse, every cofactor and minor and the solution
+// of a system with whole b exactly.
 template <class E>
 void ExpectExact(const Matrix<E>& m, const std::vector<std::vector<ExactCell>>& inverse, std::mt19937_64& gen,
                  const std::string& what) {
@@ -280,9 +253,8 @@ void ExpectExact(const Matrix<E>& m, const std::vector<std::vector<ExactCell>>& 
       wrong += x.table[i][j] != ValueOf<E>(inverse[i][j]);
       // The cofactor (i, j) is det times the inverse's cell (j, i).
       const ExactCell cofactor = det * inverse[j][i];
-      const E minor = ValueOf<E>((i + j) % 2 ? ExactCell{} - cofactor : cofactor);
-      wrong += !Accurate(m, i, j, m.Cofactor(i, j), ValueOf<E>(cofactor));
-      wrong += !Accurate(m, i, j, m.Minor(i, j), minor);
+      wrong += m.Cofactor(i, j) != Rounded<E>(cofactor);
+      wrong += m.Minor(i, j) != Rounded<E>((i + j) % 2 ? ExactCell{} - cofactor : cofactor);
     }
   EXPECT_EQ(wrong, 0) << what;
   // b = A s for s of cells -1, 0, 1 whose b stays below 2^53.
@@ -351,65 +323,5 @@ TEST_F(ExactWholeTest, OrderSixty) {
   EXPECT_EQ(x.table[1][0], -61566224.0);
   EXPECT_EQ(x.table[59][59], 1.0);
 }
-
-// ---------------------------------------------------------------- the residues of an elimination
-
-// The residues follow an elimination as its exact counterpart over
-// rationals does: random whole-number matrices (rank deficient, small and
-// large cells, not all square), pivots drawn among the exact candidates
-// (exchanges), columns without one skipped, and cells asked about in any
-// order between the steps, rows above the last step included.
-template <class E>
-void FollowRandomEliminations() {
-  std::mt19937_64 gen(77);
-  for (int trial = 0; trial < 60; ++trial) {
-    const int rows = 2 + static_cast<int>(gen() % 11), cols = 2 + static_cast<int>(gen() % 13);
-    auto draw = [&]() -> double {
-      if (gen() % 8 == 0) return static_cast<double>(static_cast<std::int64_t>(gen() >> 12) - (std::int64_t{1} << 51));
-      return static_cast<double>(static_cast<int>(gen() % 7) - 3);
-    };
-    Matrix<E> m = RandomCells<E>(rows, cols, gen, draw);
-    // A row the difference of two others, a column twice another.
-    if (rows > 3) {
-      const int a = static_cast<int>(gen() % rows), b = (a + 1) % rows, t = (a + 2) % rows;
-      for (int j = 0; j < cols; ++j) m.table[t][j] = m.table[a][j] - m.table[b][j];
-    }
-    if (cols > 3 && gen() % 2)
-      for (int i = 0; i < rows; ++i) m.table[i][cols - 1] = m.table[i][0] + m.table[i][0];
-    SCOPED_TRACE(MatrixText(m));
-    std::vector<std::vector<ExactCell>> exact = ToExact(m);
-    vx::exact::EliminationResidues<E> residues(m.table, rows, cols);
-    auto ask = [&](int count) {
-      for (int k = 0; k < count; ++k) {
-        const int i = static_cast<int>(gen() % rows), j = static_cast<int>(gen() % cols);
-        const std::optional<bool> zero = residues.IsZero(i, j);
-        ASSERT_TRUE(zero.has_value());
-        ASSERT_EQ(*zero, exact[i][j].Zero()) << "cell (" << i << "," << j << ")";
-      }
-    };
-    for (int i = 0; i < rows - 1 && i < cols; ++i) {
-      ask(3);
-      std::vector<int> candidates;
-      for (int j = i; j < rows; ++j)
-        if (!exact[j][i].Zero()) candidates.push_back(j);
-      if (candidates.empty()) continue;
-      const int p = candidates[gen() % candidates.size()];
-      if (p != i) {
-        std::swap(exact[p], exact[i]);
-        residues.Exchange(i, p);
-        ask(2);
-      }
-      for (int j = i + 1; j < rows; ++j) {
-        const ExactCell f = exact[j][i] / exact[i][i];
-        for (int k = i; k < cols; ++k) exact[j][k] = exact[j][k] - f * exact[i][k];
-      }
-      residues.Step(i);
-    }
-    ask(2 * rows * cols);
-  }
-}
-
-TEST_F(ExactWholeTest, RealResiduesFollowTheExactElimination) { FollowRandomEliminations<double>(); }
-TEST_F(ExactWholeTest, ComplexResiduesFollowTheExactElimination) { FollowRandomEliminations<Complex>(); }
 
 }  // namespace

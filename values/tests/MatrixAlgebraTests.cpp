@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/FloatControl.h"
@@ -443,14 +445,82 @@ TYPED_TEST(AlgebraFloating, LargeInverseByElimination) {
   ExpectNear(scaled.Inverse(1e-11), Identity<T>(10) * Num<T>(10), 1e-12);
 }
 
+// A determinant beyond the range of double overflows; the inverse, whose
+// cells lie within it, does not.
 TEST_F(MatrixTest, EliminationFaultsFollowTheControlWord) {
   for (int n : {2, 8}) {
     const DMat big = Identity<double>(n) * 1e200;  // determinant 1e200^n overflows
     EXPECT_THROW((void)big.Determinant(), FloatingPointFault) << n;
-    EXPECT_THROW((void)big.Inverse(1e-9), FloatingPointFault) << n;
+    ExpectNear(big.Inverse(1e-9), Identity<double>(n) * 1e-200, 1e-215);
   }
   vx::SetExceptionMask(vx::FpAllMasks);
   EXPECT_EQ((Identity<double>(8) * 1e200).Determinant(), std::numeric_limits<double>::infinity());
+}
+
+// ---------------------------------------------------------------- determinants beyond the range on the way
+
+// The first n rows and columns of the well-conditioned cells
+// 1 / (i + 2j + 1) + [i = j], row i scaled by 2^scales[i]: two rows near
+// 1e200, then rows near 1e-96 ... 1e-3, so that the product of the pivots
+// (and the expansion's terms) passes 2^1328 before it comes back.
+DMat RowsScaledApart(int n) {
+  constexpr int kScales[] = {664, 664, -320, -320, -320, -300, -17, -9};
+  DMat m(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) m.table[i][j] = std::ldexp(1.0 / (i + 2 * j + 1) + (i == j ? 1.0 : 0.0), kScales[i]);
+  return m;
+}
+
+// The exact values of the stored cells, rounded once: Python's fractions
+// (Fraction of each cell, the determinant by exact elimination, float()).
+// The floating ones agree to the matrices' rounding, with the overflow fault
+// unmasked: none is raised.
+TEST_F(MatrixTest, DeterminantsThatLeaveTheRangeOnTheWayComeBack) {
+  struct Case {
+    int n;
+    double det, minor, cofactor;  // Minor(n - 1, n - 1), Cofactor(n - 6, n - 5)
+    double tolerance;
+  };
+  for (const Case& c : {Case{8, 0x1.96f8c08a02d76p+43, 0x1.8b1a0d5158c8ep+52, -0x1.ab2a689227e89p+359, 1e-11},
+                        Case{6, 0x1.7dcdbb8c2c49cp+69, 0x1.6e9e4de955b0ap+369, -0x1.242a12295e742p-597, 1e-13}}) {
+    SCOPED_TRACE(c.n);
+    const DMat m = RowsScaledApart(c.n);
+    EXPECT_NEAR(m.Determinant() / c.det, 1, c.tolerance);
+    EXPECT_NEAR(m.Minor(c.n - 1, c.n - 1) / c.minor, 1, c.tolerance);
+    EXPECT_NEAR(m.Cofactor(c.n - 6, c.n - 5) / c.cofactor, 1, c.tolerance);
+    ExpectNear(m.Inverse(1e-255) * m, Identity<double>(c.n), 1e-9);
+  }
+}
+
+// Each part of a complex determinant beyond the range of double is the
+// infinity of its own sign (exact directions: Python's fractions, the cells
+// divided by 2^600), and the overflow fault is raised where unmasked.
+TEST_F(MatrixTest, AComplexDeterminantBeyondTheRangeKeepsTheSignsOfItsParts) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  // det / 2^(600 n): 2.1153 - 2.2588i (order 3), -6.4072 - 1.2776i (order 8).
+  for (const auto& [n, re, im] : {std::tuple{3, kInf, -kInf}, std::tuple{8, -kInf, -kInf}}) {
+    CMat m(n, n);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        m.table[i][j] = Complex(std::ldexp(1.0 / (i + 2 * j + 1) + (i == j ? 1.0 : 0.0), 600),
+                                std::ldexp(1.0 / (2 * i + j + 3) - (i == j ? 0.5 : 0.0), 600));
+    vx::SetExceptionMask(vx::FpAllMasks & ~vx::FpOverflow);
+    EXPECT_THROW((void)m.Determinant(), FloatingPointFault) << n;
+    vx::SetExceptionMask(vx::FpAllMasks);
+    EXPECT_EQ(m.Determinant(), Complex(re, im)) << n;
+  }
+}
+
+// [[I, 0], [c I, I]] of order 70, c = 2^40 + 1: determinant 1, and the
+// first 35 pivots are c. Above the order of the exact values it keeps its
+// floating-point value, which is finite.
+TEST_F(MatrixTest, AUnimodularMatrixAboveTheExactOrderKeepsAFiniteDeterminant) {
+  constexpr int n = 70, half = n / 2;
+  DMat m = Identity<double>(n);
+  for (int i = 0; i < half; ++i) m.table[half + i][i] = 0x1p40 + 1;
+  const double det = m.Determinant();
+  EXPECT_TRUE(std::isfinite(det)) << det;
+  EXPECT_NEAR(det, 1, 1e-12);
 }
 
 // Expansion along the first column with wrapping arithmetic.

@@ -1,6 +1,7 @@
 // The blocked determinant, inverse and product of real and complex
-// matrices against the plain loops they replace: the same values bit for
-// bit, the same faults, over sizes on both sides of the panel and strip
+// matrices against the plain loops they replace (the product of the pivots
+// carried with an exponent of its own): the same values bit for bit, the
+// same faults, over sizes on both sides of the panel and strip
 // widths, with zero columns, equal rows, huge and non-finite cells, under
 // masked and unmasked faults and every rounding mode, with every kernel
 // the processor runs on one thread, two and all of them.
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <limits>
@@ -20,6 +22,7 @@
 #include "platform/CheckedComplex.h"
 #include "platform/FloatControl.h"
 #include "values/Kernels.h"
+#include "values/ExactWhole.h"
 #include "values/Matrix.h"
 #include "values/tests/MatrixTestSupport.h"
 
@@ -76,31 +79,69 @@ int Pivot(const Rows<E>& a, int n, int k) {
   return p;
 }
 
+// The product of the pivots: a mantissa with its larger part in [1, 2),
+// each pivot brought there too before their product is rounded, and an
+// exponent of its own. Pivots that are 0 or not finite are multiplied in
+// as they are.
+template <class E>
+struct Product {
+  E m = E(1.0);
+  long e = 0;
+  static int Exponent(E x) { return std::ilogb(std::max(std::fabs(std::real(x)), std::fabs(std::imag(x)))); }
+  static E Scaled(E x, int k) {
+    if constexpr (std::is_same_v<E, Complex>)
+      return Complex(std::ldexp(x.real(), k), std::ldexp(x.imag(), k));
+    else
+      return std::ldexp(x, k);
+  }
+  template <class Ops>
+  void Times(E p) {
+    if (!Finite(m) || !Finite(p) || Magnitude(m) == 0 || Magnitude(p) == 0) {
+      m = Ops::Mul(m, p);
+      return;
+    }
+    const int km = Exponent(m), kp = Exponent(p);
+    m = Ops::Mul(Scaled(m, -km), Scaled(p, -kp));
+    e += km + kp;
+  }
+  Product Negated() const { return {-m, e}; }
+  // The size, in the range of long double.
+  long double Size() const { return std::ldexp(static_cast<long double>(Magnitude(m)), static_cast<int>(e)); }
+  // The value, each part rounded once; "fault 2" where it overflows and the
+  // fault is unmasked.
+  E Value() const {
+    const E v = Finite(m) ? Scaled(m, static_cast<int>(e)) : m;
+    if (Finite(m) && !Finite(v) && (vx::GetExceptionMask() & vx::FpOverflow) == 0)
+      throw FloatingPointFault{FloatingPointFault::Overflow};
+    return v;
+  }
+};
+
 template <class Ops, class E>
-E Lu(Rows<E>& a) {
+Product<E> Lu(Rows<E>& a) {
   const int n = static_cast<int>(a.size());
-  E det = E(1.0);
+  Product<E> det;
   bool negate = false;
   for (int k = 0; k < n; ++k) {
     const int p = Pivot(a, n, k);
-    if (Magnitude(a[p][k]) == 0.0) return E(0.0);
+    if (Magnitude(a[p][k]) == 0.0) return {E(0.0), 0};
     if (p != k) std::swap(a[p], a[k]), negate = !negate;
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     for (int i = k + 1; i < n; ++i) {
       const E f = Ops::Div(a[i][k], pivot);
       a[i][k] = f;
       for (int j = k + 1; j < n; ++j) a[i][j] = Ops::Sub(a[i][j], Ops::Mul(f, a[k][j]));
     }
   }
-  return negate ? -det : det;
+  return negate ? det.Negated() : det;
 }
 
 template <class Ops, class E>
-E Jordan(Rows<E>& a) {
+Product<E> Jordan(Rows<E>& a) {
   const int n = static_cast<int>(a.size());
   std::vector<int> exchanged(static_cast<std::size_t>(n));
-  E det = E(1.0);
+  Product<E> det;
   bool negate = false, singular = false;
   for (int k = 0; k < n; ++k) {
     const int p = Pivot(a, n, k);
@@ -108,7 +149,7 @@ E Jordan(Rows<E>& a) {
     exchanged[static_cast<std::size_t>(k)] = p;
     if (p != k) std::swap(a[p], a[k]), negate = !negate;
     const E pivot = a[k][k];
-    det = Ops::Mul(det, pivot);
+    det.template Times<Ops>(pivot);
     for (int i = 0; i < n; ++i) {
       if (i == k) continue;
       const E f = Ops::Div(a[i][k], pivot);
@@ -120,8 +161,8 @@ E Jordan(Rows<E>& a) {
   }
   for (int k = n - 1; k >= 0; --k)
     for (int i = 0; i < n; ++i) std::swap(a[i][k], a[i][exchanged[static_cast<std::size_t>(k)]]);
-  if (singular) return E(0.0);
-  return negate ? -det : det;
+  if (singular) return {E(0.0), 0};
+  return negate ? det.Negated() : det;
 }
 
 double CheckedAdd(double a, double b) { return vx::FAdd(a, b); }
@@ -165,19 +206,19 @@ std::string Outcome(F f) {
 template <class E>
 std::string PlainDeterminant(const Matrix<E>& m) {
   Rows<E> w = RowsOf(m);
-  const E det = Lu<Raw>(w);
-  if ((Finite(det) && AllFinite(w)) || !Unmasked()) return Text(det);
+  const Product<E> det = Lu<Raw>(w);
+  if ((Finite(det.m) && AllFinite(w)) || !Unmasked()) return Text(det.Value());
   w = RowsOf(m);
-  return Text(Lu<Checked>(w));
+  return Text(Lu<Checked>(w).Value());
 }
 
 template <class E>
 std::string PlainInverse(const Matrix<E>& m) {
   Rows<E> w = RowsOf(m);
-  const E det = Jordan<Raw>(w);
-  if (Magnitude(det) < ComparisonTolerance)
+  const Product<E> det = Jordan<Raw>(w);
+  if (det.Size() < ComparisonTolerance)
     throw AException("Обратная матрица не существует, т.к. определитель исходной равен нулю");
-  if (!(Finite(det) && AllFinite(w)) && Unmasked()) {
+  if (!(Finite(det.m) && AllFinite(w)) && Unmasked()) {
     w = RowsOf(m);
     Jordan<Checked>(w);
   }
@@ -359,12 +400,17 @@ void CompareAll() {
           const std::string det = Outcome([&] { return PlainDeterminant(m); });
           const std::string inverse = Outcome([&] { return PlainInverse(m); });
           const std::string product = Outcome([&] { return PlainProduct(m, b); });
+          // Whole numbers up to the exact order take no floating-point
+          // loop: their values are exact.
+          const bool exact = kind == Kind::Integers && n <= vx::exact::kExactOrder;
           for (const Setting& setting : settings) {
             choice.Use(setting);
-            EXPECT_TRUE(Same(Outcome([&] { return Text(m.Determinant()); }), det))
-                << "determinant " << at << ", " << Describe(setting);
-            EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m.Inverse(ComparisonTolerance))); }), inverse))
-                << "inverse " << at << ", " << Describe(setting);
+            if (!exact) {
+              EXPECT_TRUE(Same(Outcome([&] { return Text(m.Determinant()); }), det))
+                  << "determinant " << at << ", " << Describe(setting);
+              EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m.Inverse(ComparisonTolerance))); }), inverse))
+                  << "inverse " << at << ", " << Describe(setting);
+            }
             EXPECT_TRUE(Same(Outcome([&] { return Text(RowsOf(m * b)); }), product))
                 << "product " << at << ", " << Describe(setting);
           }
@@ -405,11 +451,12 @@ TEST_F(MatrixKernelTest, ProductsOfEveryShape) {
   }
 }
 
-// The bounded row step of the eliminations against its plain loop, bit for
-// bit in every rounding mode: rows of every length from several starts,
-// cells of every size, and a product or difference that is not finite
-// (overflow, infinity, NaN) somewhere, before which the kernel stops.
-TEST_F(MatrixKernelTest, TheBoundedRowStepIsThePlainLoopBitForBit) {
+// The row steps of the eliminations that stop before a value that is not
+// finite (the bounded one and the plain one) against their plain loops, bit for bit in every rounding mode: rows of every
+// length from several starts, cells of every size, and a product or
+// difference that is not finite (overflow, infinity, NaN) somewhere,
+// before which the kernels stop.
+TEST_F(MatrixKernelTest, TheStoppingRowStepsAreThePlainLoopsBitForBit) {
   std::mt19937_64 gen(23);
   auto draw = [&] {
     const double x = std::ldexp(static_cast<double>(gen() >> 11) * 0x1p-53, static_cast<int>(gen() % 80) - 40);
@@ -451,30 +498,114 @@ TEST_F(MatrixKernelTest, TheBoundedRowStepIsThePlainLoopBitForBit) {
                             unit * (std::fabs(wantTarget[k]) + 2 * std::fabs(product));
             wantTarget[k] = wantTarget[k] - product;
           }
-          const int stop = vx::kernels::SubtractMultipleBounded(target.data(), source.data(), f, bound.data(),
-                                                                sourceBound.data(), size, factor, unit, from, to);
-          const std::string at = Describe(setting) + " rounding " + std::to_string(rounding) + " cells [" +
-                                 std::to_string(from) + ", " + std::to_string(to) + ") spoiled " +
-                                 std::to_string(spoiled) + " stop " + std::to_string(stop);
-          ASSERT_GE(stop, from) << at;
-          ASSERT_LE(stop, to) << at;
-          // Never past a value that is not finite; else whole vectors to the
-          // end of the row.
-          ASSERT_LE(stop, firstNotFinite) << at;
-          ASSERT_GT(stop, firstNotFinite - 8) << at;
-          // The cells done are the plain loop's, the others as they were.
-          for (int k = 0; k < 40; ++k) {
-            const bool done = k >= from && k < stop;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(target[k]),
-                      std::bit_cast<std::uint64_t>(done ? wantTarget[k] : originalTarget[k]))
-                << at << " cell " << k;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(bound[k]),
-                      std::bit_cast<std::uint64_t>(done ? wantBound[k] : originalBound[k]))
-                << at << " cell " << k;
+          // Each kernel on a copy of the row; the bounds as the plain loop
+          // has them, or untouched.
+          for (const int which : {0, 1}) {
+            std::vector<double> row = originalTarget, second = originalBound;
+            int stop = 0;
+            switch (which) {
+              case 0:
+                stop = vx::kernels::SubtractMultipleBounded(row.data(), source.data(), f, second.data(),
+                                                            sourceBound.data(), size, factor, unit, from, to);
+                break;
+              default: stop = vx::kernels::SubtractMultipleFinite(row.data(), source.data(), f, from, to); break;
+            }
+            const std::vector<double>& wantSecond = which == 0 ? wantBound : originalBound;
+            const std::string at = Describe(setting) + " kernel " + std::to_string(which) + " rounding " +
+                                   std::to_string(rounding) + " cells [" + std::to_string(from) + ", " +
+                                   std::to_string(to) + ") spoiled " + std::to_string(spoiled) + " stop " +
+                                   std::to_string(stop);
+            ASSERT_GE(stop, from) << at;
+            ASSERT_LE(stop, to) << at;
+            // Never past a value that is not finite; else whole vectors to
+            // the end of the row.
+            ASSERT_LE(stop, firstNotFinite) << at;
+            ASSERT_GT(stop, firstNotFinite - 8) << at;
+            // The cells done are the plain loop's, the others as they were.
+            for (int k = 0; k < 40; ++k) {
+              const bool done = k >= from && k < stop;
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(row[k]),
+                        std::bit_cast<std::uint64_t>(done ? wantTarget[k] : originalTarget[k]))
+                  << at << " cell " << k;
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(second[k]),
+                        std::bit_cast<std::uint64_t>(done || which == 1 ? wantSecond[k] : originalBound[k]))
+                  << at << " cell " << k;
+            }
           }
         }
     }
   }
+}
+
+// The elimination of large matrices of decimal fractions, whose forward
+// pass runs in panels, against the plain loop (which the step log takes):
+// square and not, with columns skipped (a rank-deficient block) and rows
+// exchanged (zeros on the diagonal), real and complex, rounding to nearest
+// and upward, every kernel; and the fault of a cell that overflows.
+class NoLog : public EliminationSteps<double> {
+ public:
+  void Exchanged(int, int) override {}
+  void Subtracted(int, int, const double&) override {}
+};
+class NoComplexLog : public EliminationSteps<Complex> {
+ public:
+  void Exchanged(int, int) override {}
+  void Subtracted(int, int, const Complex&) override {}
+};
+
+template <class E>
+void ComparePanels() {
+  std::mt19937_64 gen(31);
+  KernelChoice choice;
+  NoLog log;
+  NoComplexLog complexLog;
+  auto plain = [&](const Matrix<E>& m, bool triangular) {
+    if constexpr (std::is_same_v<E, Complex>)
+      return m.Eliminate(ComparisonTolerance, triangular, &complexLog);
+    else
+      return m.Eliminate(ComparisonTolerance, triangular, &log);
+  };
+  for (const Setting& setting : Settings()) {
+    if (setting.threads == 2) continue;
+    choice.Use(setting);
+    for (const std::uint8_t rounding : {0, 2}) {
+      vx::SetRoundingControl(rounding);
+      for (const auto& [rows, cols] : {std::pair{100, 100}, std::pair{90, 131}, std::pair{140, 70}}) {
+        Matrix<E> m(rows, cols);
+        for (int i = 0; i < rows; ++i)
+          for (int j = 0; j < cols; ++j) m.table[i][j] = Random<E>(gen);
+        // Rows 40 ... 49 copies of row 39 scaled (a rank-deficient block),
+        // zeros on the diagonal at 10 and 70.
+        for (int i = 40; i < 50; ++i)
+          for (int j = 0; j < cols; ++j) m.table[i][j] = m.table[39][j] * E(1.0 + 0.1 * (i - 39));
+        m.table[10][10] = E(0.0);
+        if (rows > 70 && cols > 70) m.table[70][70] = E(0.0);
+        const std::string at = Describe(setting) + " rounding " + std::to_string(rounding) + " " +
+                               std::to_string(rows) + "x" + std::to_string(cols);
+        for (const bool triangular : {true, false})
+          EXPECT_TRUE(Same(Text(RowsOf(m.Eliminate(ComparisonTolerance, triangular))), Text(RowsOf(plain(m, triangular)))))
+              << at << (triangular ? " triangular" : " diagonal");
+      }
+    }
+  }
+  vx::SetRoundingControl(0);
+  // A row that overflows in the forward pass: the fault the plain loop
+  // raises, or its values where faults are masked.
+  Matrix<E> m(100, 100);
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) m.table[i][j] = Random<E>(gen);
+  m.table[0][0] = E(1e-300);
+  for (const std::uint8_t mask : {std::uint8_t{0x3F}, std::uint8_t{0x32}}) {
+    vx::SetExceptionMask(mask);
+    EXPECT_EQ(Outcome([&] { return Text(RowsOf(m.Eliminate(ComparisonTolerance, false))); }),
+              Outcome([&] { return Text(RowsOf(plain(m, false))); }))
+        << "mask " << int(mask);
+  }
+}
+
+TEST_F(MatrixKernelTest, EliminationsInPanelsAreThePlainLoopBitForBit) {
+  ComparePanels<double>();
+  ComparePanels<Complex>();
 }
 
 // An elimination step that overflows in one cell and gives NaN in a later

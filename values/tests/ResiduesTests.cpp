@@ -65,6 +65,35 @@ TEST(ResiduesTest, TheOperationsAgreeWithWideRemainders) {
   }
 }
 
+// Primes for which Barrett's quotient estimate of a product near p^2 can lie
+// 2 below the true quotient, so that the product needs both of its final
+// subtractions: near 2^62, with 2^124 mod p near p (m = floor(2^124 / p)
+// then falls short of 2^124 / p by almost 1). Found with Python's integers,
+// scanning the primes below 2^62 with 2^124 mod p > 31 p / 32 and drawing
+// products a b with a, b in the top 64th below p until x - q p >= 2 p
+// (4539411028293574943 was found so before). Each row holds such a pair.
+TEST(ResiduesTest, ProductsThatNeedBothSubtractions) {
+  struct Row {
+    U64 p, a, b;
+  };
+  for (const Row& r : {Row{4539411028293574943u, 4458669447144879846u, 4441124078358640879u},
+                       Row{4539411028293574943u, 4436785050145842677u, 4458076987526410471u},
+                       Row{4611686016313724869u, 4598592776323290429u, 4596065874997196387u},
+                       Row{4611686016313724857u, 4603927388225999338u, 4599462873846748204u},
+                       Row{4611686016313724773u, 4543051816471235119u, 4593495729536608194u}}) {
+    SCOPED_TRACE(r.p);
+    const Modulus f(r.p);
+    EXPECT_EQ(f.Mul(r.a, r.b), MulRef(r.a, r.b, r.p)) << r.a << " * " << r.b;
+    EXPECT_EQ(f.Mul(r.b, r.a), MulRef(r.a, r.b, r.p));
+    // And the products around the pair's, where the estimate is as short.
+    std::mt19937_64 gen(r.a);
+    for (int k = 0; k < 2000; ++k) {
+      const U64 a = r.p - 1 - gen() % (r.p >> 6), b = r.p - 1 - gen() % (r.p >> 6);
+      ASSERT_EQ(f.Mul(a, b), MulRef(a, b, r.p)) << a << " * " << b;
+    }
+  }
+}
+
 // Adds w times u's cells `times` times, as many at once as there is room
 // for.
 template <class R>

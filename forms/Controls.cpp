@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
@@ -23,6 +24,8 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QThread>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "forms/Colors.h"
@@ -52,6 +55,26 @@ int NumberTextWidth(const QFont& font) {
 namespace {
 
 QPointer<QWidget> g_mainWindow;
+
+// The window Form::Open opened last, and the depth of the event loop it
+// was opened in.
+QPointer<QWidget> g_opened;
+int g_openedLevel = 0;
+
+void NoteOpened(QWidget* window) {
+  // The command that opened it ends when the loop it runs in (not one that
+  // a dialog of the command runs) waits for events again.
+  static QPointer<QAbstractEventDispatcher> watched;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher && dispatcher != watched) {
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+      if (QThread::currentThread()->loopLevel() <= g_openedLevel) g_opened = nullptr;
+    });
+  }
+  g_opened = window;
+  g_openedLevel = QThread::currentThread()->loopLevel();
+}
 
 bool IsField(const QWidget* w) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
@@ -113,7 +136,10 @@ void Form::Open() {
   raise();
   activateWindow();
   FocusFirstField();
+  NoteOpened(this);
 }
+
+QWidget* OpenedByCommand() { return g_opened && g_opened->isVisible() ? g_opened.data() : nullptr; }
 
 void Form::Open(PageControl* pages, int page) {
   if (pages) pages->SetActivePageIndex(page);

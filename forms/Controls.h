@@ -72,7 +72,9 @@ class Form : public QWidget {
   // that, the first control that can.
   void FocusFirstField();
   // Shows the window, raises it, gives it the focus and focuses its first
-  // field; with `pages`, turns to page `page` first.
+  // field; with `pages`, turns to page `page` first. Until the command
+  // that opened it ends, it is the window that command's dialogs stand
+  // over (OpenedByCommand).
   void Open();
   void Open(class PageControl* pages, int page);
 
@@ -102,6 +104,15 @@ class Form : public QWidget {
   bool placed_ = false;
   bool centredOnScreen_ = false;
 };
+
+// The window the running command opened last (Form::Open), while it is
+// shown; nullptr when the command opened none. The window system makes an
+// opened window active only once the program waits for events again, so
+// until then the active window is still the one the command came from,
+// and a box the command raises would stand over that one and take it to
+// the front. The command has ended when the event loop it runs in waits
+// for events.
+QWidget* OpenedByCommand();
 
 // Enter in a window: clicks its focused button, or else its visible enabled
 // default button (on a page control, the one of the shown page). False when

@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -45,13 +46,18 @@
 #include <vector>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -62,19 +68,29 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/StringGrid.h"
 #include "forms/Testing.h"
+#include "mainwindow/GrShow.h"
 #include "mainwindow/Logic.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
 #include "matrixtools/Equations.h"
+#include "matrixtools/Jacobi.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
+#include "numbertools/Formats.h"
+#include "numbertools/Hardware.h"
+#include "numbertools/NumList.h"
+#include "numbertools/Rational.h"
+#include "numbertools/Roman.h"
+#include "numbertools/UnitsConv.h"
 #include "statistics/CreateCom.h"
 
 extern char** environ;
@@ -440,6 +456,142 @@ TEST_F(ScreenTest, MessageBoxesAreAsWideAsTheirCaptions) {
     EXPECT_TRUE(seen) << caption;
     EXPECT_GE(width, need) << caption;
   }
+}
+
+// ---------------------------------------------------------------- the window asked for
+
+// The client windows of the screen named by a property of its root window
+// (a list of windows, or one), as the window manager has them now.
+std::vector<xcb_window_t> RootWindows(const char* property) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return {};
+  xcb_connection_t* x = x11->connection();
+  const auto length = static_cast<std::uint16_t>(std::strlen(property));
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, length, property), nullptr);
+  if (!atom) return {};
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+  std::free(atom);
+  std::vector<xcb_window_t> windows;
+  if (reply) {
+    const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    windows.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_window_t));
+    std::free(reply);
+  }
+  return windows;
+}
+
+// Nothing when the window is the active one, for the program and for the
+// window manager, and stacked above every other; otherwise what stands.
+std::optional<std::string> NotInFront(QWidget* window) {
+  const auto active = RootWindows("_NET_ACTIVE_WINDOW");
+  const auto stacking = RootWindows("_NET_CLIENT_LIST_STACKING");
+  const auto place = [&stacking](QWidget* w) {
+    return std::find(stacking.begin(), stacking.end(), static_cast<xcb_window_t>(w->winId())) -
+           stacking.begin();
+  };
+  const bool front = window->isVisible() && QApplication::activeWindow() == window &&
+                     !active.empty() && active.front() == window->winId() &&
+                     place(window) + 1 == static_cast<std::ptrdiff_t>(stacking.size());
+  if (front) return std::nullopt;
+  const QWidget* activeWindow = QApplication::activeWindow();
+  return std::string("active: ") +
+         (activeWindow ? activeWindow->metaObject()->className() : "none") +
+         ", stacked at " + std::to_string(place(window)) + " (the main window at " +
+         std::to_string(place(Form1)) + ", of " + std::to_string(stacking.size()) + ")";
+}
+
+// Answers the program's boxes while it lives, as a user does once a box is
+// on the screen and has the focus: "Нет" to a question, "OK" to the
+// others.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(20);
+  }
+  std::vector<std::string> captions;  // of the boxes answered, in order
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == last_ || !box->windowHandle() || !box->windowHandle()->isExposed() ||
+        box->windowHandle()->frameMargins().isNull() || QApplication::activeWindow() != box)
+      return;
+    const auto active = RootWindows("_NET_ACTIVE_WINDOW");
+    if (active.empty() || active.front() != box->winId()) return;
+    last_ = box;
+    captions.push_back(box->windowTitle().toStdString());
+    QAbstractButton* no = box->button(QMessageBox::No);
+    (no ? no : box->button(QMessageBox::Ok))->click();
+  }
+  QTimer timer_;
+  QPointer<QMessageBox> last_;
+};
+
+// A command that opens a window and then asks or reports something in a
+// box: once the boxes are answered, the window the user asked for is in
+// front and active. The calculator's tools (from their keys and from the
+// menu "Окно") with a base-16 display that asks twice about its 'e's and
+// then cannot be read; the graph of a function the program does not know.
+TEST_F(ScreenTest, TheWindowAskedForIsInFrontOnceItsBoxesAreAnswered) {
+  const auto run = [](const std::string& where, QWidget* window, std::size_t boxes,
+                      const std::function<void()>& command) {
+    BoxAnswerer answerer;
+    // From the event loop, as a click reaches the program.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      command();
+      loop.quit();
+    });
+    loop.exec();
+    EXPECT_EQ(answerer.captions.size(), boxes) << where;
+    std::optional<std::string> fault;
+    WaitUntil([&] { return !(fault = NotInFront(window)); }, 5);
+    EXPECT_FALSE(fault) << where << ": " << fault.value_or("");
+  };
+  const auto calculatorTool = [&](const std::string& where, QWidget* window,
+                                  const std::function<void()>& press) {
+    Form1->PageControl1->SetActivePageIndex(TForm1::CalculatorPage);
+    Form1->DisplayBase = 16;
+    Form1->Edit5->SetText("1.9E6e+3");
+    run(where, window, 3, press);
+  };
+  Show(Form1);
+  struct Tool {
+    const char* name;
+    forms::Button* TForm1::*key;
+    QWidget* window;
+  };
+  const Tool tools[] = {
+      {"Конвертер", &TForm1::Button122, Form21},  {"Дроби", &TForm1::Button114, Form23},
+      {"Маш. пред.", &TForm1::Button107, Form25}, {"Рим. числа", &TForm1::Button112, Form26},
+      {"Форматы", &TForm1::Button146, Form31},    {"Цел. наборы", &TForm1::Button127, Form24},
+  };
+  for (const Tool& tool : tools) {
+    calculatorTool(tool.name, tool.window, [&] { (Form1->*tool.key)->click(); });
+    tool.window->hide();
+  }
+  // From the menu; then again with the window behind the main window.
+  calculatorTool("Окно / Конвертер величин", Form21, [] { Form1->N84->trigger(); });
+  Form1->activateWindow();
+  Form1->raise();
+  ASSERT_TRUE(WaitUntil([] { return !NotInFront(Form1); }, 5)) << NotInFront(Form1).value_or("");
+  calculatorTool("Конвертер again", Form21, [] { Form1->Button122->click(); });
+  Form21->hide();
+  // The graph from the functions page; then drawn again from its own
+  // window, which stays in front.
+  Form1->PageControl1->SetActivePageIndex(TForm1::FunctionsPage);
+  Form1->Edit1->SetText("exp(x)");
+  run("Трансляция", Form1, 0, [] { Form1->Button1->click(); });
+  run("График", Form8, 1, [] { Form1->Button6->click(); });
+  run("TForm8 / Построить график", Form8, 1, [] { Form8->Button1->click(); });
+  Form8->hide();
+  Form1->PageControl1->SetActivePageIndex(TForm1::CalculatorPage);
+  Form1->DisplayBase = 10;
+  Form1->Edit5->SetText("0");
 }
 
 // ---------------------------------------------------------------- texts read whole

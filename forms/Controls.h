@@ -206,9 +206,16 @@ class CheckBox : public QCheckBox {
   void Click();
 };
 
+// The text in lines no wider than `width` pixels of the font, each broken
+// after its last blank that allows, or else where the width ends: joined
+// again, the lines give the text.
+QString BreakIntoLines(const QString& text, const QFont& font, int width);
+
 // A one-line edit. Change follows every change of the text, typed or set;
 // setting the text it already has is no change. Click follows a click of
-// the mouse (released over the edit), DoubleClick a double click.
+// the mouse (released over the edit), DoubleClick a double click. An edit
+// too narrow for its whole text has that text as its tool tip, in lines
+// no wider than half the screen (BreakIntoLines); otherwise its hint.
 class Edit : public QLineEdit {
   Q_OBJECT
  public:
@@ -226,6 +233,11 @@ class Edit : public QLineEdit {
   // At least as wide as a number of 15 digits needs (NumberTextWidth) in
   // the edit's font.
   void SetNumberWidth();
+  // The width that shows `text` whole in the edit's font: the text's and
+  // what the frame and margins take.
+  int WidthFor(const QString& text) const;
+  // Whether the edit is wide enough to show its whole text at once.
+  bool ShowsWholeText() const;
 
  signals:
   void Change();
@@ -233,6 +245,7 @@ class Edit : public QLineEdit {
   void DoubleClick();
 
  protected:
+  bool event(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 

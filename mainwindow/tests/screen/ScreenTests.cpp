@@ -12,10 +12,14 @@
 // as wide as their captions need, and the snapshot program draws the main
 // window at the size a real start gives it and names the windows larger
 // than a small screen. The texts the program writes into its grids (a
-// representative result in each) and the columns of its file dialogs
-// (headings, sizes, types and dates) read whole at the size the window
-// opens with. Each frame's size on the screen is printed. With --shots, a
-// PNG of the window is written for every window and page looked at.
+// representative result in each), its long results (complex cells, a
+// Jacobian, machine representations: whole, or whole in their tips) and
+// the columns of its file dialogs (headings, sizes, types and dates) read
+// whole at the size the window opens with. A window that a command opens
+// before it asks or reports something is in front and active once the
+// boxes are answered (as the window manager stacks and activates them).
+// Each frame's size on the screen is printed. With --shots, a PNG of the
+// window is written for every window and page looked at.
 //
 // The X server and the window manager are started on a free display and
 // ended with the tests; every wait for them or for a window is bounded.
@@ -65,6 +69,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWindow>
 
@@ -389,6 +394,22 @@ class ScreenTest : public ::testing::Test {
         << "cannot write " << file;
   }
 
+  // The expression translated on the matrices page over the element type
+  // (the selector's index), and the matrix editor opened on its first
+  // parameter with rows x cols cells.
+  static void EditFirstParameter(const std::string& expression, int type, int rows, int cols) {
+    Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
+    Form1->ComboBox1->SetItemIndex(type);
+    Form1->Edit3->SetText(expression);
+    Form1->Button8->click();
+    Form1->ListBox3->SetItemIndex(0);
+    Form1->Button10->click();
+    Show(Form9);
+    Form9->Edit1->SetText(std::to_string(rows));
+    Form9->Edit2->SetText(std::to_string(cols));
+    Form9->Button6->click();
+  }
+
   // The main window, then every other window of the form layer.
   static std::vector<QWidget*> Windows() {
     std::vector<QWidget*> all{Form1};
@@ -656,17 +677,8 @@ TEST_F(ScreenTest, ResultGridsReadWhole) {
     Check(window, where);
     CheckCells(where, grids);
   };
-  Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
-  Form1->ComboBox1->SetItemIndex(0);
-  Form1->Edit3->SetText("A/3");
-  Form1->Button8->click();
   // The editor on A, filled by a formula.
-  Form1->ListBox3->SetItemIndex(0);
-  Form1->Button10->click();
-  Show(Form9);
-  Form9->Edit1->SetText("3");
-  Form9->Edit2->SetText("3");
-  Form9->Button6->click();
+  EditFirstParameter("A/3", 0, 3, 3);
   Form9->ComboBox1->SetItemIndex(5);
   Form9->Edit4->SetText("sin(i+2*j)/(j+1)");
   Form9->Button7->click();
@@ -713,6 +725,99 @@ TEST_F(ScreenTest, ResultGridsReadWhole) {
   Show(Form16);
   results(Form16, "TForm16 / c|(a&!b)", {{"StringGrid1", Form16->StringGrid1}});
   Form16->hide();
+  for (const auto& shown : dialogs.shown) ADD_FAILURE() << shown.caption << ": " << shown.text;
+}
+
+// Whether a single-line field reads whole: it shows its text from the
+// first character, and the whole of it or else its tool tip gives the
+// whole text, in lines that fit the screen.
+bool FieldReadsWhole(forms::Edit& field) {
+  if (forms::testing::FieldShowsWhole(field)) return true;
+  if (field.cursorPosition() != 0) return false;
+  const QPoint at(4, field.height() / 2);
+  QHelpEvent help(QEvent::ToolTip, at, field.mapToGlobal(at));
+  QApplication::sendEvent(&field, &help);
+  QString tip = QToolTip::text();
+  tip.remove(QLatin1Char('\n'));
+  const auto shownTip = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QTipLabel") && w->isVisible()) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  const QWidget* label = shownTip();
+  const bool fits = label && label->screen()->availableGeometry().contains(label->frameGeometry());
+  QToolTip::hideText();
+  WaitUntil([&] { return !shownTip(); }, 2);
+  return fits && tip == field.text();
+}
+
+// The results that are longer than a number read whole at the size their
+// window opens with: complex cells of the matrix result viewer, in the
+// grid and in the cell's editor; the Jacobian's determinant; the machine
+// representations of a real, those of the double size in their fields.
+TEST_F(ScreenTest, LongResultsReadWhole) {
+  forms::testing::ScriptedDialogs dialogs;
+  // A·A + inv(A) over complex numbers.
+  EditFirstParameter("A*A+inv(A)", 2, 2, 2);
+  const char* const cells[2][2] = {{"1+2i", "3"}, {"-1i", "2-1i"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) Form9->StringGrid1->SetCell(c, r, cells[r][c]);
+  Form9->Button1->click();
+  Form1->Button9->click();
+  Show(FormN);
+  Check(FormN, "TFormN / комплексная");
+  CheckCells("TFormN / комплексная", {{"StringGrid1", FormN->StringGrid1}});
+  // The editor of the cell scrolled into view.
+  forms::StringGrid* grid = FormN->StringGrid1;
+  const QModelIndex cell = grid->model()->index(0, 0);
+  grid->scrollTo(cell);
+  grid->setCurrentIndex(cell);
+  grid->edit(cell);
+  QApplication::processEvents();
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor && editor->isVisible());
+  editor->home(false);
+  EXPECT_TRUE(forms::testing::FieldShowsWhole(*editor))
+      << editor->text().toStdString() << " in " << editor->width() << " px";
+  grid->closePersistentEditor(cell);
+  grid->setFocus();
+  FormN->hide();
+  Form1->ComboBox1->SetItemIndex(0);
+
+  // The Jacobian of spherical coordinates.
+  Form29->Open();
+  Form29->Memo2->SetText("r\nt\nf");
+  Form29->Memo1->SetText("r*sin(t)*cos(f)\nr*sin(t)*sin(f)\nr*cos(t)");
+  Form29->Button2->click();
+  FormN->hide();
+  Settle(Form29);
+  ASSERT_GT(Form29->Edit1->Text().size(), 60u);
+  EXPECT_TRUE(FieldReadsWhole(*Form29->Edit1)) << Form29->Edit1->Text();
+  Form29->hide();
+
+  // The machine representations of -0.1, from the calculator.
+  Form1->PageControl1->SetActivePageIndex(TForm1::CalculatorPage);
+  Form1->DisplayBase = 10;
+  Form1->Edit5->SetText("-0.1");
+  Form1->Button107->click();
+  Settle(Form25);
+  for (const int size : {1, 0, 2}) {
+    Form25->RadioGroup1->SetItemIndex(size);
+    Form25->Button1->click();
+    for (forms::Edit* field : {Form25->Edit4, Form25->Edit5, Form25->Edit6}) {
+      const std::string where =
+          "TForm25 / " + Form25->RadioGroup1->Item(size) + ": " + field->Text();
+      if (size == 2) {
+        EXPECT_TRUE(FieldReadsWhole(*field)) << where;
+      } else {
+        EXPECT_TRUE(forms::testing::FieldShowsWhole(*field)) << where << " in " << field->width();
+      }
+    }
+  }
+  Form25->RadioGroup1->SetItemIndex(1);
+  Check(Form25, "TForm25 / -0.1");
+  Form25->hide();
+  Form1->Edit5->SetText("0");
   for (const auto& shown : dialogs.shown) ADD_FAILURE() << shown.caption << ": " << shown.text;
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,10 +21,13 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QThread>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "forms/Colors.h"
@@ -52,6 +57,26 @@ int NumberTextWidth(const QFont& font) {
 namespace {
 
 QPointer<QWidget> g_mainWindow;
+
+// The window Form::Open opened last, and the depth of the event loop it
+// was opened in.
+QPointer<QWidget> g_opened;
+int g_openedLevel = 0;
+
+void NoteOpened(QWidget* window) {
+  // The command that opened it ends when the loop it runs in (not one that
+  // a dialog of the command runs) waits for events again.
+  static QPointer<QAbstractEventDispatcher> watched;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher && dispatcher != watched) {
+    watched = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+      if (QThread::currentThread()->loopLevel() <= g_openedLevel) g_opened = nullptr;
+    });
+  }
+  g_opened = window;
+  g_openedLevel = QThread::currentThread()->loopLevel();
+}
 
 bool IsField(const QWidget* w) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return !edit->isReadOnly();
@@ -113,7 +138,10 @@ void Form::Open() {
   raise();
   activateWindow();
   FocusFirstField();
+  NoteOpened(this);
 }
+
+QWidget* OpenedByCommand() { return g_opened && g_opened->isVisible() ? g_opened.data() : nullptr; }
 
 void Form::Open(PageControl* pages, int page) {
   if (pages) pages->SetActivePageIndex(page);
@@ -162,9 +190,16 @@ void PlaceOnScreen(QWidget* window, bool centre, bool overScreen) {
 void Form::setVisible(bool visible) {
   if (visible && !isVisible()) {
     // The size the window opens at: the layout's, unless the program or the
-    // user gave it one.
+    // user gave it one (not adjustSize(), which keeps a window to two thirds
+    // of the screen); PlaceOnScreen keeps it inside the screen.
     if (layout()) layout()->activate();
-    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    if (!testAttribute(Qt::WA_Resized)) {
+      ensurePolished();
+      QSize size = sizeHint();
+      if (layout() && layout()->hasHeightForWidth())
+        size.setHeight(layout()->totalHeightForWidth(size.width()));
+      resize(size);
+    }
     PlaceOnScreen(this, !placed_ || centredOnScreen_, centredOnScreen_);
     placed_ = true;
   }
@@ -320,6 +355,30 @@ CheckBox::CheckBox(const std::string& caption, Place where, const std::string& h
 
 // ---------------------------------------------------------------- Edit
 
+QString BreakIntoLines(const QString& text, const QFont& font, int width) {
+  const QFontMetricsF metrics(font);
+  QString lines;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    // The longest piece from `start` that fits (one character at least),
+    // never ending between the halves of a surrogate pair.
+    qsizetype end = start;
+    qsizetype blank = -1;  // the end of a piece that ends with a blank
+    while (end < text.size()) {
+      qsizetype next = end + 1;
+      if (text[end].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate()) ++next;
+      if (end > start && metrics.horizontalAdvance(text.mid(start, next - start)) > width) break;
+      if (text[end].isSpace()) blank = next;
+      end = next;
+    }
+    if (end < text.size() && blank > start) end = blank;
+    if (!lines.isEmpty()) lines += QLatin1Char('\n');
+    lines += text.mid(start, end - start);
+    start = end;
+  }
+  return lines;
+}
+
 Edit::Edit(const std::string& text, Place where, const std::string& hint)
     : QLineEdit(ToQ(text), where.Parent()), color_(ColorWindow) {
   connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
@@ -343,6 +402,34 @@ void Edit::SetDigitWidth(int digits) {
 }
 
 void Edit::SetNumberWidth() { setMinimumWidth(EditFrame(*this) + NumberTextWidth(font())); }
+
+int Edit::WidthFor(const QString& text) const {
+  return EditFrame(*this) +
+         static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+}
+
+bool Edit::ShowsWholeText() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()
+                            ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                            .marginsRemoved(textMargins());
+  // The edit keeps 2 pixels free on either side of its text.
+  constexpr int kTextMargin = 2;
+  return QFontMetricsF(font()).horizontalAdvance(displayText()) <=
+         contents.width() - 2 * kTextMargin;
+}
+
+bool Edit::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && !displayText().isEmpty() && !ShowsWholeText()) {
+    const QScreen* shown = screen();
+    const int width = shown ? shown->availableGeometry().width() / 2 : 512;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       BreakIntoLines(displayText(), QToolTip::font(), width), this);
+    return true;
+  }
+  return QLineEdit::event(event);
+}
 
 void Edit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);

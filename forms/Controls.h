@@ -72,7 +72,9 @@ class Form : public QWidget {
   // that, the first control that can.
   void FocusFirstField();
   // Shows the window, raises it, gives it the focus and focuses its first
-  // field; with `pages`, turns to page `page` first.
+  // field; with `pages`, turns to page `page` first. Until the command
+  // that opened it ends, it is the window that command's dialogs stand
+  // over (OpenedByCommand).
   void Open();
   void Open(class PageControl* pages, int page);
 
@@ -102,6 +104,15 @@ class Form : public QWidget {
   bool placed_ = false;
   bool centredOnScreen_ = false;
 };
+
+// The window the running command opened last (Form::Open), while it is
+// shown; nullptr when the command opened none. The window system makes an
+// opened window active only once the program waits for events again, so
+// until then the active window is still the one the command came from,
+// and a box the command raises would stand over that one and take it to
+// the front. The command has ended when the event loop it runs in waits
+// for events.
+QWidget* OpenedByCommand();
 
 // Enter in a window: clicks its focused button, or else its visible enabled
 // default button (on a page control, the one of the shown page). False when
@@ -195,9 +206,16 @@ class CheckBox : public QCheckBox {
   void Click();
 };
 
+// The text in lines no wider than `width` pixels of the font, each broken
+// after its last blank that allows, or else where the width ends: joined
+// again, the lines give the text.
+QString BreakIntoLines(const QString& text, const QFont& font, int width);
+
 // A one-line edit. Change follows every change of the text, typed or set;
 // setting the text it already has is no change. Click follows a click of
-// the mouse (released over the edit), DoubleClick a double click.
+// the mouse (released over the edit), DoubleClick a double click. An edit
+// too narrow for its whole text has that text as its tool tip, in lines
+// no wider than half the screen (BreakIntoLines); otherwise its hint.
 class Edit : public QLineEdit {
   Q_OBJECT
  public:
@@ -215,6 +233,11 @@ class Edit : public QLineEdit {
   // At least as wide as a number of 15 digits needs (NumberTextWidth) in
   // the edit's font.
   void SetNumberWidth();
+  // The width that shows `text` whole in the edit's font: the text's and
+  // what the frame and margins take.
+  int WidthFor(const QString& text) const;
+  // Whether the edit is wide enough to show its whole text at once.
+  bool ShowsWholeText() const;
 
  signals:
   void Change();
@@ -222,6 +245,7 @@ class Edit : public QLineEdit {
   void DoubleClick();
 
  protected:
+  bool event(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 

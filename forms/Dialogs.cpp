@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QSpacerItem>
 #include <QTreeView>
@@ -60,13 +61,38 @@ std::string StripDot(const std::string& extension) {
 // icon and up to three buttons (minimise, maximise, close), 24 px each.
 constexpr int kTitleBarRoom = 4 * 24;
 
-// Runs a message box over the active window. The box is at least as wide
-// as its caption in a title bar needs, so that the window manager does not
-// cut the caption short: the caption in the application's bold font and
-// the room of the frame's icon and buttons. Returns the button chosen.
+// The window a dialog stands over: the one the running command opened
+// (its dialog would otherwise stand over the window the command came from,
+// still the active one, and bring that one to the front), or else the
+// active window. Once the dialog is answered, the window the command
+// opened is raised and given the focus again, so that the window the user
+// asked for ends in front.
+class DialogParent {
+ public:
+  DialogParent() : opened_(OpenedByCommand()) {}
+  ~DialogParent() {
+    if (!opened_ || !opened_->isVisible()) return;
+    opened_->raise();
+    opened_->activateWindow();
+  }
+  DialogParent(const DialogParent&) = delete;
+  DialogParent& operator=(const DialogParent&) = delete;
+
+  QWidget* Widget() const { return opened_ ? opened_.data() : QApplication::activeWindow(); }
+
+ private:
+  QPointer<QWidget> opened_;
+};
+
+// Runs a message box over the window DialogParent gives. The box is at
+// least as wide as its caption in a title bar needs, so that the window
+// manager does not cut the caption short: the caption in the application's
+// bold font and the room of the frame's icon and buttons. Returns the
+// button chosen.
 int RunMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
                   QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, ToQ(caption), ToQ(text), buttons, QApplication::activeWindow());
+  const DialogParent parent;
+  QMessageBox box(icon, ToQ(caption), ToQ(text), buttons, parent.Widget());
   QFont bold = QApplication::font();
   bold.setBold(true);
   const int need = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
@@ -215,7 +241,8 @@ class QtDialogService final : public DialogService {
     return Run(request, QFileDialog::AcceptSave);
   }
   std::optional<std::int32_t> ChooseColor(std::int32_t initial) override {
-    const QColor color = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow());
+    const DialogParent parent;
+    const QColor color = QColorDialog::getColor(ToQColor(initial), parent.Widget());
     if (!color.isValid()) return std::nullopt;
     return FromQColor(color);
   }
@@ -244,8 +271,9 @@ class QtDialogService final : public DialogService {
 
   static std::optional<std::string> Run(const FileDialogRequest& request,
                                         QFileDialog::AcceptMode mode) {
+    const DialogParent parent;
     std::unique_ptr<QFileDialog> dialog =
-        NewFileDialog(request, mode == QFileDialog::AcceptSave, QApplication::activeWindow());
+        NewFileDialog(request, mode == QFileDialog::AcceptSave, parent.Widget());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
     return ToStd(dialog->selectedFiles().front());
   }

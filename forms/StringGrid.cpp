@@ -369,7 +369,16 @@ int StringGrid::TextWidth(const QString& text) const {
   return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
 }
 
-int StringGrid::MostColWidth() const { return NumberTextWidth(font()) + CellPadding(); }
+int StringGrid::MostColWidth() const {
+  const int number = NumberTextWidth(font());
+  return (complexCells_ ? 2 * number + TextWidth(QStringLiteral("+i")) : number) + CellPadding();
+}
+
+void StringGrid::SetComplexCells(bool complex) {
+  if (complex == complexCells_) return;
+  complexCells_ = complex;
+  FitColumnsInView();
+}
 
 int StringGrid::UserWidth(int col) const {
   return col >= 0 && col < static_cast<int>(userWidths_.size())

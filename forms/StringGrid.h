@@ -12,7 +12,8 @@
 //
 // Columns are as wide as the texts of their cells in view need, at least
 // the default column width and at most the width of the widest number of
-// 15 digits (NumberTextWidth); a column widens as wider texts come into
+// 15 digits (NumberTextWidth), or of the widest complex value of two such
+// parts in a grid of complex cells; a column widens as wider texts come into
 // view, and a refill measures its columns afresh. The grid scrolls
 // sideways by pixels, so that a column wider than the grid reads to its
 // end. The user widens or narrows a column by dragging its right border
@@ -129,6 +130,10 @@ class StringGrid : public QTableView {
 
   // Whether the user may edit the cells that are not fixed.
   void SetEditing(bool editing);
+  // Whether the cells hold complex values (two numbers, "+" between them
+  // and "i" after), which widen their columns up to twice a number's width
+  // and those two characters.
+  void SetComplexCells(bool complex);
 
   // The current cell (-1 when there is none).
   int Col() const;
@@ -186,6 +191,7 @@ class StringGrid : public QTableView {
   int fixedCols_ = 0;
   int fixedRows_ = 0;
   bool editing_ = false;
+  bool complexCells_ = false;
   // Widths the user gave columns by dragging, by column; 0 for none.
   std::vector<int> userWidths_;
   // The column whose border the user drags (-1 for none), where the drag

@@ -232,11 +232,16 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
 
 bool FieldShowsWhole(QLineEdit& field) {
   if (field.cursorPosition() != 0) return false;
-  auto cursor = [&field] { return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+  // The edit scrolls its text to the cursor when it paints.
+  auto cursor = [&field] {
+    field.repaint();
+    return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  };
   const int first = cursor();
   field.end(false);
   const int last = cursor();
   field.home(false);
+  field.repaint();
   return last - first >= field.fontMetrics().horizontalAdvance(field.text()) - 1;
 }
 

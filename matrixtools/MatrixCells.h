@@ -51,6 +51,7 @@ void ReadCell(const std::string& text, Formula& cell);
 // The grid takes the matrix's column and row counts and the texts of its
 // cells, written with the settings in force now; a text is made when its
 // cell is first drawn or read, from a copy of the matrix the grid keeps.
+// Complex cells widen their columns for both parts of a value.
 template <class T>
 void FillGrid(forms::StringGrid& grid, const Matrix<T>& matrix);
 

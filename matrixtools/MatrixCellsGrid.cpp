@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <memory>
+#include <type_traits>
 
 #include "forms/StringGrid.h"
 
@@ -11,6 +12,7 @@ template <class T>
 void FillGrid(forms::StringGrid& grid, const Matrix<T>& matrix) {
   auto cells = std::make_shared<const Matrix<T>>(matrix);
   const CellFormat format = CurrentCellFormat();
+  grid.SetComplexCells(std::is_same_v<T, std::complex<double>>);
   grid.SetCellMaker(matrix.cols, matrix.rows, [cells, format](int col, int row) {
     return CellText(cells->table[row][col], format);
   });

@@ -71,6 +71,12 @@ void CaptionAt(QGridLayout* grid, const std::string& caption, QWidget* field, in
   grid->addWidget(label, row, column);
 }
 
+// A representation of `digits` digits, as wide as its fields show it: the
+// digits and the two blanks between sign, exponent and fraction.
+QString RepresentationText(int digits) {
+  return QStringLiteral("0 ") + QString(digits - 2, QLatin1Char('0')) + QStringLiteral(" 0");
+}
+
 machine::Size SizeOf(const forms::RadioGroup* group) {
   switch (group->ItemIndex()) {
     case 0:
@@ -183,6 +189,9 @@ void TForm25::BuildRealGroup(QBoxLayout* column) {
   Edit4 = new forms::Edit();
   Edit5 = new forms::Edit();
   Edit6 = new forms::Edit();
+  // Every representation of the double size shows whole.
+  for (forms::Edit* field : {Edit4, Edit5, Edit6})
+    field->setMinimumWidth(field->WidthFor(RepresentationText(64)));
   forms::AddRow(fields, 0, "IBM-370", Edit4);
   forms::AddRow(fields, 1, "PDP-11, VAX", Edit5);
   forms::AddRow(fields, 2, "IEEE (PC)", Edit6);
@@ -216,16 +225,15 @@ void TForm25::BuildRealGroup(QBoxLayout* column) {
 }
 
 // Opens wide enough for an IEEE extended representation (80 digits and two
-// blanks) to be seen whole, where the screen allows; the longest, of
-// IBM-370's extended size, scrolls from its beginning.
+// blanks) to be seen whole too, where the screen allows; the longest, of
+// IBM-370's extended size, shows from its beginning and whole in its tip.
 QSize TForm25::sizeHint() const {
   const QSize layout = forms::Form::sizeHint();
-  const QFontMetrics metrics = Edit6->fontMetrics();
-  // An edit's own hint is 17 'x' wide besides its frame and margins.
-  const int frame =
-      Edit6->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-  const int whole = frame + metrics.horizontalAdvance(QString(82, QLatin1Char('0')));
-  return {layout.width() + std::max(0, whole - Edit6->sizeHint().width()), layout.height()};
+  // The fields take whatever the reals' row gains in width.
+  const QMargins margins = this->layout()->contentsMargins();
+  const int extended = margins.left() + reals_->minimumSizeHint().width() + margins.right() +
+                       Edit6->WidthFor(RepresentationText(80)) - Edit6->minimumWidth();
+  return {std::max(layout.width(), extended), layout.height()};
 }
 
 void TForm25::keyPressEvent(QKeyEvent* event) {

@@ -52,14 +52,11 @@ double ReadReal(const forms::Edit* field, double empty) {
 }
 
 // A result field: written by the window, read by the user. It is wide
-// enough for a number, and its whole text is its tip (for a text longer
-// than the field).
+// enough for a number (a longer text is its tip, as in every edit).
 forms::Edit* ResultEdit() {
   auto* edit = new forms::Edit;
   edit->setReadOnly(true);
   edit->SetNumberWidth();
-  QObject::connect(edit, &QLineEdit::textChanged, edit,
-                   [edit](const QString& text) { edit->setToolTip(text); });
   return edit;
 }
 

@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScreen>
+#include <QToolTip>
+#include <QWindow>
 
 #include "forms/Colors.h"
 #include "forms/Testing.h"
@@ -95,6 +99,46 @@ TEST_F(ControlsTest, ANumberFieldHoldsANumberOf15Digits) {
       EXPECT_TRUE(forms::testing::FieldShowsWhole(edit)) << number << " at " << scale;
     }
   }
+}
+
+// An edit too narrow for its text has the whole text as its tool tip, in
+// lines no wider than half the screen; an edit that shows its whole text
+// keeps its hint. Whether the text shows whole is what the cursor finds.
+TEST_F(ControlsTest, AFieldTooNarrowForItsTextHasItAsItsTip) {
+  QWidget window;
+  auto* edit = new forms::Edit("", &window, "подсказка");
+  edit->setFixedWidth(150);
+  window.show();
+  while (!window.windowHandle()->isExposed()) QApplication::processEvents();
+  const auto tip = [edit] {
+    const QPoint at(4, 4);
+    QHelpEvent help(QEvent::ToolTip, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &help);
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    return text;
+  };
+  for (int digits = 1; digits < 40; ++digits) {
+    edit->SetText(std::string(static_cast<std::size_t>(digits), '0'));
+    edit->setCursorPosition(0);
+    EXPECT_EQ(edit->ShowsWholeText(), forms::testing::FieldShowsWhole(*edit)) << digits;
+  }
+  edit->SetText("12");
+  EXPECT_EQ(tip(), QString("подсказка"));
+  const int half = edit->screen()->availableGeometry().width() / 2;
+  const std::string blanks = "0 " + std::string(15, '1') + " " + std::string(112, '0');
+  const std::string formula = "r^2*sin(t)*" + std::string(300, 'x');
+  for (const std::string& text : {std::string(40, '1'), blanks, formula}) {
+    edit->SetText(text);
+    const QString shown = tip();
+    EXPECT_EQ(QString(shown).remove('\n'), ToQ(text));
+    for (const QString& line : shown.split('\n'))
+      EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(line), half) << line.toStdString();
+  }
+  // A line breaks after its last blank.
+  EXPECT_EQ(forms::BreakIntoLines("ab cd ef", QToolTip::font(),
+                                  QFontMetrics(QToolTip::font()).horizontalAdvance("ab cd e")),
+            QString("ab cd \nef"));
 }
 
 // A key is as wide as its caption, not as a command button.

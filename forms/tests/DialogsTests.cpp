@@ -12,8 +12,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "forms/Testing.h"
 #include "platform/FloatFormat.h"
@@ -244,6 +247,30 @@ TEST(FileDialog, TheFileListInRussian) {
   }
   EXPECT_EQ(row("five.txt").siblingAtColumn(3).data().toString(), QString("05.03.2026 14:07"));
   vx::SetNumberSeparators(saved);
+}
+
+// However narrow the list, or wide the other columns, the name column
+// keeps room for an icon and about a dozen characters: the list scrolls.
+TEST(FileDialog, TheNameColumnKeepsItsLeastWidth) {
+  forms::testing::EnsureApplication();
+  QTemporaryDir dir;
+  std::ofstream(dir.path().toStdString() + "/a.txt") << "1";
+  auto dialog = forms::NewFileDialog(Request(dir.path().toStdString()), false);
+  auto* list = dialog->findChild<QTreeView*>("treeView");
+  ASSERT_NE(list, nullptr);
+  dialog->show();
+  dialog->resize(dialog->minimumSizeHint());
+  QApplication::processEvents();
+  const int least = list->style()->pixelMetric(QStyle::PM_SmallIconSize) +
+                    12 * list->fontMetrics().averageCharWidth();
+  EXPECT_GE(list->header()->sectionSize(0), least);
+  // The type column dragged to leave the name a few pixels, or none.
+  QHeaderView& header = *list->header();
+  const int view = list->viewport()->width();
+  for (const int type : {view - header.sectionSize(1) - header.sectionSize(3) - 4, 3 * view}) {
+    header.resizeSection(2, type);
+    EXPECT_GE(header.sectionSize(0), least) << type;
+  }
 }
 
 }  // namespace

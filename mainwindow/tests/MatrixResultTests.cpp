@@ -228,13 +228,13 @@ TEST_F(MatrixResultTest, TheViewersColumnsAreAsWideAsTheValues) {
     EXPECT_EQ(ViewerCells(), (Grid{{"0,416666666666667+-0,666666666666667i", "0,333333333333333+0i"},
                                    {"-333333,333333333+0i", "3,33333333333333E-301+0i"}}));
     EXPECT_EQ(grid.DefaultColWidth(), static_cast<int>(Form2->CellWidth * scale));
-    // The widest complex texts are cut at the width of a number; the others
-    // show whole.
-    EXPECT_TRUE(forms::testing::ShowsWhole(grid, 1, 0)) << scale;
-    EXPECT_FALSE(forms::testing::ShowsWhole(grid, 0, 0)) << scale;
+    // Complex columns hold both parts of a value, each as it scrolls into
+    // view.
     for (int row = 0; row < 2; ++row)
       for (int col = 0; col < 2; ++col) {
         const QModelIndex cell = grid.model()->index(row, col);
+        FormN->StringGrid1->scrollTo(cell);
+        EXPECT_TRUE(forms::testing::ShowsWhole(grid, col, row)) << grid.Cell(col, row) << scale;
         EXPECT_EQ(grid.model()->data(cell, Qt::ToolTipRole).toString().toStdString(),
                   grid.Cell(col, row));
       }

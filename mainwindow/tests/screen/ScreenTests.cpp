@@ -12,10 +12,14 @@
 // as wide as their captions need, and the snapshot program draws the main
 // window at the size a real start gives it and names the windows larger
 // than a small screen. The texts the program writes into its grids (a
-// representative result in each) and the columns of its file dialogs
-// (headings, sizes, types and dates) read whole at the size the window
-// opens with. Each frame's size on the screen is printed. With --shots, a
-// PNG of the window is written for every window and page looked at.
+// representative result in each), its long results (complex cells, a
+// Jacobian, machine representations: whole, or whole in their tips) and
+// the columns of its file dialogs (headings, sizes, types and dates) read
+// whole at the size the window opens with. A window that a command opens
+// before it asks or reports something is in front and active once the
+// boxes are answered (as the window manager stacks and activates them).
+// Each frame's size on the screen is printed. With --shots, a PNG of the
+// window is written for every window and page looked at.
 //
 // The X server and the window manager are started on a free display and
 // ended with the tests; every wait for them or for a window is bounded.
@@ -34,6 +38,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -45,13 +50,18 @@
 #include <vector>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -59,22 +69,33 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/StringGrid.h"
 #include "forms/Testing.h"
+#include "mainwindow/GrShow.h"
 #include "mainwindow/Logic.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/Startup.h"
 #include "matrixtools/ChMatr.h"
 #include "matrixtools/ChMatrWithFun.h"
 #include "matrixtools/Equations.h"
+#include "matrixtools/Jacobi.h"
 #include "matrixtools/OpList.h"
 #include "matrixtools/Sequence.h"
+#include "numbertools/Formats.h"
+#include "numbertools/Hardware.h"
+#include "numbertools/NumList.h"
+#include "numbertools/Rational.h"
+#include "numbertools/Roman.h"
+#include "numbertools/UnitsConv.h"
 #include "statistics/CreateCom.h"
 
 extern char** environ;
@@ -373,6 +394,22 @@ class ScreenTest : public ::testing::Test {
         << "cannot write " << file;
   }
 
+  // The expression translated on the matrices page over the element type
+  // (the selector's index), and the matrix editor opened on its first
+  // parameter with rows x cols cells.
+  static void EditFirstParameter(const std::string& expression, int type, int rows, int cols) {
+    Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
+    Form1->ComboBox1->SetItemIndex(type);
+    Form1->Edit3->SetText(expression);
+    Form1->Button8->click();
+    Form1->ListBox3->SetItemIndex(0);
+    Form1->Button10->click();
+    Show(Form9);
+    Form9->Edit1->SetText(std::to_string(rows));
+    Form9->Edit2->SetText(std::to_string(cols));
+    Form9->Button6->click();
+  }
+
   // The main window, then every other window of the form layer.
   static std::vector<QWidget*> Windows() {
     std::vector<QWidget*> all{Form1};
@@ -442,6 +479,142 @@ TEST_F(ScreenTest, MessageBoxesAreAsWideAsTheirCaptions) {
   }
 }
 
+// ---------------------------------------------------------------- the window asked for
+
+// The client windows of the screen named by a property of its root window
+// (a list of windows, or one), as the window manager has them now.
+std::vector<xcb_window_t> RootWindows(const char* property) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return {};
+  xcb_connection_t* x = x11->connection();
+  const auto length = static_cast<std::uint16_t>(std::strlen(property));
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, length, property), nullptr);
+  if (!atom) return {};
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+  std::free(atom);
+  std::vector<xcb_window_t> windows;
+  if (reply) {
+    const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    windows.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_window_t));
+    std::free(reply);
+  }
+  return windows;
+}
+
+// Nothing when the window is the active one, for the program and for the
+// window manager, and stacked above every other; otherwise what stands.
+std::optional<std::string> NotInFront(QWidget* window) {
+  const auto active = RootWindows("_NET_ACTIVE_WINDOW");
+  const auto stacking = RootWindows("_NET_CLIENT_LIST_STACKING");
+  const auto place = [&stacking](QWidget* w) {
+    return std::find(stacking.begin(), stacking.end(), static_cast<xcb_window_t>(w->winId())) -
+           stacking.begin();
+  };
+  const bool front = window->isVisible() && QApplication::activeWindow() == window &&
+                     !active.empty() && active.front() == window->winId() &&
+                     place(window) + 1 == static_cast<std::ptrdiff_t>(stacking.size());
+  if (front) return std::nullopt;
+  const QWidget* activeWindow = QApplication::activeWindow();
+  return std::string("active: ") +
+         (activeWindow ? activeWindow->metaObject()->className() : "none") +
+         ", stacked at " + std::to_string(place(window)) + " (the main window at " +
+         std::to_string(place(Form1)) + ", of " + std::to_string(stacking.size()) + ")";
+}
+
+// Answers the program's boxes while it lives, as a user does once a box is
+// on the screen and has the focus: "Нет" to a question, "OK" to the
+// others.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(20);
+  }
+  std::vector<std::string> captions;  // of the boxes answered, in order
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == last_ || !box->windowHandle() || !box->windowHandle()->isExposed() ||
+        box->windowHandle()->frameMargins().isNull() || QApplication::activeWindow() != box)
+      return;
+    const auto active = RootWindows("_NET_ACTIVE_WINDOW");
+    if (active.empty() || active.front() != box->winId()) return;
+    last_ = box;
+    captions.push_back(box->windowTitle().toStdString());
+    QAbstractButton* no = box->button(QMessageBox::No);
+    (no ? no : box->button(QMessageBox::Ok))->click();
+  }
+  QTimer timer_;
+  QPointer<QMessageBox> last_;
+};
+
+// A command that opens a window and then asks or reports something in a
+// box: once the boxes are answered, the window the user asked for is in
+// front and active. The calculator's tools (from their keys and from the
+// menu "Окно") with a base-16 display that asks twice about its 'e's and
+// then cannot be read; the graph of a function the program does not know.
+TEST_F(ScreenTest, TheWindowAskedForIsInFrontOnceItsBoxesAreAnswered) {
+  const auto run = [](const std::string& where, QWidget* window, std::size_t boxes,
+                      const std::function<void()>& command) {
+    BoxAnswerer answerer;
+    // From the event loop, as a click reaches the program.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      command();
+      loop.quit();
+    });
+    loop.exec();
+    EXPECT_EQ(answerer.captions.size(), boxes) << where;
+    std::optional<std::string> fault;
+    WaitUntil([&] { return !(fault = NotInFront(window)); }, 5);
+    EXPECT_FALSE(fault) << where << ": " << fault.value_or("");
+  };
+  const auto calculatorTool = [&](const std::string& where, QWidget* window,
+                                  const std::function<void()>& press) {
+    Form1->PageControl1->SetActivePageIndex(TForm1::CalculatorPage);
+    Form1->DisplayBase = 16;
+    Form1->Edit5->SetText("1.9E6e+3");
+    run(where, window, 3, press);
+  };
+  Show(Form1);
+  struct Tool {
+    const char* name;
+    forms::Button* TForm1::*key;
+    QWidget* window;
+  };
+  const Tool tools[] = {
+      {"Конвертер", &TForm1::Button122, Form21},  {"Дроби", &TForm1::Button114, Form23},
+      {"Маш. пред.", &TForm1::Button107, Form25}, {"Рим. числа", &TForm1::Button112, Form26},
+      {"Форматы", &TForm1::Button146, Form31},    {"Цел. наборы", &TForm1::Button127, Form24},
+  };
+  for (const Tool& tool : tools) {
+    calculatorTool(tool.name, tool.window, [&] { (Form1->*tool.key)->click(); });
+    tool.window->hide();
+  }
+  // From the menu; then again with the window behind the main window.
+  calculatorTool("Окно / Конвертер величин", Form21, [] { Form1->N84->trigger(); });
+  Form1->activateWindow();
+  Form1->raise();
+  ASSERT_TRUE(WaitUntil([] { return !NotInFront(Form1); }, 5)) << NotInFront(Form1).value_or("");
+  calculatorTool("Конвертер again", Form21, [] { Form1->Button122->click(); });
+  Form21->hide();
+  // The graph from the functions page; then drawn again from its own
+  // window, which stays in front.
+  Form1->PageControl1->SetActivePageIndex(TForm1::FunctionsPage);
+  Form1->Edit1->SetText("exp(x)");
+  run("Трансляция", Form1, 0, [] { Form1->Button1->click(); });
+  run("График", Form8, 1, [] { Form1->Button6->click(); });
+  run("TForm8 / Построить график", Form8, 1, [] { Form8->Button1->click(); });
+  Form8->hide();
+  Form1->PageControl1->SetActivePageIndex(TForm1::CalculatorPage);
+  Form1->DisplayBase = 10;
+  Form1->Edit5->SetText("0");
+}
+
 // ---------------------------------------------------------------- texts read whole
 
 // Whether a text that needs `need` pixels of its column (its margins
@@ -504,17 +677,8 @@ TEST_F(ScreenTest, ResultGridsReadWhole) {
     Check(window, where);
     CheckCells(where, grids);
   };
-  Form1->PageControl1->SetActivePageIndex(TForm1::MatricesPage);
-  Form1->ComboBox1->SetItemIndex(0);
-  Form1->Edit3->SetText("A/3");
-  Form1->Button8->click();
   // The editor on A, filled by a formula.
-  Form1->ListBox3->SetItemIndex(0);
-  Form1->Button10->click();
-  Show(Form9);
-  Form9->Edit1->SetText("3");
-  Form9->Edit2->SetText("3");
-  Form9->Button6->click();
+  EditFirstParameter("A/3", 0, 3, 3);
   Form9->ComboBox1->SetItemIndex(5);
   Form9->Edit4->SetText("sin(i+2*j)/(j+1)");
   Form9->Button7->click();
@@ -561,6 +725,99 @@ TEST_F(ScreenTest, ResultGridsReadWhole) {
   Show(Form16);
   results(Form16, "TForm16 / c|(a&!b)", {{"StringGrid1", Form16->StringGrid1}});
   Form16->hide();
+  for (const auto& shown : dialogs.shown) ADD_FAILURE() << shown.caption << ": " << shown.text;
+}
+
+// Whether a single-line field reads whole: it shows its text from the
+// first character, and the whole of it or else its tool tip gives the
+// whole text, in lines that fit the screen.
+bool FieldReadsWhole(forms::Edit& field) {
+  if (forms::testing::FieldShowsWhole(field)) return true;
+  if (field.cursorPosition() != 0) return false;
+  const QPoint at(4, field.height() / 2);
+  QHelpEvent help(QEvent::ToolTip, at, field.mapToGlobal(at));
+  QApplication::sendEvent(&field, &help);
+  QString tip = QToolTip::text();
+  tip.remove(QLatin1Char('\n'));
+  const auto shownTip = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QTipLabel") && w->isVisible()) return w;
+    return static_cast<QWidget*>(nullptr);
+  };
+  const QWidget* label = shownTip();
+  const bool fits = label && label->screen()->availableGeometry().contains(label->frameGeometry());
+  QToolTip::hideText();
+  WaitUntil([&] { return !shownTip(); }, 2);
+  return fits && tip == field.text();
+}
+
+// The results that are longer than a number read whole at the size their
+// window opens with: complex cells of the matrix result viewer, in the
+// grid and in the cell's editor; the Jacobian's determinant; the machine
+// representations of a real, those of the double size in their fields.
+TEST_F(ScreenTest, LongResultsReadWhole) {
+  forms::testing::ScriptedDialogs dialogs;
+  // A·A + inv(A) over complex numbers.
+  EditFirstParameter("A*A+inv(A)", 2, 2, 2);
+  const char* const cells[2][2] = {{"1+2i", "3"}, {"-1i", "2-1i"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) Form9->StringGrid1->SetCell(c, r, cells[r][c]);
+  Form9->Button1->click();
+  Form1->Button9->click();
+  Show(FormN);
+  Check(FormN, "TFormN / комплексная");
+  CheckCells("TFormN / комплексная", {{"StringGrid1", FormN->StringGrid1}});
+  // The editor of the cell scrolled into view.
+  forms::StringGrid* grid = FormN->StringGrid1;
+  const QModelIndex cell = grid->model()->index(0, 0);
+  grid->scrollTo(cell);
+  grid->setCurrentIndex(cell);
+  grid->edit(cell);
+  QApplication::processEvents();
+  auto* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor && editor->isVisible());
+  editor->home(false);
+  EXPECT_TRUE(forms::testing::FieldShowsWhole(*editor))
+      << editor->text().toStdString() << " in " << editor->width() << " px";
+  grid->closePersistentEditor(cell);
+  grid->setFocus();
+  FormN->hide();
+  Form1->ComboBox1->SetItemIndex(0);
+
+  // The Jacobian of spherical coordinates.
+  Form29->Open();
+  Form29->Memo2->SetText("r\nt\nf");
+  Form29->Memo1->SetText("r*sin(t)*cos(f)\nr*sin(t)*sin(f)\nr*cos(t)");
+  Form29->Button2->click();
+  FormN->hide();
+  Settle(Form29);
+  ASSERT_GT(Form29->Edit1->Text().size(), 60u);
+  EXPECT_TRUE(FieldReadsWhole(*Form29->Edit1)) << Form29->Edit1->Text();
+  Form29->hide();
+
+  // The machine representations of -0.1, from the calculator.
+  Form1->PageControl1->SetActivePageIndex(TForm1::CalculatorPage);
+  Form1->DisplayBase = 10;
+  Form1->Edit5->SetText("-0.1");
+  Form1->Button107->click();
+  Settle(Form25);
+  for (const int size : {1, 0, 2}) {
+    Form25->RadioGroup1->SetItemIndex(size);
+    Form25->Button1->click();
+    for (forms::Edit* field : {Form25->Edit4, Form25->Edit5, Form25->Edit6}) {
+      const std::string where =
+          "TForm25 / " + Form25->RadioGroup1->Item(size) + ": " + field->Text();
+      if (size == 2) {
+        EXPECT_TRUE(FieldReadsWhole(*field)) << where;
+      } else {
+        EXPECT_TRUE(forms::testing::FieldShowsWhole(*field)) << where << " in " << field->width();
+      }
+    }
+  }
+  Form25->RadioGroup1->SetItemIndex(1);
+  Check(Form25, "TForm25 / -0.1");
+  Form25->hide();
+  Form1->Edit5->SetText("0");
   for (const auto& shown : dialogs.shown) ADD_FAILURE() << shown.caption << ": " << shown.text;
 }
 

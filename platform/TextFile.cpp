@@ -420,8 +420,10 @@ void RemoveTemporariesIn(const std::string& folder, bool onlyOfEnded,
     }
     // A folder or a link of that name is not one of the writes' files.
     if (!name.starts_with(kTemporaryPrefix) || !S_ISREG(st.st_mode)) continue;
-    if (onlyOfEnded && (TemporaryOwner(name) == 0 || ProcessRuns(TemporaryOwner(name))))
-      continue;
+    if (onlyOfEnded) {
+      const pid_t owner = TemporaryOwner(name);
+      if (owner == 0 || ProcessRuns(owner)) continue;
+    }
     ::unlink(path.c_str());
   }
   ::closedir(entries);

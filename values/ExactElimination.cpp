@@ -84,11 +84,6 @@ U64 PartResidue(const Modulus& f, PowersOfTwo& twos, double x, bool whole, int s
   return f.Mul(f.Of(b.m), twos.Of(b.e - scale));
 }
 
-template <class E>
-using ResidueType = std::conditional_t<kIsComplex<E>, Gaussian, U64>;
-
-U64 ResiduePart(U64 a, int) { return a; }
-U64 ResiduePart(Gaussian a, int k) { return k == 0 ? a.re : a.im; }
 
 // ---------------------------------------------------------------- exact values
 
@@ -423,7 +418,7 @@ struct ExactElimination<E>::State {
     for (int p = 0; p < (kIsComplex<E> ? 2 : 1); ++p) {
       bool zero = true;
       for (std::size_t k = 0; k < valuers.size(); ++k) {
-        residues[k] = ResiduePart(value(valuers[k]), p);
+        residues[k] = Part(value(valuers[k]), p);
         zero = zero && residues[k] == 0;
       }
       if (!zero) remainders->Rebuild(residues.data(), p == 0 ? w.re : w.im);

@@ -36,14 +36,6 @@ U64 ResidueOf(const Modulus& f, double x) { return f.Of(static_cast<std::int64_t
 Gaussian ResidueOf(const Modulus& f, Complex z) {
   return {f.Of(static_cast<std::int64_t>(z.real())), f.Of(static_cast<std::int64_t>(z.imag()))};
 }
-template <class E>
-using ResidueType = std::conditional_t<kIsComplex<E>, Gaussian, U64>;
-
-// The parts of a residue (one or two), for the remaindering.
-constexpr int PartCount(U64) { return 1; }
-constexpr int PartCount(Gaussian) { return 2; }
-U64 Part(U64 a, int) { return a; }
-U64 Part(Gaussian a, int k) { return k == 0 ? a.re : a.im; }
 
 // An upper bound, in bits, of the size of every determinant of n columns
 // taken from the columns of a and of b (Hadamard: the product of the

@@ -164,6 +164,15 @@ struct Gaussian {
   U64 re, im;
 };
 
+// The residue of a real cell (U64) or of a complex one (Gaussian), and its
+// parts (one or two) for the remaindering.
+template <class E>
+using ResidueType = std::conditional_t<std::is_same_v<E, double>, U64, Gaussian>;
+constexpr int PartCount(U64) { return 1; }
+constexpr int PartCount(Gaussian) { return 2; }
+inline U64 Part(U64 a, int) { return a; }
+inline U64 Part(Gaussian a, int k) { return k == 0 ? a.re : a.im; }
+
 inline bool Vanishes(U64 a) { return a == 0; }
 inline bool Vanishes(Gaussian a) { return a.re == 0 && a.im == 0; }
 inline U64 Times(const Modulus& f, U64 a, U64 b) { return f.Mul(a, b); }
